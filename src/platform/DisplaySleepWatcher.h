@@ -23,6 +23,8 @@ public:
     static const QString service;
 
     SystemEvents::Triggers available() const;
+    // Whether the displays sleep, once known.
+    std::optional<bool> displaysAsleep() const { return asleep_; }
 
 Q_SIGNALS:
     void availableChanged();

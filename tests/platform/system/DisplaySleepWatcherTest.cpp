@@ -49,6 +49,7 @@ TEST_F(DisplaySleepWatcherTest, DisplaysGoingToSleepIsReportedOncePerSleep)
     mutter.mock(QStringLiteral("AddProperty"), {service, QStringLiteral("PowerSaveMode"), QVariant::fromValue(QDBusVariant(3))});
     DisplaySleepWatcher watcher(events, watcherSide);
     EXPECT_EQ(watcher.available(), SystemEvents::Triggers(SystemEvents::Trigger::displaysAsleep));
+    ASSERT_TRUE(waitFor([&] { return watcher.displaysAsleep() == true; }));
 
     // Each mode, and whether it adds an event.
     const std::pair<int, bool> modes[] = {{3, false}, {0, false}, {1, true}, {2, false}, {-1, false}, {0, false}, {3, true}};

@@ -30,7 +30,7 @@ public:
                        .toUtf8());
         file.close();
         dieWithTest(daemon_);
-        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.setStandardErrorFile(QProcess::nullDevice()); // it only complains it may not raise its fd limit
         daemon_.start(QStringLiteral("dbus-daemon"),
             {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"), QStringLiteral("--config-file=") + config});
         if (!daemon_.waitForStarted(5000))
