@@ -73,9 +73,9 @@ void file(const QString& item, const QString& name, const QString& into, bool co
 
 QCoro::Task<Outcome> run(QStringList items, QString into, bool copy)
 {
-    co_return co_await QtConcurrent::task([items = std::move(items), into = std::move(into), copy] {
-        return put(items, into, copy);
-    }).withPriority(1).spawn();
+    // The future is made in a statement of its own: GCC 12 mishandles temporaries inside co_await.
+    QFuture<Outcome> filing = QtConcurrent::task([items, into, copy] { return put(items, into, copy); }).withPriority(1).spawn();
+    co_return co_await filing;
 }
 
 Outcome put(const QStringList& items, const QString& into, bool copy)
