@@ -71,12 +71,36 @@ dev_t deviceOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
 }
 
-void report(benchmark::State& state, double ours, double theirs, const char* tool, double goal)
+// Times a piece of work that says whether it succeeded; negative when it failed.
+template <typename Work>
+double timed(Work work)
 {
+    const auto start = Clock::now();
+    return work() ? since(start) : -1;
+}
+
+// Runs ours and the tool's once per iteration (each prepares its own data untimed and returns its
+// seconds, negative on failure) and reports both with their ratio and the goal.
+template <typename Ours, typename Theirs>
+void sideBySide(benchmark::State& state, const std::string& tool, double goal, Ours ours, Theirs theirs)
+{
+    double oursTotal = 0;
+    double theirsTotal = 0;
+    for (auto _ : state) {
+        const double ourTime = ours();
+        const double theirTime = theirs();
+        if (ourTime < 0 || theirTime < 0) {
+            state.SkipWithError(ourTime < 0 ? "n/a: put-away did not do its work" : ("n/a: " + tool + " failed").c_str());
+            return;
+        }
+        oursTotal += ourTime;
+        theirsTotal += theirTime;
+        state.SetIterationTime(ourTime);
+    }
     const double runs = double(state.iterations());
-    state.counters["ours_s"] = ours / runs;
-    state.counters[std::string(tool) + "_s"] = theirs / runs;
-    state.counters["ratio"] = ours / theirs;
+    state.counters["ours_s"] = oursTotal / runs;
+    state.counters[tool + "_s"] = theirsTotal / runs;
+    state.counters["ratio"] = oursTotal / theirsTotal;
     state.counters["goal"] = goal;
 }
 
@@ -114,11 +138,12 @@ void moveSmallFiles(benchmark::State& state)
 {
     QTemporaryDir temp;
     const QString source = temp.filePath(QStringLiteral("source"));
-    const QString ours = temp.filePath(QStringLiteral("ours"));
-    const QString theirs = temp.filePath(QStringLiteral("theirs"));
-    const auto fill = [&] {
+    // Fresh sources and an empty destination for each side.
+    const auto prepare = [&](const QString& destination) {
         QDir(source).removeRecursively();
+        QDir(destination).removeRecursively();
         QDir().mkpath(source);
+        QDir().mkpath(destination);
         QStringList files;
         for (int i = 0; i < 1000; ++i) {
             files.append(source + QStringLiteral("/paper %1.txt").arg(i));
@@ -126,35 +151,20 @@ void moveSmallFiles(benchmark::State& state)
         }
         return files;
     };
-    double oursTotal = 0;
-    double theirsTotal = 0;
-    for (auto _ : state) {
-        QStringList files = fill();
-        QDir(ours).removeRecursively();
-        QDir().mkpath(ours);
-        auto start = Clock::now();
-        const PutAway::Outcome outcome = PutAway::put(files, ours, false);
-        const double ourTime = since(start);
-        if (outcome.placed.size() != files.size()) {
-            state.SkipWithError("n/a: put-away did not place every file");
-            return;
-        }
-        files = fill();
-        QDir(theirs).removeRecursively();
-        QDir().mkpath(theirs);
-        std::vector<std::string> command{"mv", "-t", native(theirs)};
-        for (const QString& file : files)
-            command.push_back(native(file));
-        const double theirTime = timeTool(command);
-        if (theirTime < 0) {
-            state.SkipWithError("n/a: mv failed");
-            return;
-        }
-        oursTotal += ourTime;
-        theirsTotal += theirTime;
-        state.SetIterationTime(ourTime);
-    }
-    report(state, oursTotal, theirsTotal, "mv", 1.3);
+    const QString ours = temp.filePath(QStringLiteral("ours"));
+    const QString theirs = temp.filePath(QStringLiteral("theirs"));
+    sideBySide(
+        state, "mv", 1.3,
+        [&] {
+            const QStringList files = prepare(ours);
+            return timed([&] { return PutAway::put(files, ours, false).placed.size() == files.size(); });
+        },
+        [&] {
+            std::vector<std::string> command{"mv", "-t", native(theirs)};
+            for (const QString& file : prepare(theirs))
+                command.push_back(native(file));
+            return timeTool(command);
+        });
 }
 BENCHMARK(moveSmallFiles)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -169,32 +179,21 @@ void copyLargeFileAcross(benchmark::State& state)
     }
     const QString source = temp.filePath(QStringLiteral("big.iso"));
     writeFile(source, qint64(1) << 30);
-    double oursTotal = 0;
-    double theirsTotal = 0;
-    for (auto _ : state) {
-        const QString ours = far.path() + QStringLiteral("/ours");
-        const QString theirs = far.path() + QStringLiteral("/theirs.iso");
-        QDir(ours).removeRecursively();
-        QFile::remove(theirs);
-        auto start = Clock::now();
-        const PutAway::Outcome outcome = PutAway::put({source}, ours, true);
-        const double ourTime = since(start);
-        if (outcome.placed.size() != 1) {
-            state.SkipWithError("n/a: put-away did not place the file");
-            return;
-        }
-        QDir(ours).removeRecursively();
-        const double theirTime = timeTool({"cp", native(source), native(theirs)});
-        QFile::remove(theirs);
-        if (theirTime < 0) {
-            state.SkipWithError("n/a: cp failed");
-            return;
-        }
-        oursTotal += ourTime;
-        theirsTotal += theirTime;
-        state.SetIterationTime(ourTime);
-    }
-    report(state, oursTotal, theirsTotal, "cp", 1.1);
+    const QString ours = far.path() + QStringLiteral("/ours");
+    const QString theirs = far.path() + QStringLiteral("/theirs.iso");
+    sideBySide(
+        state, "cp", 1.1,
+        [&] {
+            QDir(ours).removeRecursively();
+            const double time = timed([&] { return PutAway::put({source}, ours, true).placed.size() == 1; });
+            QDir(ours).removeRecursively(); // room for the tool's copy
+            return time;
+        },
+        [&] {
+            const double time = timeTool({"cp", native(source), native(theirs)});
+            QFile::remove(theirs);
+            return time;
+        });
 }
 BENCHMARK(copyLargeFileAcross)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -205,23 +204,10 @@ void scanLargeFolder(benchmark::State& state)
     for (int i = 0; i < 10000; ++i)
         writeFile(temp.filePath(QStringLiteral("paper %1.%2").arg(i).arg(i % 3 ? QStringLiteral("pdf") : QStringLiteral("jpg"))), 0);
     ShelfStore::scan(temp.path()); // the MIME database loads once per process
-    double oursTotal = 0;
-    double theirsTotal = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        const QList<ShelfFile> papers = ShelfStore::scan(temp.path());
-        const double ourTime = since(start);
-        benchmark::DoNotOptimize(papers.size());
-        const double theirTime = timeTool({"find", native(temp.path()), "-maxdepth", "1", "-printf", "%C@ %f\n"});
-        if (papers.size() != 10000 || theirTime < 0) {
-            state.SkipWithError("n/a: the scan or find failed");
-            return;
-        }
-        oursTotal += ourTime;
-        theirsTotal += theirTime;
-        state.SetIterationTime(ourTime);
-    }
-    report(state, oursTotal, theirsTotal, "find", 2.0);
+    sideBySide(
+        state, "find", 2.0,
+        [&] { return timed([&] { return ShelfStore::scan(temp.path()).size() == 10000; }); },
+        [&] { return timeTool({"find", native(temp.path()), "-maxdepth", "1", "-printf", "%C@ %f\n"}); });
 }
 BENCHMARK(scanLargeFolder)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
