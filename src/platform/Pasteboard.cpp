@@ -43,8 +43,14 @@ QString decodeMozUrl(const QByteArray& bytes)
 } // namespace
 
 Pasteboard::Pasteboard(const QMimeData& data, Promises promises)
+    : Pasteboard(data, std::move(promises), Limits{})
+{
+}
+
+Pasteboard::Pasteboard(const QMimeData& data, Promises promises, Limits limits)
     : data_(data)
     , promises_(std::move(promises))
+    , limits_(limits)
 {
 }
 
@@ -75,7 +81,7 @@ std::optional<QByteArray> Pasteboard::capped(const QString& format, qint64 cap) 
 
 QList<QUrl> Pasteboard::uriList() const
 {
-    const std::optional<QByteArray> bytes = capped(uriListFormat, maxUriListBytes);
+    const std::optional<QByteArray> bytes = capped(uriListFormat, limits_.textBytes);
     if (!bytes)
         return {};
     // RFC 2483: one URI a line, CRLF (or LF) separated, lines starting with "#" are comments.
@@ -93,7 +99,7 @@ QList<QUrl> Pasteboard::uriList() const
 
 std::optional<std::pair<QUrl, QString>> Pasteboard::mozUrl() const
 {
-    const std::optional<QByteArray> bytes = capped(mozUrlFormat, maxTextBytes);
+    const std::optional<QByteArray> bytes = capped(mozUrlFormat, limits_.textBytes);
     if (!bytes)
         return std::nullopt;
     const QStringList lines = decodeMozUrl(*bytes).split(u'\n');
@@ -132,12 +138,12 @@ std::optional<QByteArray> Pasteboard::imageData(ImageType type) const
         if (!data_.hasImage())
             return std::nullopt;
         const QImage image = qvariant_cast<QImage>(data_.imageData());
-        if (image.isNull() || image.sizeInBytes() > maxImageBytes)
+        if (image.isNull() || image.sizeInBytes() > limits_.imageBytes)
             return std::nullopt;
         return PngRecoder::fromImage(image);
     }
     for (const QString& format : formatsOf(type)) {
-        if (std::optional<QByteArray> bytes = capped(format, maxImageBytes))
+        if (std::optional<QByteArray> bytes = capped(format, limits_.imageBytes))
             return bytes;
     }
     return std::nullopt;
@@ -145,7 +151,7 @@ std::optional<QByteArray> Pasteboard::imageData(ImageType type) const
 
 std::optional<QString> Pasteboard::string() const
 {
-    const std::optional<QByteArray> bytes = capped(plainTextFormat, maxTextBytes);
+    const std::optional<QByteArray> bytes = capped(plainTextFormat, limits_.textBytes);
     if (!bytes)
         return std::nullopt;
     return QString::fromUtf8(*bytes);

@@ -17,8 +17,9 @@ class QMimeData;
 // sources offer. A view over a QMimeData that must outlive it (a drop event's data lives only
 // while the event is handled); reads nothing ahead and caches nothing.
 //
-// Sizes are capped: a text or picture larger than the cap reads as absent, so a drop of
-// hundreds of megabytes is refused instead of being held twice in memory and written out.
+// Sizes are capped: a text, URL list or picture larger than its cap reads as absent, so a drop
+// of hundreds of megabytes is refused (or falls through to what else it carries) instead of
+// being decoded, held twice in memory and written out.
 class Pasteboard {
 public:
     using Promises = QList<std::shared_ptr<PromiseReceiver>>;
@@ -27,9 +28,15 @@ public:
 
     static constexpr qint64 maxTextBytes = 16 * 1024 * 1024;
     static constexpr qint64 maxImageBytes = 128 * 1024 * 1024;
-    static constexpr qint64 maxUriListBytes = 16 * 1024 * 1024;
+
+    // The caps; tests use small ones.
+    struct Limits {
+        qint64 textBytes = maxTextBytes;
+        qint64 imageBytes = maxImageBytes;
+    };
 
     explicit Pasteboard(const QMimeData& data, Promises promises = {});
+    Pasteboard(const QMimeData& data, Promises promises, Limits limits);
 
     // Local file paths from text/uri-list: file URLs with an empty or "localhost" host and an
     // absolute path; every other entry is skipped.
@@ -61,4 +68,5 @@ private:
 
     const QMimeData& data_;
     Promises promises_;
+    Limits limits_;
 };
