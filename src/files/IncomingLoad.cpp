@@ -175,7 +175,11 @@ std::optional<Item> loadNow(const Providers& providers)
 
 QCoro::Task<std::optional<Item>> load(QList<std::shared_ptr<const ItemProvider>> providers)
 {
-    co_return co_await QtConcurrent::run(loadNow, providers);
+    // Futures and tasks are named before they are awaited throughout: GCC 12 destroys a
+    // temporary inside a co_await expression twice.
+    QFuture<std::optional<Item>> loading = QtConcurrent::run(loadNow, providers);
+    std::optional<Item> item = co_await loading;
+    co_return item;
 }
 
 } // namespace Incoming

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
+#include <type_traits>
+
 namespace Incoming {
 namespace {
 
@@ -66,32 +68,50 @@ Paper paperFor(const Text& text, const QDateTime& now)
     return {bytes, noteName(text.text, now) + QStringLiteral(".txt")};
 }
 
+// Futures and tasks are named before they are awaited: GCC 12 destroys a temporary inside a
+// co_await expression twice.
 QCoro::Task<PutAway::Outcome> writePaper(Paper paper, QString folder)
 {
-    co_return co_await QtConcurrent::run(
-        [paper = std::move(paper), folder = std::move(folder)] { return write(paper.bytes, paper.fileName, folder); });
+    QFuture<PutAway::Outcome> writing = QtConcurrent::run([paper, folder] { return write(paper.bytes, paper.fileName, folder); });
+    PutAway::Outcome outcome = co_await writing;
+    co_return outcome;
 }
 
 // A coroutine of its own, so that the delivery lives in its frame for as long as it is awaited.
 QCoro::Task<PutAway::Outcome> awaitDelivery(std::shared_ptr<PromiseDelivery> delivery)
 {
-    co_return co_await delivery->outcome();
+    QCoro::Task<PutAway::Outcome> receiving = delivery->outcome();
+    PutAway::Outcome outcome = co_await receiving;
+    co_return outcome;
 }
 
 } // namespace
 
 QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (const auto* files = std::get_if<Files>(&item))
-        co_return co_await PutAway::run(files->paths, folder, copy);
+    if (const auto* files = std::get_if<Files>(&item)) {
+        // put() on a worker thread, as PutAway::run() does; run() awaits a temporary task,
+        // which GCC 12 destroys twice.
+        QFuture<PutAway::Outcome> filing =
+            QtConcurrent::run([paths = files->paths, folder, copy] { return PutAway::put(paths, folder, copy); });
+        PutAway::Outcome outcome = co_await filing;
+        co_return outcome;
+    }
     if (std::holds_alternative<Promises>(item))
         co_return problem(notHandedOver);
-    if (const auto* image = std::get_if<Image>(&item))
-        co_return co_await writePaper(paperFor(*image, now), folder);
-    if (const auto* link = std::get_if<Link>(&item))
-        co_return co_await writePaper(paperFor(*link, now), folder);
-    co_return co_await writePaper(paperFor(std::get<Text>(item), now), folder);
+    const QDateTime now = QDateTime::currentDateTime();
+    const Paper paper = std::visit(
+        [&](const auto& content) -> Paper {
+            if constexpr (std::is_same_v<std::decay_t<decltype(content)>, Files>
+                          || std::is_same_v<std::decay_t<decltype(content)>, Promises>)
+                return {};
+            else
+                return paperFor(content, now);
+        },
+        item);
+    QCoro::Task<PutAway::Outcome> writing = writePaper(paper, folder);
+    PutAway::Outcome outcome = co_await writing;
+    co_return outcome;
 }
 
 Work begin(const Item& item, const QString& folder, bool copy)

@@ -119,9 +119,11 @@ int PromiseDelivery::expected() const
 QCoro::Task<PutAway::Outcome> PromiseDelivery::outcome()
 {
     const std::shared_ptr<State> state = state_;
-    co_await state->ended;
+    // Named before they are awaited: GCC 12 destroys a temporary inside co_await twice.
+    QFuture<void> ended = state->ended;
+    co_await ended;
     const QStringList arrived = state->takeArrived();
-    co_return co_await QtConcurrent::run([state, arrived] {
+    QFuture<PutAway::Outcome> filing = QtConcurrent::run([state, arrived] {
         PutAway::Outcome outcome;
         if (!arrived.isEmpty()) {
             outcome = PutAway::put(arrived, state->folder, false);
@@ -134,4 +136,6 @@ QCoro::Task<PutAway::Outcome> PromiseDelivery::outcome()
         QDir(state->staging).removeRecursively();
         return outcome;
     });
+    PutAway::Outcome outcome = co_await filing;
+    co_return outcome;
 }

@@ -57,7 +57,9 @@ void QuickLookController::loadContent()
     QPointer<QuickLookController> self(this);
     // A later load or a later paper wins; an answer for an earlier one is dropped.
     [](QPointer<QuickLookController> self, QString path, quint64 load) -> QCoro::Task<> {
-        PreviewContent content = co_await QtConcurrent::run(&PreviewContent::load, path);
+        // Named before it is awaited: GCC 12 destroys a temporary inside co_await twice.
+        QFuture<PreviewContent> loading = QtConcurrent::run(&PreviewContent::load, path);
+        PreviewContent content = co_await loading;
         if (!self || self->loads_ != load)
             co_return;
         self->content_ = std::move(content);
