@@ -7,8 +7,6 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/qtconcurrenttask.h>
 
-#include <cerrno>
-
 namespace PutAway {
 namespace {
 
@@ -22,7 +20,7 @@ bool isAncestor(const QString& folder, const QString& of)
 
 bool nameTaken(const FileOps::Failure& failure)
 {
-    return failure && failure->code() == EEXIST;
+    return failure && failure->isTaken();
 }
 
 // Files one item under the next free name, trying again when another writer takes that name
@@ -66,16 +64,16 @@ void file(const QString& item, const QString& name, const QString& into, bool co
         outcome.copiedInstead.append(name);
         return;
     }
-    outcome.problems.append(message(FileError::fromErrno(EEXIST), name, copy));
+    outcome.problems.append(message(FileError::taken(), name, copy));
 }
 
 } // namespace
 
 QCoro::Task<Outcome> run(QStringList items, QString into, bool copy)
 {
-    co_return co_await QtConcurrent::task([items = std::move(items), into = std::move(into), copy] {
-        return put(items, into, copy);
-    }).withPriority(1).spawn();
+    // The future is made in a statement of its own: GCC 12 mishandles temporaries inside co_await.
+    QFuture<Outcome> filing = QtConcurrent::task([items, into, copy] { return put(items, into, copy); }).withPriority(1).spawn();
+    co_return co_await filing;
 }
 
 Outcome put(const QStringList& items, const QString& into, bool copy)
