@@ -90,10 +90,7 @@ QCoro::Task<PutAway::Outcome> awaitDelivery(std::shared_ptr<PromiseDelivery> del
 QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy)
 {
     if (const auto* files = std::get_if<Files>(&item)) {
-        // put() on a worker thread, as PutAway::run() does; run() awaits a temporary task,
-        // which GCC 12 destroys twice.
-        QFuture<PutAway::Outcome> filing =
-            QtConcurrent::run([paths = files->paths, folder, copy] { return PutAway::put(paths, folder, copy); });
+        QCoro::Task<PutAway::Outcome> filing = PutAway::run(files->paths, folder, copy);
         PutAway::Outcome outcome = co_await filing;
         co_return outcome;
     }
