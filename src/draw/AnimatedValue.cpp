@@ -45,7 +45,7 @@ double AnimatedValue::value(double now) const
         return target_;
     const double elapsed = now - start_;
     if (const auto* spring = std::get_if<Spring>(&*animation_)) {
-        if (elapsed <= spring->delay)
+        if (elapsed < spring->delay)
             return from_;
         return target_ + spring->evaluate(from_ - target_, velocity_, elapsed - spring->delay).displacement;
     }
@@ -59,7 +59,7 @@ double AnimatedValue::velocity(double now) const
         return 0;
     const double elapsed = now - start_;
     if (const auto* spring = std::get_if<Spring>(&*animation_)) {
-        if (elapsed <= spring->delay)
+        if (elapsed < spring->delay)
             return 0;
         return spring->evaluate(from_ - target_, velocity_, elapsed - spring->delay).velocity;
     }

@@ -29,7 +29,8 @@ QByteArray pathKey(const QPainterPath& path)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const double values[3] = {double(e.type), e.x, e.y};
+        // Rounded, so that a path moved there and back keys the same.
+        const qint64 values[3] = {qint64(e.type), qRound64(e.x * 1024), qRound64(e.y * 1024)};
         hash.addData(QByteArrayView(reinterpret_cast<const char*>(values), sizeof values));
     }
     hash.addData(QByteArrayView(path.fillRule() == Qt::OddEvenFill ? "o" : "w"));

@@ -64,11 +64,20 @@ FittedText::FittedText(const QString& text, const TextStyle& style, QSizeF box)
             keep = std::max(1, fitting);
         }
         const int start = layout->lineAt(keep - 1).textStart();
-        QString rest = plain.mid(start);
-        rest.replace(QChar::LineSeparator, u' ');
+        const QString rest = plain.mid(start);
+        const qsizetype lineEnd = rest.indexOf(QChar::LineSeparator);
         const QFontMetricsF metrics(styledFont(style_, scale_), &Fonts::layoutDevice());
         const double width = box_.width() > 0 ? box_.width() : std::numeric_limits<double>::max();
-        layout = layOut(plain.left(start) + metrics.elidedText(rest, Qt::ElideRight, width), scale_);
+        QString last = lineEnd < 0 ? rest : rest.left(lineEnd);
+        QString shown = metrics.elidedText(last, Qt::ElideRight, width);
+        if (shown == last && lineEnd >= 0) {
+            // The line itself fits, but lines follow it: mark the cut all the same.
+            const QString ellipsis(QChar(0x2026));
+            while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
+                last.chop(1);
+            shown = last + ellipsis;
+        }
+        layout = layOut(plain.left(start) + shown, scale_);
         truncated_ = true;
     }
     double width = 0;
