@@ -271,14 +271,19 @@ void Canvas::clipped(const QPainterPath& clip, const Painting& paint)
     offscreen(
         clip.boundingRect(), paint,
         [&clip](QPainter& inner) {
-            inner.setRenderHint(QPainter::Antialiasing);
-            QPainterPath outside;
-            outside.setFillRule(Qt::OddEvenFill);
-            outside.addRect(clip.boundingRect().adjusted(-4, -4, 4, 4));
-            outside.addPath(clip);
-            // Keep what lies inside the clip: clear the ring between the clip and its bounds.
-            inner.setCompositionMode(QPainter::CompositionMode_Clear);
-            inner.fillPath(outside, Qt::black);
+            // Keep the layer only where the clip covers it: its antialiased mask, laid over the
+            // whole layer pixel for pixel.
+            QImage mask(inner.device()->width(), inner.device()->height(), QImage::Format_ARGB32_Premultiplied);
+            mask.fill(Qt::transparent);
+            {
+                QPainter painter(&mask);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setWorldTransform(inner.worldTransform());
+                painter.fillPath(clip, Qt::black);
+            }
+            inner.resetTransform();
+            inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            inner.drawImage(0, 0, mask);
         },
         1);
 }
