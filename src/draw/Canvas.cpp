@@ -291,20 +291,29 @@ void Canvas::clipped(const QPainterPath& clip, const Painting& paint)
 void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
                        const Painting& still, const Painting& live)
 {
-    if (projection.isIdentity()) {
-        still(*this);
-        if (live)
-            live(*this);
-        return;
-    }
     if (size.isEmpty() || edgeOn(projection, size))
         return;
+    const QTransform device = projection * pixelTransform();
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
+        flat(device, size, cacheKey, still);
+        if (live) {
+            painter_->save();
+            painter_->setWorldTransform(projection * painter_->worldTransform());
+            live(*this);
+            painter_->restore();
+        }
+        return;
+    }
     const double scale = quantized(deviceScale() * std::max(1.0, oversample));
-    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    // A transparent margin lets bilinear sampling soften the face's edges, which is cheaper than
+    // the painter's antialiasing of a projected image and looks the same.
+    const int pad = 2;
+    const QSize pixels(int(std::ceil(size.width() * scale)) + 2 * pad, int(std::ceil(size.height() * scale)) + 2 * pad);
     const auto render = [&] {
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter inner(&image);
+        inner.translate(pad, pad);
         inner.scale(scale, scale);
         Canvas canvas(inner, tint_, cache_);
         still(canvas);
@@ -314,7 +323,10 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
         ? render()
         : cache_->fetch("face:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_), render);
     painter_->save();
-    painter_->setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale) * projection * painter_->worldTransform());
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->setWorldTransform(QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale)
+                                * projection * painter_->worldTransform());
     painter_->drawImage(QPointF(0, 0), face);
     painter_->restore();
     if (live) {
@@ -323,6 +335,42 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
         live(*this);
         painter_->restore();
     }
+}
+
+void Canvas::flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still)
+{
+    if (cacheKey.isEmpty()) {
+        painter_->save();
+        const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
+        painter_->setWorldTransform(device * QTransform::fromScale(1 / dpr, 1 / dpr));
+        still(*this);
+        painter_->restore();
+        return;
+    }
+    // Painted once at this scale and at this fraction of a pixel, then copied pixel for pixel.
+    const QPointF origin(device.dx(), device.dy());
+    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+    const QPointF fraction(std::round((origin.x() - whole.x()) * 16) / 16, std::round((origin.y() - whole.y()) * 16) / 16);
+    const double sx = device.m11();
+    const double sy = device.m22();
+    const QByteArray key = "flat:" + cacheKey + '@' + number(sx) + 'x' + number(sy) + '+' + number(fraction.x()) + ','
+        + number(fraction.y()) + '#' + colorKey(tint_);
+    const QImage face = cache_->fetch(key, [&] {
+        QImage image(int(std::ceil(size.width() * sx + fraction.x())) + 1, int(std::ceil(size.height() * sy + fraction.y())) + 1,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter inner(&image);
+        inner.translate(fraction);
+        inner.scale(sx, sy);
+        Canvas canvas(inner, tint_, cache_);
+        still(canvas);
+        return image;
+    });
+    const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
+    painter_->save();
+    painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    painter_->drawImage(whole, face);
+    painter_->restore();
 }
 
 void Canvas::text(const FittedText& text, QPointF topLeft)

@@ -59,6 +59,8 @@ public:
     void clipped(const QPainterPath& clip, const Painting& paint);
     // A face of `size` painted flat (kept in the cache under cacheKey when one is given) and drawn
     // through `projection`; `live` is drawn over it through the same projection without caching.
+    // A face that is only scaled and moved on the device is kept at its exact pixel position, so
+    // copying it back changes no pixel.
     void projected(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
                    const Painting& still, const Painting& live = {});
 
@@ -70,6 +72,7 @@ private:
     // same coordinates, then draws it at `opacity`.
     void offscreen(const QRectF& bounds, const Painting& paint, const std::function<void(QPainter&)>& finish,
                    double opacity);
+    void flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still);
     void drawMask(const QByteArray& key, const QPainterPath& path, QPointF origin, const Shadow& shadow);
     QTransform pixelTransform() const;
 

@@ -206,13 +206,19 @@ TEST(Canvas, ProjectedFacesAreCachedAndDrawnInPerspective)
         canvas.projected(turn, size, "test-face", Perspective::maxMagnification(size, 0.45), face);
     };
     QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    // Flat: kept at its pixel position and copied back unchanged.
     draw(0, image);
-    EXPECT_EQ(cache.misses(), 0); // flat: drawn directly
-    EXPECT_GT(pixelAt(image, {101, 51}).alpha(), 250);
-    draw(60, image);
-    draw(60, image);
+    const QImage flat = image.copy();
+    draw(0, image);
     EXPECT_EQ(cache.misses(), 1);
     EXPECT_EQ(cache.hits(), 1);
+    EXPECT_EQ(image, flat);
+    EXPECT_GT(pixelAt(image, {100.5, 50.5}).alpha(), 250);
+    EXPECT_LT(pixelAt(image, {99.5, 50.5}).alpha(), 5);
+    draw(60, image);
+    draw(60, image);
+    EXPECT_EQ(cache.misses(), 2);
+    EXPECT_EQ(cache.hits(), 2);
     // Turned 60 degrees about its right edge (at x 150): half as wide, its far edge taller.
     EXPECT_GT(pixelAt(image, {149, 100}).alpha(), 250);
     EXPECT_LT(pixelAt(image, {117, 100}).alpha(), 5);
