@@ -26,6 +26,11 @@ struct Case {
     bool night;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.door << ' ' << rawValue(c.finish).toStdString() << (c.night ? " night" : " day");
+}
+
 class Golden : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Golden, DoorsMatchTheirPicture)
