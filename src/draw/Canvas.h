@@ -21,6 +21,8 @@ class Canvas {
 public:
     using Painting = std::function<void(Canvas&)>;
 
+    // Turns on the painter's antialiasing and smooth image scaling. Without a cache of its own it
+    // keeps images in the shared one.
     explicit Canvas(QPainter& painter, QColor tint = Qt::white, ImageCache* cache = nullptr);
 
     QPainter& painter() const { return *painter_; }

@@ -190,6 +190,23 @@ TEST(Canvas, ClippingIsAntialiased)
     EXPECT_GE(partial, 2);
 }
 
+TEST(Canvas, ClippingWorksInPerspective)
+{
+    // A clip drawn live through a door's turn (the key's tassel) keeps what lies inside it.
+    QPainterPath tassel;
+    tassel.addRect(QRectF(20, 30, 10, 20));
+    const QImage image = renderImage({100, 100}, 2, [&](Canvas& c) {
+        c.painter().setWorldTransform(Perspective::rotationY(20, QPointF(60, 40), QSizeF(60, 80), 0.45) * c.painter().worldTransform());
+        c.clipped(tassel, [](Canvas& inner) { inner.fillRect(QRectF(0, 0, 60, 80), QColor(Qt::red)); });
+    });
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inside += image.pixelColor(x, y).alpha() > 250;
+    EXPECT_GT(inside, 4 * 10 * 20 / 2);
+    EXPECT_LT(inside, 4 * 10 * 20 * 2);
+}
+
 TEST(Canvas, ProjectedFacesAreCachedAndDrawnInPerspective)
 {
     ImageCache cache;
