@@ -2,7 +2,7 @@
 
 #include "cabinet/BrassPull.h"
 #include "cabinet/Colors.h"
-#include "cabinet/DoorEdges.h"
+#include "cabinet/DoorPanel.h"
 #include "cabinet/Geometry.h"
 #include "cabinet/HangingKey.h"
 #include "cabinet/Keyhole.h"
@@ -15,12 +15,7 @@ QByteArray RightDoorFront::cacheKey() const
 void RightDoorFront::paintStill(Canvas& canvas) const
 {
     using namespace Colors;
-    const QRectF rect(QPointF(0, 0), size);
-    canvas.fill(shape(), rect, color(finish));
-    canvas.fill(shape(), rect, linear({{white(0.10), 0}, {white(0), 0.42}, {black(0.08), 1}}, {0, 0}, {1, 1}));
-    canvas.clipped(shape().path(rect), [&](Canvas& c) {
-        DoorEdges{white(0.28), white(0.35), clear(), black(0.12)}.paint(c, size);
-    });
+    DoorPanel::front(canvas, shape(), size, finish, 0.10, 0.08, {white(0.28), white(0.35), clear(), black(0.12)});
     View::box(canvas, 9, 88, 14, 168, BrassPull{});
     View::box(canvas, 15, 15, 11, 270, Keyhole{});
 }

@@ -1,6 +1,6 @@
 #include "cabinet/SwingDoor.h"
 
-#include "draw/Perspective.h"
+#include "draw/Rotation3D.h"
 
 QTransform SwingDoor::faceTransform() const
 {
@@ -13,7 +13,7 @@ QTransform SwingDoor::faceTransform() const
     // Left and right doors open as mirror images of each other.
     const double signedAngle = hinge == Hinge::trailing ? angle : -angle;
     const QPointF anchor(hinge == Hinge::leading ? 0 : size.width(), size.height() / 2);
-    return transform * Perspective::rotationY(signedAngle, anchor, size, perspective);
+    return transform * Rotation3D::rotationY(signedAngle, anchor, size, perspective);
 }
 
 void SwingDoor::paint(Canvas& canvas) const
@@ -21,6 +21,6 @@ void SwingDoor::paint(Canvas& canvas) const
     const DoorFace& face = showsInside(angle) ? inside : front;
     if (!face.still)
         return;
-    canvas.projected(faceTransform(), face.size, face.key, Perspective::maxMagnification(size, perspective), face.still,
+    canvas.projected(faceTransform(), face.size, face.key, Rotation3D::maxMagnification(size, perspective), face.still,
                      face.live);
 }

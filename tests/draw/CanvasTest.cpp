@@ -1,5 +1,5 @@
 #include "draw/Canvas.h"
-#include "draw/Perspective.h"
+#include "draw/Rotation3D.h"
 
 #include "Pixels.h"
 
@@ -196,7 +196,7 @@ TEST(Canvas, ClippingWorksInPerspective)
     QPainterPath tassel;
     tassel.addRect(QRectF(20, 30, 10, 20));
     const QImage image = renderImage({100, 100}, 2, [&](Canvas& c) {
-        c.painter().setWorldTransform(Perspective::rotationY(20, QPointF(60, 40), QSizeF(60, 80), 0.45) * c.painter().worldTransform());
+        c.painter().setWorldTransform(Rotation3D::rotationY(20, QPointF(60, 40), QSizeF(60, 80), 0.45) * c.painter().worldTransform());
         c.clipped(tassel, [](Canvas& inner) { inner.fillRect(QRectF(0, 0, 60, 80), QColor(Qt::red)); });
     });
     int inside = 0;
@@ -219,8 +219,8 @@ TEST(Canvas, ProjectedFacesAreCachedAndDrawnInPerspective)
         QPainter painter(&image);
         painter.translate(100, 50);
         Canvas canvas(painter, Qt::white, &cache);
-        const QTransform turn = Perspective::rotationY(degrees, QPointF(50, 50), size, 0.45);
-        canvas.projected(turn, size, "test-face", Perspective::maxMagnification(size, 0.45), face);
+        const QTransform turn = Rotation3D::rotationY(degrees, QPointF(50, 50), size, 0.45);
+        canvas.projected(turn, size, "test-face", Rotation3D::maxMagnification(size, 0.45), face);
     };
     QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
     // Flat: kept at its pixel position and copied back unchanged.

@@ -8,6 +8,20 @@
 
 namespace {
 
+// The leftmost and rightmost device columns holding ink.
+std::pair<int, int> inkColumns(const QImage& image, int threshold)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > threshold) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
 TEST(FittedText, FontsAreTheInstalledFaces)
 {
     EXPECT_EQ(QFontInfo(Fonts::font(Fonts::systemFamily(), 11, QFont::Medium)).family(), QStringLiteral("Inter"));
@@ -24,14 +38,7 @@ TEST(FittedText, SizesAreDesignPointsOnEveryDevice)
     // Drawn at 1x and 3x, the ink spans 1 and 3 times the same design width.
     const auto inkWidth = [&](double scale) {
         const QImage image = renderImage({120, 30}, scale, [&](Canvas& c) { c.text(text, QPointF(0, 0)); });
-        int left = image.width();
-        int right = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y).alpha() > 100) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
+        const auto [left, right] = inkColumns(image, 100);
         return (right - left + 1) / scale;
     };
     EXPECT_NEAR(inkWidth(1), inkWidth(3), 1.5);
@@ -86,14 +93,7 @@ TEST(FittedText, CentresInItsBox)
     style.alignment = Qt::AlignCenter;
     const FittedText label(QStringLiteral("warranty"), style, QSizeF(44, 17));
     const QImage image = renderImage({44, 17}, 4, [&](Canvas& c) { c.text(label, QPointF(0, 0)); });
-    int left = image.width();
-    int right = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() > 60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+    const auto [left, right] = inkColumns(image, 60);
     ASSERT_GT(right, left);
     EXPECT_NEAR((left + right) / 2.0 / 4, 22, 2);
 }

@@ -8,7 +8,7 @@
 // QTransform::rotate(..., Qt::YAxis) puts the eye at a fixed distance; here the eye stands at
 // max(width, height) / perspective in front of the anchor, so the perspective factor behaves the
 // same for every size: 0 is a flat (orthographic) turn, larger values a stronger one.
-namespace Perspective {
+namespace Rotation3D {
 
 // Turns by `degrees` (positive: the part left of the anchor comes toward the viewer) about the
 // vertical line through `anchor`, for a face of `size`.
@@ -18,4 +18,4 @@ QTransform rotationY(double degrees, QPointF anchor, QSizeF size, double perspec
 // its scale keeps it sharp at every angle.
 double maxMagnification(QSizeF size, double perspective);
 
-} // namespace Perspective
+} // namespace Rotation3D

@@ -1,10 +1,10 @@
-#include "draw/Perspective.h"
+#include "draw/Rotation3D.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace Perspective {
+namespace Rotation3D {
 
 QTransform rotationY(double degrees, QPointF anchor, QSizeF size, double perspective)
 {
@@ -28,4 +28,4 @@ double maxMagnification(QSizeF size, double perspective)
     return 1 / std::max(0.05, 1 - perspective * size.width() / extent);
 }
 
-} // namespace Perspective
+} // namespace Rotation3D
