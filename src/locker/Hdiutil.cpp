@@ -78,6 +78,14 @@ std::optional<QString> deviceOf(plist_t image)
 
 using Outcome = std::variant<QString, std::exception_ptr>;
 
+QCoro::Task<QString> awaitOutcome(QFuture<Outcome> future)
+{
+    const Outcome outcome = co_await future;
+    if (const auto* error = std::get_if<std::exception_ptr>(&outcome))
+        std::rethrow_exception(*error);
+    co_return std::get<QString>(outcome);
+}
+
 } // namespace
 
 Failure::Failure(QString message, bool wrongKey)
@@ -143,16 +151,15 @@ QString runSync(const QStringList& arguments, const std::optional<QString>& pass
 
 QCoro::Task<QString> run(QStringList arguments, std::optional<QString> password)
 {
-    Outcome outcome = co_await QtConcurrent::run([arguments, password]() -> Outcome {
+    // Not a coroutine itself: GCC 12 destroys the parameters of a coroutine twice when they are
+    // captured by a lambda inside it.
+    return awaitOutcome(QtConcurrent::run([arguments, password]() -> Outcome {
         try {
             return runSync(arguments, password);
         } catch (...) {
             return std::current_exception();
         }
-    });
-    if (auto* error = std::get_if<std::exception_ptr>(&outcome))
-        std::rethrow_exception(*error);
-    co_return std::get<QString>(std::move(outcome));
+    }));
 }
 
 QCoro::Task<> create(QString bundle, QString password)
