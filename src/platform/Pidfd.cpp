@@ -37,3 +37,33 @@ bool awaitExit(int pidfd, std::optional<std::chrono::milliseconds> timeout)
 }
 
 } // namespace Pidfd
+
+#include <fstream>
+#include <sstream>
+
+namespace Pidfd {
+
+std::optional<unsigned long long> startTime(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces: count fields after its closing one.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    // Field 3 (state) is the first after the name; the start time is field 22.
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 22) {
+            try {
+                return std::stoull(field);
+            } catch (...) {
+                return std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace Pidfd

@@ -21,3 +21,10 @@ bool signal(int pidfd, int signal);
 bool awaitExit(int pidfd, std::optional<std::chrono::milliseconds> timeout);
 
 } // namespace Pidfd
+
+namespace Pidfd {
+
+// When the process started, in clock ticks since boot; none when it cannot be read.
+std::optional<unsigned long long> startTime(pid_t pid);
+
+} // namespace Pidfd
