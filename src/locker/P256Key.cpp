@@ -75,28 +75,21 @@ std::optional<P256Key> P256Key::fromPublic(const QByteArray& x963)
     return P256Key(key);
 }
 
-std::optional<P256Key> P256Key::fromPrivate(const QByteArray& scalar)
+std::optional<P256Key> P256Key::fromPrivate(const QByteArray& scalar, const QByteArray& x963)
 {
-    if (scalar.size() != 32)
+    if (scalar.size() != 32 || x963.size() != 65)
         return std::nullopt;
     std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_clear_free>> number(
         BN_bin2bn(reinterpret_cast<const unsigned char*>(scalar.constData()), int(scalar.size()), nullptr));
-    // The public point is derived from the scalar: generate it through a throwaway key pair.
     ParamBuild build(OSSL_PARAM_BLD_new());
     if (!number || !build || !OSSL_PARAM_BLD_push_utf8_string(build.get(), OSSL_PKEY_PARAM_GROUP_NAME, "P-256", 0)
-        || !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_PRIV_KEY, number.get()))
+        || !OSSL_PARAM_BLD_push_BN(build.get(), OSSL_PKEY_PARAM_PRIV_KEY, number.get())
+        || !OSSL_PARAM_BLD_push_octet_string(build.get(), OSSL_PKEY_PARAM_PUB_KEY, x963.constData(), std::size_t(x963.size())))
         return std::nullopt;
-    Params params(OSSL_PARAM_BLD_to_param(build.get()));
-    Context context(EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr));
-    EVP_PKEY* key = nullptr;
-    if (!params || !context || EVP_PKEY_fromdata_init(context.get()) <= 0
-        || EVP_PKEY_fromdata(context.get(), &key, EVP_PKEY_KEYPAIR, params.get()) <= 0)
+    EVP_PKEY* key = fromData(build.get(), EVP_PKEY_KEYPAIR);
+    if (!key)
         return std::nullopt;
-    P256Key pair(key);
-    // OpenSSL computes the public point on export when it is missing.
-    if (pair.publicKey().size() != 65)
-        return std::nullopt;
-    return pair;
+    return P256Key(key);
 }
 
 QByteArray P256Key::publicKey() const

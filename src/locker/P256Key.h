@@ -14,8 +14,9 @@ public:
     static P256Key generate();
     // None when the bytes are not a point on the curve.
     static std::optional<P256Key> fromPublic(const QByteArray& x963);
-    // A key pair from its 32-byte private scalar; none when it is not a valid one.
-    static std::optional<P256Key> fromPrivate(const QByteArray& scalar);
+    // A key pair from its 32-byte private scalar and its public key; none when they do not make
+    // a valid pair.
+    static std::optional<P256Key> fromPrivate(const QByteArray& scalar, const QByteArray& x963);
 
     QByteArray publicKey() const;
     // The private scalar, 32 bytes (empty for a public key).
