@@ -1,0 +1,44 @@
+#include "files/Binder.h"
+
+#include "draw/Color.h"
+#include "files/FileName.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A colour file is eleven bytes; anything much larger is not one.
+constexpr qint64 maxColorFile = 4096;
+
+} // namespace
+
+QColor Binder::tint() const
+{
+    const int index = ((color % 8) + 8) % 8;
+    return hexColor(palette[std::size_t(index)]);
+}
+
+int Binder::readColor(const QString& folder)
+{
+    QFile file(FileName::join(folder, QString::fromLatin1(colorFile)));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(maxColorFile));
+    const QJsonValue value = document.object().value(QStringLiteral("color"));
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (number != std::trunc(number) || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return 0;
+    return int(number);
+}
+
+size_t qHash(const Binder& binder, size_t seed)
+{
+    return qHashMulti(seed, binder.url, binder.name, binder.color, binder.created, qHashRange(binder.files.cbegin(), binder.files.cend()));
+}

@@ -1,0 +1,190 @@
+#include "files/BinderOps.h"
+
+#include "files/FileName.h"
+#include "files/PutAway.h"
+#include "platform/DirectoryEntry.h"
+#include "platform/FileOps.h"
+#include "platform/Trash.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace BinderOps {
+namespace {
+
+const QString colorFileName = QString::fromLatin1(Binder::colorFile);
+const QStringList disposable{colorFileName, QStringLiteral(".DS_Store")};
+
+[[noreturn]] void fail(const FileError& error)
+{
+    throw Failure(error.reason());
+}
+
+QString cleaned(const QString& name)
+{
+    QString clean = name.trimmed();
+    for (QChar& c : clean) {
+        if (c == u'/' || c == u':' || c == QChar::Null)
+            c = u'-';
+    }
+    return clean;
+}
+
+bool onlyDisposableLeft(const QString& folder)
+{
+    const auto left = DirectoryEntry::list(folder, true);
+    return left && std::all_of(left->cbegin(), left->cend(), [](const DirectoryEntry& entry) {
+        return disposable.contains(entry.name);
+    });
+}
+
+} // namespace
+
+Failure::Failure(const QString& message)
+    : std::runtime_error(message.toStdString())
+    , message(message)
+{
+}
+
+void writeColor(int color, const QString& folder)
+{
+    QSaveFile file(FileName::join(folder, colorFileName));
+    if (!file.open(QIODevice::WriteOnly))
+        fail(FileError::withText(file.errorString()));
+    file.write("{\"color\":" + QByteArray::number(color) + '}');
+    if (!file.commit())
+        fail(FileError::withText(file.errorString()));
+}
+
+void seedStarters(const QString& papersFolder)
+{
+    FileOps::makePath(papersFolder);
+    for (const Binder::Starter& starter : Binder::starters) {
+        const QString folder = FileName::join(papersFolder, QString::fromLatin1(starter.name));
+        const bool exists = FileOps::isFolder(folder);
+        if (exists && FileOps::exists(FileName::join(folder, colorFileName)))
+            continue;
+        if (!exists && FileOps::makeFolder(folder))
+            continue;
+        try {
+            writeColor(starter.color, folder);
+        } catch (const Failure&) {
+            // a starter that can't be made is left out; the others are still tried
+        }
+    }
+}
+
+int nextColor(const QList<Binder>& binders)
+{
+    for (int color = 0; color < 8; ++color) {
+        const bool used = std::any_of(binders.cbegin(), binders.cend(), [color](const Binder& b) { return b.color == color; });
+        if (!used)
+            return color;
+    }
+    return int(binders.size() % 8);
+}
+
+QString validName(const QString& name, const QString& folder, const std::optional<QString>& replacing)
+{
+    const QString clean = cleaned(name);
+    if (clean.isEmpty())
+        throw Failure(QStringLiteral("A binder needs a name."));
+    if (clean.startsWith(u'.'))
+        throw Failure(QStringLiteral("A name can't start with a dot."));
+    const QString path = FileName::join(folder, clean);
+    if (FileOps::exists(path) && !(replacing && FileOps::sameItem(path, *replacing)))
+        throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."));
+    return clean;
+}
+
+QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing)
+{
+    if (existing.size() >= maxBinders)
+        throw Failure(QStringLiteral("The top shelf holds ") + QString::number(maxBinders) + QStringLiteral(" binders."));
+    const QString folder = FileName::join(papersFolder, validName(name, papersFolder));
+    if (const FileOps::Failure failure = FileOps::makeFolder(folder))
+        fail(*failure);
+    writeColor(nextColor(existing), folder);
+    return folder;
+}
+
+QString rename(const Binder& binder, const QString& name)
+{
+    const QString parent = FileName::parent(binder.url);
+    const QString clean = validName(name, parent, binder.url);
+    if (clean == binder.name)
+        return binder.url;
+    const QString target = FileName::join(parent, clean);
+    if (const FileOps::Failure failure = FileOps::rename(binder.url, target)) {
+        if (failure->isTaken())
+            throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."));
+        fail(*failure);
+    }
+    return target;
+}
+
+int remove(const Binder& binder, const QString& papersFolder)
+{
+    const auto entries = DirectoryEntry::list(binder.url);
+    if (!entries)
+        fail(FileError::last());
+    int moved = 0;
+    for (const DirectoryEntry& entry : *entries) {
+        const PutAway::Outcome outcome = PutAway::put({FileName::join(binder.url, entry.name)}, papersFolder, false);
+        if (!outcome.problems.isEmpty())
+            throw Failure(outcome.problems.first());
+        ++moved;
+    }
+    if (onlyDisposableLeft(binder.url)) {
+        const FileOps::Failure failure = FileOps::removeFolder(binder.url, disposable);
+        if (!failure)
+            return moved;
+        if (!failure->isNotEmpty())
+            fail(*failure);
+        // a paper arrived in the meantime: it goes to the Trash with the folder, like any leftover
+    }
+    if (const auto failure = Trash::move(binder.url))
+        fail(*failure);
+    return moved;
+}
+
+QString renameFile(const QString& paper, const QString& name)
+{
+    const QString clean = cleaned(name);
+    if (clean.isEmpty())
+        throw Failure(QStringLiteral("A name can't be empty."));
+    if (clean.startsWith(u'.'))
+        throw Failure(QStringLiteral("A name can't start with a dot."));
+    const QString extension = editableExtension(paper);
+    const QString full = extension.isEmpty() ? clean : clean + u'.' + extension;
+    if (full == FileName::last(paper))
+        return paper;
+    const QString target = FileName::join(FileName::parent(paper), full);
+    const QString taken = QStringLiteral("There's already a paper called “") + full + QStringLiteral("” here.");
+    if (FileOps::exists(target) && !FileOps::sameItem(target, paper))
+        throw Failure(taken);
+    if (const FileOps::Failure failure = FileOps::rename(paper, target)) {
+        if (failure->isTaken())
+            throw Failure(taken);
+        fail(*failure);
+    }
+    return target;
+}
+
+QString editableExtension(const QString& paper)
+{
+    if (FileOps::isFolder(paper))
+        return {};
+    const QString extension = FileName::extension(FileName::last(paper));
+    return extension.size() <= 10 && !extension.contains(u' ') ? extension : QString();
+}
+
+QString editableBaseName(const QString& paper)
+{
+    const QString name = FileName::last(paper);
+    const QString extension = editableExtension(paper);
+    return extension.isEmpty() ? name : name.chopped(extension.size() + 1);
+}
+
+} // namespace BinderOps

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "files/Binder.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// Operations on binders and on paper names, synchronous, for start-up and the papers browser.
+// Each refusal or file-system failure is thrown as a Failure carrying the sentence to show.
+namespace BinderOps {
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString& message);
+    QString message;
+};
+
+// The most binders the top shelf holds.
+constexpr int maxBinders = 8;
+
+// Writes (replaces whole) a folder's colour file: {"color":n}, compact.
+void writeColor(int color, const QString& folder);
+
+// Makes the starter binders in the papers folder; an existing folder of a starter's name becomes
+// that binder (its colour file written only when it has none). Failures are ignored.
+void seedStarters(const QString& papersFolder);
+
+// The lowest palette index no binder uses; when all are used, the number of binders modulo 8.
+int nextColor(const QList<Binder>& binders);
+
+// The cleaned binder name (trimmed; "/", ":" and NUL become "-") after checking it is not empty,
+// does not start with a dot and names nothing else in the folder. The binder being renamed, if
+// any, does not count as a clash.
+QString validName(const QString& name, const QString& folder, const std::optional<QString>& replacing = std::nullopt);
+
+// Makes a binder in the papers folder and returns its path.
+QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing);
+
+// Renames a binder (a change of case alone too) and returns its path afterwards.
+QString rename(const Binder& binder, const QString& name);
+
+// Puts every visible item of the binder away into the papers folder under free names, then
+// removes the binder: its colour file and ".DS_Store" deleted and the empty folder removed, or,
+// when anything else is in it (or arrives meanwhile), the folder goes to the Trash. Never deletes
+// a paper. The first item that cannot be moved stops it with its put-away sentence, the binder
+// still there. Returns how many items were moved.
+int remove(const Binder& binder, const QString& papersFolder);
+
+// Renames a paper from the text of the name field (the editable extension is put back) and
+// returns its path afterwards. Names that would hide the paper are refused.
+QString renameFile(const QString& paper, const QString& name);
+
+// The extension kept apart while a paper's name is edited: none for a folder, else the extension
+// when it has at most 10 characters and no space.
+QString editableExtension(const QString& paper);
+
+// The part of the name offered for editing.
+QString editableBaseName(const QString& paper);
+
+} // namespace BinderOps

@@ -1,0 +1,134 @@
+#include "files/PutAway.h"
+
+#include "app/Paths.h"
+#include "files/FileName.h"
+#include "platform/FileOps.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/qtconcurrenttask.h>
+
+namespace PutAway {
+namespace {
+
+// Racing put-aways take names one after another; this many in a row all taken is something else.
+constexpr int maxAttempts = 10000;
+
+bool isAncestor(const QString& folder, const QString& of)
+{
+    return folder == u"/" || of.startsWith(folder + u'/');
+}
+
+bool nameTaken(const FileOps::Failure& failure)
+{
+    return failure && failure->isTaken();
+}
+
+// Files one item under the next free name, trying again when another writer takes that name
+// between the choice and the operation.
+void file(const QString& item, const QString& name, const QString& into, bool copy, Outcome& outcome)
+{
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const QString destination = uniqueDestination(name, into);
+        if (copy) {
+            const FileOps::Failure failure = FileOps::copy(item, destination);
+            if (nameTaken(failure))
+                continue;
+            if (failure)
+                outcome.problems.append(message(*failure, name, true));
+            else
+                outcome.placed.append(destination);
+            return;
+        }
+        const FileOps::Moved moved = FileOps::move(item, destination);
+        if (nameTaken(moved.error))
+            continue;
+        if (!moved.error) {
+            outcome.placed.append(destination);
+            if (moved.sourceKept)
+                outcome.copiedInstead.append(name);
+            return;
+        }
+        if (!FileOps::exists(item) || FileOps::isDeletable(item)) {
+            outcome.problems.append(message(*moved.error, name, false));
+            return;
+        }
+        // The source cannot be removed (a read-only volume, a folder we may not change): copy it.
+        const FileOps::Failure failure = FileOps::copy(item, destination);
+        if (nameTaken(failure))
+            continue;
+        if (failure) {
+            outcome.problems.append(message(*failure, name, false));
+            return;
+        }
+        outcome.placed.append(destination);
+        outcome.copiedInstead.append(name);
+        return;
+    }
+    outcome.problems.append(message(FileError::taken(), name, copy));
+}
+
+} // namespace
+
+QCoro::Task<Outcome> run(QStringList items, QString into, bool copy)
+{
+    // The future is made in a statement of its own: GCC 12 mishandles temporaries inside co_await.
+    QFuture<Outcome> filing = QtConcurrent::task([items, into, copy] { return put(items, into, copy); }).withPriority(1).spawn();
+    co_return co_await filing;
+}
+
+Outcome put(const QStringList& items, const QString& into, bool copy)
+{
+    Outcome outcome;
+    FileOps::makePath(into); // a failure shows in the moves below
+    const QString folder = Paths::resolved(into);
+    for (const QString& given : items) {
+        const QString item = FileName::trimmed(given);
+        const QString name = FileName::last(item);
+        const QString source = Paths::resolved(item);
+        if (FileName::parent(source) == folder)
+            continue; // already there
+        if (source == folder || isAncestor(source, folder)) {
+            outcome.problems.append(QStringLiteral("“") + name + QStringLiteral("” holds the Tavelin folder, so it can't go inside it."));
+            continue;
+        }
+        if (const auto hidden = hiddenReason(item)) {
+            outcome.problems.append(*hidden);
+            continue;
+        }
+        file(item, name, into, copy, outcome);
+    }
+    return outcome;
+}
+
+QString uniqueDestination(const QString& name, const QString& folder)
+{
+    QString candidate = FileName::join(folder, name);
+    if (!FileOps::exists(candidate))
+        return candidate;
+    const QString extension = FileName::extension(name);
+    const QString stem = FileName::stem(name);
+    for (qint64 n = 2;; ++n) {
+        QString numbered = stem + u' ' + QString::number(n);
+        if (!extension.isEmpty())
+            numbered += u'.' + extension;
+        candidate = FileName::join(folder, numbered);
+        if (!FileOps::exists(candidate))
+            return candidate;
+    }
+}
+
+QString message(const FileError& error, const QString& name, bool copy)
+{
+    const QString verb = copy ? QStringLiteral("copy") : QStringLiteral("put away");
+    return QStringLiteral("Couldn't ") + verb + QStringLiteral(" “") + name + QStringLiteral("”. ") + error.reason();
+}
+
+std::optional<QString> hiddenReason(const QString& item)
+{
+    const QString name = FileName::last(item);
+    if (name.startsWith(u'.'))
+        return QStringLiteral("“") + name + QStringLiteral("” is a hidden file, so it wouldn't show on a shelf. Rename it without the dot first.");
+    return std::nullopt;
+}
+
+} // namespace PutAway

@@ -1,0 +1,12 @@
+#include "files/ShelfFile.h"
+
+QDateTime ShelfFile::distantPast()
+{
+    static const QDateTime date(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    return date;
+}
+
+size_t qHash(const ShelfFile& file, size_t seed)
+{
+    return qHashMulti(seed, file.url, file.name, static_cast<int>(file.kind), file.added);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "files/Binder.h"
+#include "files/ShelfFile.h"
+#include "platform/FolderWatch.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+class TreeWatch;
+
+// The papers of one folder and, for the papers folder, its binders: listed, sorted and kept
+// current by watching the folder. Two run at a time: the papers folder's (binders organised, the
+// whole tree watched) and the locker's over its mount point (one folder watched, and it stops
+// itself when the volume goes away). A preview store holds fixed lists for drawing and never
+// touches the disk. Main thread only.
+class ShelfStore final : public QObject {
+    Q_OBJECT
+
+public:
+    // The delays of watching. Tests shorten them; the application keeps these.
+    struct Timing {
+        std::chrono::milliseconds latency{150};     // the tree watch gathers events this long
+        std::chrono::milliseconds treeDelay{100};   // then the papers folder reloads this much later
+        std::chrono::milliseconds folderDelay{120}; // a single folder reloads this long after a change
+        std::chrono::milliseconds restartDelay{500}; // and is watched anew this long after it was replaced
+    };
+
+    struct Contents {
+        QList<ShelfFile> files;
+        QList<Binder> binders;
+    };
+
+    // A store over a folder (resolved now); idle until started.
+    ShelfStore(const QString& folder, bool createIfMissing, bool binders, QObject* parent = nullptr);
+    // A preview store over exactly these lists; its folder is "/var/empty".
+    ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject* parent = nullptr);
+    ~ShelfStore() override;
+
+    const QString& folder() const { return folder_; }
+    bool createIfMissing() const { return createIfMissing_; }
+    bool organizesBinders() const { return organizesBinders_; }
+    bool isPreview() const { return isPreview_; }
+
+    // Ascending by date added, then name; with binders organised only the papers that are not binders.
+    const QList<ShelfFile>& files() const { return files_; }
+    // Ascending by creation date, then name; empty unless binders are organised.
+    const QList<Binder>& binders() const { return binders_; }
+    // Assign from outside (the welcome tour's demo shelf); observers hear only of a real change.
+    void setFiles(const QList<ShelfFile>& files);
+    void setBinders(const QList<Binder>& binders);
+
+    void setTiming(const Timing& timing) { timing_ = timing; }
+    // How many times the folder has been read; the watching tests and the harness count on it.
+    int reloadCount() const { return reloadCount_; }
+
+    // Creates the folder if asked, reads it and starts watching. A preview store does nothing.
+    void start();
+    // Reads the folder again and publishes what changed; animated tells the views to animate it.
+    void reload(bool animated);
+    // Ends watching, cancels every pending reload and restart, and empties both lists. Safe twice.
+    void stop();
+
+    // Papers ascending by date added, then by name (Unicode scalar values after canonical
+    // composition, so upper case before lower case); stable.
+    static QList<ShelfFile> sorted(QList<ShelfFile> files);
+    // The sorted papers of one folder; empty when it cannot be listed.
+    static QList<ShelfFile> scan(const QString& folder);
+    // The sorted top-level papers and the sorted binders of a papers folder.
+    static Contents scanCabinet(const QString& folder);
+
+Q_SIGNALS:
+    void filesChanged(bool animated);
+    void bindersChanged(bool animated);
+    // The store stopped itself because its folder's volume went away.
+    void revoked();
+
+private:
+    void assign(Contents contents, bool animated);
+    void watchTree();
+    void watch();
+    void scheduleReload(std::chrono::milliseconds delay);
+    void reloadFromWatch();
+    void folderChanged(FolderWatch::Events events);
+
+    QString folder_;
+    QList<ShelfFile> files_;
+    QList<Binder> binders_;
+    bool createIfMissing_ = false;
+    bool organizesBinders_ = false;
+    bool isPreview_ = false;
+    Timing timing_;
+    int reloadCount_ = 0;
+    std::unique_ptr<FolderWatch> source_;
+    std::unique_ptr<TreeWatch> stream_;
+    QTimer pendingReload_;
+    QTimer restart_;
+};

@@ -1,0 +1,50 @@
+#include "platform/DirectoryEntry.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr unsigned wanted = STATX_TYPE | STATX_CTIME | STATX_BTIME;
+
+QDateTime dateOf(const statx_timestamp& stamp)
+{
+    return QDateTime::fromMSecsSinceEpoch(stamp.tv_sec * 1000 + stamp.tv_nsec / 1000000, Qt::UTC);
+}
+
+void fill(DirectoryEntry& entry, int folder, const char* name)
+{
+    struct statx info {};
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &info) != 0)
+        return;
+    entry.isFolder = (info.stx_mask & STATX_TYPE) && S_ISDIR(info.stx_mode);
+    if (info.stx_mask & STATX_CTIME)
+        entry.changed = dateOf(info.stx_ctime);
+    if ((info.stx_mask & STATX_BTIME) && (info.stx_btime.tv_sec != 0 || info.stx_btime.tv_nsec != 0))
+        entry.born = dateOf(info.stx_btime);
+}
+
+} // namespace
+
+std::optional<QList<DirectoryEntry>> DirectoryEntry::list(const QString& folder, bool includeHidden)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return std::nullopt;
+    const int fd = ::dirfd(dir);
+    QList<DirectoryEntry> entries;
+    while (const dirent* item = ::readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (!includeHidden || name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        DirectoryEntry entry;
+        entry.name = QFile::decodeName(name);
+        fill(entry, fd, name);
+        entries.append(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One item of a folder as a listing sees it, with the dates the papers need.
+struct DirectoryEntry {
+    QString name;
+    // A real directory, not a link to one.
+    bool isFolder = false;
+    // The status change time: Linux sets it when an item is moved or copied into a folder, so it
+    // stands for the date the item was added.
+    std::optional<QDateTime> changed;
+    // The birth time, where the file system keeps one.
+    std::optional<QDateTime> born;
+
+    // The items of a folder in directory order, optionally without hidden ones (names beginning
+    // with a dot); none when the folder cannot be listed, with errno telling why. An item whose status cannot be read is
+    // listed without dates and not as a folder.
+    static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false);
+};

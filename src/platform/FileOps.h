@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/FileError.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// File operations that never replace an existing item. Paths are absolute; a symbolic link is an
+// item of its own (it is moved or copied as a link, never followed). Failures come back as a
+// FileError; success as none.
+namespace FileOps {
+
+using Failure = std::optional<FileError>;
+
+// Called with each source item just before a copy takes it, parents before their contents.
+using CopyHook = std::function<void(const QString& source)>;
+
+// How a move ended.
+struct Moved {
+    Failure error;
+    // The item was copied but its source stays (it could not be removed): the destination holds a
+    // complete copy all the same.
+    bool sourceKept = false;
+};
+
+// Whether anything, even a dangling link, has this path.
+bool exists(const QString& path);
+
+// Whether the path is a directory (not a link to one).
+bool isFolder(const QString& path);
+
+// Same device and inode, links not followed; false when either is missing.
+bool sameItem(const QString& a, const QString& b);
+
+// Whether the item could be removed: write and search permission on its parent folder, the
+// sticky-bit rule, and a volume that is not read-only.
+bool isDeletable(const QString& path);
+
+// Makes a folder and any missing parents; an existing folder is fine.
+Failure makePath(const QString& folder);
+
+// Makes one folder; fails when anything has that path.
+Failure makeFolder(const QString& folder);
+
+// Renames on one file system, failing with EEXIST when the destination is taken. Uses
+// renameat2(RENAME_NOREPLACE) and, where the file system refuses it, a link or a placeholder the
+// rename may replace. A change of case alone goes through a temporary name, so that it works on
+// case-insensitive file systems too.
+Failure rename(const QString& from, const QString& to);
+
+// Copies a file, link or whole folder to a new path: every item created exclusively, file data by
+// copy_file_range where it works, permission bits and times kept. On failure, removes exactly what
+// it created and nothing else.
+Failure copy(const QString& from, const QString& to, const CopyHook& hook = {});
+
+// Renames; across file systems copies instead and then removes what it copied from the source.
+// A source that cannot be removed is copied and left in place (sourceKept).
+Moved move(const QString& from, const QString& to, const CopyHook& hook = {});
+
+// Removes a folder that holds nothing but the named disposable files: those files, then the empty
+// folder. Never recursive: fails with ENOTEMPTY, touching nothing, when it holds anything else,
+// and the final rmdir fails the same way when something arrived meanwhile.
+Failure removeFolder(const QString& folder, const QStringList& disposable);
+
+} // namespace FileOps

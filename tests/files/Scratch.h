@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+// A temporary folder with small helpers to lay out files in it.
+class Scratch {
+public:
+    QString path(const QString& relative = {}) const
+    {
+        return relative.isEmpty() ? dir_.path() : dir_.path() + u'/' + relative;
+    }
+
+    QString folder(const QString& relative) const
+    {
+        QDir().mkpath(path(relative));
+        return path(relative);
+    }
+
+    QString write(const QString& relative, const QByteArray& bytes = "paper") const
+    {
+        const QString file = path(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << file.toStdString();
+        out.write(bytes);
+        return file;
+    }
+
+    static QByteArray read(const QString& file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // The names in a folder, hidden ones included, sorted.
+    static QStringList names(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A small tmpfs mounted for one test (CI runs as root); unmounted when it goes. A test that
+// cannot mount skips itself.
+class ScratchMount {
+public:
+    ScratchMount(const QString& path, const QByteArray& options = "size=1m")
+        : path_(QFile::encodeName(path))
+    {
+        QDir().mkpath(path);
+        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~ScratchMount() { unmount(); }
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+    bool makeReadOnly()
+    {
+        return ::mount(nullptr, path_.constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
+    bool unmount()
+    {
+        if (!mounted_)
+            return false;
+        mounted_ = false;
+        return ::umount2(path_.constData(), MNT_DETACH) == 0;
+    }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
+#define REQUIRE_MOUNT(mount)                                                                                 \
+    if (!(mount).mounted())                                                                                  \
+    GTEST_SKIP() << "needs to mount a tmpfs (root)"
+
+// Waits on the event loop until the condition holds or the time runs out.
+template <typename Condition>
+bool eventually(Condition condition, int milliseconds = 3000)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+// Lets the event loop run for a while (short: timers under test are well below it).
+inline void idle(int milliseconds)
+{
+    QTest::qWait(milliseconds);
+}

@@ -1,0 +1,321 @@
+#include "files/ShelfStore.h"
+
+#include "Scratch.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QStringList namesOf(const QList<ShelfFile>& files)
+{
+    QStringList names;
+    for (const ShelfFile& file : files)
+        names.append(file.name);
+    return names;
+}
+
+QStringList namesOf(const QList<Binder>& binders)
+{
+    QStringList names;
+    for (const Binder& binder : binders)
+        names.append(binder.name);
+    return names;
+}
+
+// File times advance with the kernel's clock tick (up to 10 ms): make the next item clearly later.
+void nextMoment()
+{
+    std::this_thread::sleep_for(25ms);
+}
+
+QDateTime at(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+class ShelfStoreTest : public ::testing::Test {
+protected:
+    QString papers() const { return scratch.path(QStringLiteral("Tavelin")); }
+
+    void makeBinder(const QString& name, int color) const
+    {
+        scratch.write(QStringLiteral("Tavelin/") + name + QStringLiteral("/.binder"),
+                      "{\"color\":" + QByteArray::number(color) + '}');
+    }
+
+    Scratch scratch;
+};
+
+TEST_F(ShelfStoreTest, SortsByDateThenNameByCodePointStably)
+{
+    const QDateTime same = at(1000);
+    const QList<ShelfFile> given{
+        {QStringLiteral("/p/b"), QStringLiteral("b"), FileKind::other, same},
+        {QStringLiteral("/p/late"), QStringLiteral("late"), FileKind::other, at(2000)},
+        {QStringLiteral("/p/😀"), QStringLiteral("😀"), FileKind::other, same},
+        {QStringLiteral("/p/A\u0301"), QStringLiteral("A\u0301"), FileKind::other, same},
+        {QStringLiteral("/p/！"), QStringLiteral("！"), FileKind::other, same},
+        {QStringLiteral("/p/B"), QStringLiteral("B"), FileKind::other, same},
+        {QStringLiteral("/p/undated"), QStringLiteral("undated"), FileKind::other, ShelfFile::distantPast()},
+        {QStringLiteral("/p/one/a"), QStringLiteral("a"), FileKind::other, same},
+        {QStringLiteral("/p/two/a"), QStringLiteral("a"), FileKind::other, same},
+    };
+    const QList<ShelfFile> sorted = ShelfStore::sorted(given);
+    // Upper case before lower case; "Á" composed sorts after "b"; U+FF01 before U+1F600 (by code
+    // point, not by UTF-16 unit); equal keys keep their order.
+    EXPECT_EQ(namesOf(sorted), (QStringList{QStringLiteral("undated"), QStringLiteral("B"), QStringLiteral("a"),
+                                            QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A\u0301"),
+                                            QStringLiteral("！"), QStringLiteral("😀"), QStringLiteral("late")}));
+    EXPECT_EQ(sorted[2].url, QStringLiteral("/p/one/a"));
+    EXPECT_EQ(sorted[3].url, QStringLiteral("/p/two/a"));
+}
+
+TEST_F(ShelfStoreTest, ScanListsVisiblePapersInTheOrderTheyArrived)
+{
+    scratch.write(QStringLiteral("Tavelin/report.pdf"));
+    nextMoment();
+    scratch.write(QStringLiteral("Tavelin/notes.md"));
+    nextMoment();
+    scratch.folder(QStringLiteral("Tavelin/Plain folder"));
+    nextMoment();
+    scratch.write(QStringLiteral("Tavelin/.env"));
+    scratch.write(QStringLiteral("Tavelin/.binder"));
+    ASSERT_EQ(::symlink("report.pdf", QFile::encodeName(scratch.path(QStringLiteral("Tavelin/link.pdf"))).constData()), 0);
+
+    const QList<ShelfFile> files = ShelfStore::scan(papers());
+    ASSERT_EQ(namesOf(files), (QStringList{QStringLiteral("report.pdf"), QStringLiteral("notes.md"),
+                                           QStringLiteral("Plain folder"), QStringLiteral("link.pdf")}));
+    EXPECT_EQ(files[0].url, papers() + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(files[0].kind, FileKind::pdf);
+    EXPECT_EQ(files[1].kind, FileKind::text);
+    EXPECT_EQ(files[2].kind, FileKind::folder);
+    EXPECT_EQ(files[3].kind, FileKind::pdf) << "a link is listed as itself, never as a folder";
+    for (const ShelfFile& file : files)
+        EXPECT_GT(file.added, ShelfFile::distantPast()) << file.name.toStdString();
+}
+
+TEST_F(ShelfStoreTest, EmptyAndMissingFoldersListNothing)
+{
+    scratch.folder(QStringLiteral("Tavelin"));
+    EXPECT_TRUE(ShelfStore::scan(papers()).isEmpty());
+    const ShelfStore::Contents empty = ShelfStore::scanCabinet(papers());
+    EXPECT_TRUE(empty.files.isEmpty());
+    EXPECT_TRUE(empty.binders.isEmpty());
+    EXPECT_TRUE(ShelfStore::scan(scratch.path(QStringLiteral("missing"))).isEmpty());
+}
+
+TEST_F(ShelfStoreTest, CabinetSplitsOffFoldersWithAColourFileAsBinders)
+{
+    makeBinder(QStringLiteral("Work"), 2);
+    scratch.write(QStringLiteral("Tavelin/Work/a.pdf"));
+    scratch.write(QStringLiteral("Tavelin/Work/.hidden"));
+    nextMoment();
+    scratch.write(QStringLiteral("Tavelin/Work/Deep/inside.txt"));
+    nextMoment();
+    makeBinder(QStringLiteral("Tax"), -1);
+    scratch.folder(QStringLiteral("Tavelin/Plain"));
+    scratch.write(QStringLiteral("Tavelin/loose.pdf"));
+    ASSERT_EQ(::symlink("Work", QFile::encodeName(scratch.path(QStringLiteral("Tavelin/Alias"))).constData()), 0);
+
+    ShelfStore::Contents contents = ShelfStore::scanCabinet(papers());
+    ASSERT_EQ(namesOf(contents.binders), (QStringList{QStringLiteral("Work"), QStringLiteral("Tax")}));
+    const Binder& work = contents.binders[0];
+    EXPECT_EQ(work.url, papers() + QStringLiteral("/Work"));
+    EXPECT_EQ(work.color, 2);
+    EXPECT_TRUE(work.created.isValid());
+    EXPECT_EQ(namesOf(work.files), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("Deep")}));
+    EXPECT_EQ(work.files[1].kind, FileKind::folder) << "one level only: a folder in a binder is a paper";
+    EXPECT_EQ(contents.binders[1].tint(), QColor(0xA9, 0x84, 0x58)) << "-1 is Tan";
+    QStringList inbox = namesOf(contents.files);
+    inbox.sort();
+    EXPECT_EQ(inbox, (QStringList{QStringLiteral("Alias"), QStringLiteral("Plain"), QStringLiteral("loose.pdf")}));
+
+    makeBinder(QStringLiteral("Plain"), 5);
+    contents = ShelfStore::scanCabinet(papers());
+    EXPECT_EQ(namesOf(contents.binders).size(), 3) << "a colour file turns a plain folder into a binder";
+    EXPECT_FALSE(namesOf(contents.files).contains(QStringLiteral("Plain")));
+}
+
+TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)
+{
+    ShelfStore keep(papers(), false, false);
+    keep.start();
+    EXPECT_FALSE(QFileInfo::exists(papers()));
+    keep.stop();
+
+    ShelfStore make(papers() + QStringLiteral("/deeper"), true, true);
+    make.start();
+    EXPECT_TRUE(QFileInfo(papers() + QStringLiteral("/deeper")).isDir());
+    EXPECT_TRUE(make.files().isEmpty());
+    EXPECT_TRUE(make.binders().isEmpty());
+}
+
+TEST_F(ShelfStoreTest, ListsArePublishedOnlyWhenTheyChange)
+{
+    scratch.write(QStringLiteral("Tavelin/a.pdf"));
+    ShelfStore store(papers(), true, true);
+    QSignalSpy files(&store, &ShelfStore::filesChanged);
+    QSignalSpy binders(&store, &ShelfStore::bindersChanged);
+    store.start();
+    EXPECT_EQ(files.count(), 1);
+    EXPECT_EQ(binders.count(), 0) << "no binders: the empty list is unchanged";
+    store.reload(true);
+    EXPECT_EQ(files.count(), 1) << "nothing new, nothing published";
+
+    nextMoment();
+    scratch.write(QStringLiteral("Tavelin/b.pdf"));
+    makeBinder(QStringLiteral("Home"), 3);
+    store.reload(true);
+    ASSERT_EQ(files.count(), 2);
+    EXPECT_TRUE(files.last().at(0).toBool()) << "an animated reload says so";
+    EXPECT_EQ(binders.count(), 1);
+    EXPECT_EQ(namesOf(store.files()), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+
+    store.stop();
+    EXPECT_TRUE(store.files().isEmpty());
+    EXPECT_TRUE(store.binders().isEmpty());
+    store.stop();
+    EXPECT_EQ(files.count(), 3);
+}
+
+TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
+{
+    const QList<ShelfFile> papersGiven{{QStringLiteral("/tmp/x/a.pdf"), QStringLiteral("a.pdf"), FileKind::pdf, at(1)}};
+    ShelfStore bare(papersGiven, {});
+    EXPECT_EQ(bare.folder(), QStringLiteral("/var/empty"));
+    EXPECT_TRUE(bare.isPreview());
+    EXPECT_FALSE(bare.organizesBinders());
+    EXPECT_FALSE(bare.createIfMissing());
+
+    const QList<Binder> bindersGiven{{QStringLiteral("/tmp/x/Tax"), QStringLiteral("Tax"), 0, at(1), {}}};
+    ShelfStore store(papersGiven, bindersGiven);
+    EXPECT_TRUE(store.organizesBinders());
+    store.start();
+    store.reload(true);
+    store.stop();
+    EXPECT_EQ(store.files(), papersGiven);
+    EXPECT_EQ(store.binders(), bindersGiven);
+    EXPECT_EQ(store.reloadCount(), 0);
+}
+
+TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
+{
+    ShelfStore store(papers(), true, true);
+    store.start();
+    QSignalSpy files(&store, &ShelfStore::filesChanged);
+    const int before = store.reloadCount();
+    for (int i = 0; i < 10; ++i)
+        scratch.write(QStringLiteral("Tavelin/copy %1.pdf").arg(i));
+    ASSERT_TRUE(eventually([&] { return store.files().size() == 10; }));
+    idle(400);
+    EXPECT_EQ(store.reloadCount(), before + 1);
+    ASSERT_EQ(files.count(), 1);
+    EXPECT_TRUE(files.first().at(0).toBool()) << "a watched change is animated";
+}
+
+TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
+{
+    ShelfStore store(papers(), true, true);
+    store.start();
+    scratch.folder(QStringLiteral("Tavelin/Bills"));
+    idle(50);
+    makeBinder(QStringLiteral("Bills"), 1);
+    ASSERT_TRUE(eventually([&] { return namesOf(store.binders()) == QStringList{QStringLiteral("Bills")}; }));
+
+    scratch.write(QStringLiteral("Tavelin/Bills/gas.pdf"));
+    ASSERT_TRUE(eventually([&] { return store.binders().value(0).files.size() == 1; }));
+
+    makeBinder(QStringLiteral("Bills"), 6);
+    ASSERT_TRUE(eventually([&] { return store.binders().value(0).color == 6; }));
+}
+
+TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
+{
+    ShelfStore store(papers(), true, true);
+    store.start();
+    scratch.write(QStringLiteral("Tavelin/first.pdf")); // an event is on its way when the store stops
+    store.stop();
+    QSignalSpy files(&store, &ShelfStore::filesChanged);
+    const int reloads = store.reloadCount();
+    scratch.write(QStringLiteral("Tavelin/second.pdf"));
+    idle(500);
+    EXPECT_EQ(store.reloadCount(), reloads);
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_TRUE(store.files().isEmpty());
+}
+
+TEST_F(ShelfStoreTest, ADeletedPapersFolderComesBackEmptyAndStillWatched)
+{
+    ShelfStore store(papers(), true, true);
+    store.start();
+    scratch.write(QStringLiteral("Tavelin/a.pdf"));
+    ASSERT_TRUE(eventually([&] { return store.files().size() == 1; }));
+
+    ASSERT_TRUE(QDir(papers()).removeRecursively());
+    ASSERT_TRUE(eventually([&] { return store.files().isEmpty() && QFileInfo(papers()).isDir(); }));
+    scratch.write(QStringLiteral("Tavelin/b.pdf"));
+    EXPECT_TRUE(eventually([&] { return namesOf(store.files()) == QStringList{QStringLiteral("b.pdf")}; }));
+}
+
+TEST_F(ShelfStoreTest, ASingleFolderReloadsAfterAChange)
+{
+    const QString folder = scratch.folder(QStringLiteral("Locker"));
+    ShelfStore store(folder, false, false);
+    store.start();
+    scratch.write(QStringLiteral("Locker/passport.pdf"));
+    scratch.folder(QStringLiteral("Locker/Sub"));
+    scratch.write(QStringLiteral("Locker/Sub/.binder"), "{\"color\":1}");
+    ASSERT_TRUE(eventually([&] { return store.files().size() == 2; }));
+    EXPECT_TRUE(store.binders().isEmpty()) << "without binders every folder is a paper";
+}
+
+TEST_F(ShelfStoreTest, ARevokedVolumeStopsTheStoreOnce)
+{
+    ScratchMount volume(scratch.path(QStringLiteral("Locker")));
+    REQUIRE_MOUNT(volume);
+    scratch.write(QStringLiteral("Locker/passport.pdf"));
+    ShelfStore store(scratch.path(QStringLiteral("Locker")), false, false);
+    QSignalSpy revoked(&store, &ShelfStore::revoked);
+    store.start();
+    ASSERT_EQ(store.files().size(), 1);
+
+    ASSERT_TRUE(volume.unmount());
+    ASSERT_TRUE(eventually([&] { return revoked.count() == 1; }));
+    EXPECT_TRUE(store.files().isEmpty());
+    const int reloads = store.reloadCount();
+    scratch.write(QStringLiteral("Locker/underneath.pdf"));
+    idle(300);
+    EXPECT_EQ(revoked.count(), 1);
+    EXPECT_EQ(store.reloadCount(), reloads) << "a revoked store watches nothing";
+}
+
+TEST_F(ShelfStoreTest, AReplacedFolderIsWatchedAnewUnlessStopped)
+{
+    const QString folder = scratch.folder(QStringLiteral("Locker"));
+    ShelfStore store(folder, false, false);
+    store.start();
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".old")));
+    scratch.write(QStringLiteral("Locker/new.pdf"));
+    ASSERT_TRUE(eventually([&] { return namesOf(store.files()) == QStringList{QStringLiteral("new.pdf")}; }));
+    scratch.write(QStringLiteral("Locker/newer.pdf"));
+    ASSERT_TRUE(eventually([&] { return store.files().size() == 2; })) << "the new folder is watched";
+
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".older")));
+    scratch.write(QStringLiteral("Locker/late.pdf"));
+    idle(50);
+    store.stop(); // the restart is pending: stopping cancels it
+    const int reloads = store.reloadCount();
+    idle(700);
+    EXPECT_EQ(store.reloadCount(), reloads);
+    EXPECT_TRUE(store.files().isEmpty());
+}
+
+} // namespace
