@@ -17,9 +17,10 @@
 
 namespace {
 
+// First of all: nothing may read the development root before the test root is set.
+const bool rootReady = !testRoot().isEmpty();
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 const QString item = Paths::keychainService() + QStringLiteral("/recovery-key");
-const bool rootReady = !testRoot().isEmpty();
 
 using Why = LockerKey::NeedsRecoveryKey::Why;
 
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rootReady);
+        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
         QDir(Paths::support()).removeRecursively();
         Paths::makeSupport();
         LockerKey::Keychain::setStore(store);

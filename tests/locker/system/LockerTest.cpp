@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rootReady);
+        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
         Hdiutil::detachNow(LockerPlaces::mountPoint());
         QDir(Paths::support()).removeRecursively();
         LockerKey::Keychain::setStore(store);
