@@ -8,10 +8,15 @@
 namespace Unlock {
 namespace {
 
-Conversation& installed()
+std::shared_ptr<Prompter>& installed()
 {
-    static Conversation conversation;
-    return conversation;
+    static std::shared_ptr<Prompter> prompter;
+    return prompter;
+}
+
+Conversation conversationOf(std::shared_ptr<Prompter> prompter)
+{
+    return [prompter](const QString&, const PamAuthenticator::Prompt& prompt) { return prompter->answer(prompt); };
 }
 
 QCoro::Task<> awaitOutcome(QFuture<PamAuthenticator::Outcome> future)
@@ -32,14 +37,36 @@ QCoro::Task<> awaitOutcome(QFuture<PamAuthenticator::Outcome> future)
 
 } // namespace
 
-void setConversation(Conversation conversation)
+void setPrompter(std::shared_ptr<Prompter> prompter)
 {
-    installed() = std::move(conversation);
+    installed() = std::move(prompter);
+}
+
+std::shared_ptr<Prompter> prompter()
+{
+    return installed();
 }
 
 QCoro::Task<> authenticate(QString reason)
 {
-    return authenticate(std::move(reason), service, PamAuthenticator::currentUser(), installed());
+    const std::shared_ptr<Prompter> prompter = installed();
+    if (!prompter) {
+        QCoro::Task<> unchecked = authenticate(reason, service, PamAuthenticator::currentUser(), nullptr);
+        co_await unchecked;
+        co_return;
+    }
+    prompter->begin(reason);
+    std::exception_ptr error;
+    QCoro::Task<> check = authenticate(reason, service, PamAuthenticator::currentUser(), conversationOf(prompter));
+    try {
+        co_await check;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (prompter->end())
+        throw Cancelled();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 QCoro::Task<> authenticate(QString reason, QString service, QString user, Conversation conversation)

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Checks that the person at the computer is the user before a saved key is read: a PAM
@@ -25,9 +26,24 @@ struct Cancelled : std::exception {
 // Locker"); none when the user cancels. Called on the authentication's own thread.
 using Conversation = std::function<std::optional<QString>(const QString& reason, const PamAuthenticator::Prompt& prompt)>;
 
-// The conversation authenticate() uses; without one, the user cannot be checked. Set on the main
+// What shows a check to the user (the password dialog). begin() and end() run on the main thread
+// around each check; answer() runs on the check's own thread for every prompt and message of it.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    virtual void begin(const QString& reason) = 0;
+    // The answer to a prompt (ignored for messages), or none once the user dismissed the check.
+    virtual std::optional<QString> answer(const PamAuthenticator::Prompt& prompt) = 0;
+    // The check is over. True when the user dismissed it meanwhile: a module that was still
+    // waiting (a fingerprint reader) may have said yes since, and that must not count.
+    virtual bool end() = 0;
+};
+
+// The prompter authenticate() uses; without one, the user cannot be checked. Set on the main
 // thread before any authentication starts.
-void setConversation(Conversation conversation);
+void setPrompter(std::shared_ptr<Prompter> prompter);
+std::shared_ptr<Prompter> prompter();
 
 // Throws Cancelled, or Hdiutil::Failure with the user's sentence when the check fails or cannot
 // be made. Only an explicit success of the modules returns.

@@ -133,7 +133,7 @@ TEST_F(UnlockTest, ADismissedPromptIsACancellation)
 
 TEST_F(UnlockTest, WithoutAnInstalledConversationTheUserCannotBeChecked)
 {
-    Unlock::setConversation(nullptr);
+    Unlock::setPrompter(nullptr);
     EXPECT_THROW(awaitTask(Unlock::authenticate(reason)), Hdiutil::Failure);
 }
 

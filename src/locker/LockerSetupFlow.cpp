@@ -1,0 +1,108 @@
+#include "locker/LockerSetupFlow.h"
+
+#include "locker/Locker.h"
+#include "locker/LockerError.h"
+#include "locker/RecoveryKey.h"
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+LockerSetupFlow::LockerSetupFlow(Locker& locker, QObject* parent)
+    : QObject(parent)
+    , locker_(&locker)
+    , key_(RecoveryKey::generate())
+{
+}
+
+Locker* LockerSetupFlow::locker() const
+{
+    return locker_;
+}
+
+void LockerSetupFlow::setTyped(const QString& typed)
+{
+    if (typed_ == typed)
+        return;
+    typed_ = typed;
+    Q_EMIT typedChanged();
+}
+
+bool LockerSetupFlow::matches() const
+{
+    return RecoveryKey::matchesLastGroup(typed_, key_);
+}
+
+bool LockerSetupFlow::showsMismatch() const
+{
+    const auto symbols = std::count_if(typed_.cbegin(), typed_.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    return symbols >= 5 && !matches();
+}
+
+void LockerSetupFlow::showKey()
+{
+    setStep(Key{});
+}
+
+void LockerSetupFlow::showConfirm()
+{
+    setStep(Confirm{});
+}
+
+void LockerSetupFlow::back()
+{
+    setTyped(QString());
+    setStep(Key{});
+}
+
+void LockerSetupFlow::copyKey(QClipboard* clipboard)
+{
+    RecoveryKey::copy(key_, clipboard, 60s);
+    if (copied_)
+        return;
+    copied_ = true;
+    Q_EMIT copiedChanged();
+}
+
+void LockerSetupFlow::create()
+{
+    if (!matches() || std::holds_alternative<Creating>(step_))
+        return;
+    setStep(Creating{});
+    QCoro::Task<> making = make(this, locker_, key_);
+}
+
+QCoro::Task<> LockerSetupFlow::make(QPointer<LockerSetupFlow> flow, QPointer<Locker> locker, QString key)
+{
+    std::exception_ptr error;
+    try {
+        if (!locker)
+            throw std::runtime_error("The locker is gone.");
+        QCoro::Task<> creating = locker->create(key);
+        co_await creating;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!flow)
+        co_return;
+    if (error)
+        flow->setStep(Failed{LockerError::sentence(error)});
+    else
+        flow->setStep(Done{});
+}
+
+void LockerSetupFlow::finish(bool done)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    Q_EMIT finished(done);
+}
+
+void LockerSetupFlow::setStep(Step step)
+{
+    if (step_ == step)
+        return;
+    step_ = std::move(step);
+    Q_EMIT stepChanged();
+}

@@ -1,0 +1,86 @@
+#include "locker/PasswordController.h"
+
+#include "locker/PasswordFlow.h"
+#include "locker/PasswordView.h"
+#include "locker/Unlock.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <future>
+
+namespace {
+
+// Carries prompts from the check's thread to the flow on the main thread. The check's thread
+// blocks until the flow replies; a flow or application that goes away first answers none.
+class FlowPrompter final : public Unlock::Prompter {
+public:
+    explicit FlowPrompter(PasswordFlow* flow)
+        : flow_(flow)
+    {
+    }
+
+    void begin(const QString& reason) override
+    {
+        if (flow_)
+            flow_->begin(reason);
+    }
+
+    bool end() override { return flow_ && flow_->end(); }
+
+    std::optional<QString> answer(const PamAuthenticator::Prompt& prompt) override
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return std::nullopt;
+        // The promise lives only in the queued call and the flow's reply, so that dropping both
+        // unanswered breaks it and wakes this thread.
+        auto promise = std::make_shared<std::promise<std::optional<QString>>>();
+        std::future<std::optional<QString>> future = promise->get_future();
+        QMetaObject::invokeMethod(
+            app,
+            [this, prompt, promise = std::move(promise)]() mutable {
+                if (!flow_) {
+                    promise->set_value(std::nullopt);
+                    return;
+                }
+                flow_->receive(prompt, [promise = std::move(promise)](std::optional<QString> answer) {
+                    promise->set_value(std::move(answer));
+                });
+            },
+            Qt::QueuedConnection);
+        try {
+            return future.get();
+        } catch (const std::future_error&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    // Read on the main thread only.
+    QPointer<PasswordFlow> flow_;
+};
+
+} // namespace
+
+PasswordController::PasswordController(QObject* parent)
+    : QObject(parent)
+    , flow_(new PasswordFlow(this))
+    , view_(std::make_unique<PasswordView>(*flow_))
+    , prompter_(std::make_shared<FlowPrompter>(flow_))
+{
+}
+
+PasswordController::~PasswordController()
+{
+    // The view reads the flow: it goes first. A check still waiting hears a cancellation.
+    view_.reset();
+    delete flow_;
+    if (Unlock::prompter() == prompter_)
+        Unlock::setPrompter(nullptr);
+}
+
+void PasswordController::install()
+{
+    Unlock::setPrompter(prompter_);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class PasswordFlow;
+class PasswordView;
+
+namespace Unlock {
+class Prompter;
+}
+
+// Owns the password dialog and makes it the face of every check of the user: install() hands
+// Unlock a prompter that carries each prompt from the check's thread to the dialog on the main
+// thread and waits for the answer there. The dialog's window is made once and kept. Main thread.
+class PasswordController final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PasswordController(QObject* parent = nullptr);
+    ~PasswordController() override;
+
+    // From now on Unlock::authenticate asks through this dialog.
+    void install();
+
+    PasswordFlow& flow() const { return *flow_; }
+    PasswordView& view() const { return *view_; }
+
+    // The bridge install() hands to Unlock (tests drive it directly).
+    std::shared_ptr<Unlock::Prompter> prompter() const { return prompter_; }
+
+private:
+    PasswordFlow* flow_;
+    std::unique_ptr<PasswordView> view_;
+    std::shared_ptr<Unlock::Prompter> prompter_;
+};
