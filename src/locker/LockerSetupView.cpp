@@ -108,10 +108,9 @@ LockerSetupView::Page LockerSetupView::keyStep()
     keyLabel_->setAlignment(Qt::AlignCenter);
     keyLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
     keyLabel_->setFont(Style::monospaced(19, QFont::DemiBold));
-    keyLabel_->setContentsMargins(0, 16, 0, 16);
     QColor shade = palette().color(QPalette::WindowText);
     shade.setAlphaF(0.06f);
-    keyLabel_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border-radius: 10px; }")
+    keyLabel_->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border-radius: 10px; padding: 16px 0; }")
                                  .arg(shade.name(QColor::HexArgb)));
     auto* copyAction = new QAction(QStringLiteral("Copy"), keyLabel_);
     copyAction->setShortcut(QKeySequence::Copy);
@@ -185,7 +184,9 @@ LockerSetupView::Page LockerSetupView::creating()
     progress->setFixedSize(48, 8);
     rowLayout->addStretch(1);
     rowLayout->addWidget(progress, 0, Qt::AlignVCenter);
-    rowLayout->addWidget(Style::body(QStringLiteral("Building your locker…"), row), 0, Qt::AlignVCenter);
+    QLabel* building = Style::body(QStringLiteral("Building your locker…"), row);
+    building->setWordWrap(false);
+    rowLayout->addWidget(building, 0, Qt::AlignVCenter);
     rowLayout->addStretch(1);
     columnOf(page.widget)->addWidget(row);
     return page;

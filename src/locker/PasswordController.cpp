@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 
 #include <future>
 
@@ -31,7 +32,8 @@ public:
     std::optional<QString> answer(const PamAuthenticator::Prompt& prompt) override
     {
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
+        // On the main thread nobody could answer while this waits.
+        if (!app || QThread::currentThread() == app->thread())
             return std::nullopt;
         // The promise lives only in the queued call and the flow's reply, so that dropping both
         // unanswered breaks it and wakes this thread.
