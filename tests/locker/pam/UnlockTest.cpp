@@ -1,12 +1,18 @@
 #include "AwaitTask.h"
 #include "ScopedEnv.h"
+#include "WindowProbe.h"
 #include "locker/Hdiutil.h"
+#include "locker/PasswordController.h"
+#include "locker/PasswordFlow.h"
+#include "locker/PasswordView.h"
 #include "locker/Unlock.h"
 #include "platform/PamAuthenticator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +98,19 @@ protected:
         }
     }
 
+    // The check as the locker runs it, through the installed dialog, for the user running the tests.
+    std::optional<QString> runInstalled()
+    {
+        try {
+            awaitTask(Unlock::authenticate(reason));
+            return std::nullopt;
+        } catch (const Hdiutil::Failure& failure) {
+            return failure.message;
+        } catch (const Unlock::Cancelled&) {
+            return QStringLiteral("cancelled");
+        }
+    }
+
     QTemporaryDir folder;
     ScopedEnv services{"PAM_WRAPPER_SERVICE_DIR", QFile::encodeName(folder.filePath(QStringLiteral("services")))};
     QStringList reasons;
@@ -135,6 +154,44 @@ TEST_F(UnlockTest, WithoutAnInstalledConversationTheUserCannotBeChecked)
 {
     Unlock::setPrompter(nullptr);
     EXPECT_THROW(awaitTask(Unlock::authenticate(reason)), Hdiutil::Failure);
+}
+
+// The password dialog is the face of the check: what the user types into it decides.
+TEST_F(UnlockTest, ThroughThePasswordDialogTheTypedPasswordDecides)
+{
+    const QByteArray me = PamAuthenticator::currentUser().toUtf8();
+    ASSERT_FALSE(me.isEmpty());
+    write(QStringLiteral("passdb"), me + ":right:tavelin\n");
+    write(QStringLiteral("accounts"), me + ":right:tavelin\n");
+    PasswordController controller;
+    controller.install();
+
+    // Whenever the dialog asks, the user types this and presses OK, or cancels without it.
+    std::optional<QString> typing;
+    QStringList headings;
+    QObject::connect(&controller.flow(), &PasswordFlow::questionChanged, &controller, [&] {
+        if (!controller.flow().question())
+            return;
+        QTimer::singleShot(0, &controller, [&] {
+            PasswordView& view = controller.view();
+            headings.append(WindowProbe::texts(view).value(0));
+            if (!typing) {
+                QTest::mouseClick(WindowProbe::button(view, QStringLiteral("Cancel")), Qt::LeftButton);
+                return;
+            }
+            QTest::keyClicks(WindowProbe::field(view), *typing);
+            QTest::mouseClick(WindowProbe::button(view, QStringLiteral("OK")), Qt::LeftButton);
+        });
+    });
+
+    typing = QStringLiteral("right");
+    EXPECT_EQ(runInstalled(), std::nullopt);
+    EXPECT_FALSE(controller.view().isVisible()) << "the dialog goes with the check";
+    typing = QStringLiteral("wrong");
+    EXPECT_EQ(runInstalled(), QStringLiteral("Your password wasn't accepted."));
+    typing.reset();
+    EXPECT_EQ(runInstalled(), QStringLiteral("cancelled"));
+    EXPECT_EQ(headings, QStringList(3, QStringLiteral("Tavelin wants to open the Locker.")));
 }
 
 } // namespace

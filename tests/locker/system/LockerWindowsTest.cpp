@@ -1,0 +1,161 @@
+#include "AwaitTask.h"
+#include "ManualTicker.h"
+#include "MemorySecretStore.h"
+#include "ScopedEnv.h"
+#include "TestRoot.h"
+#include "WindowProbe.h"
+#include "locker/AutoLock.h"
+#include "locker/Hdiutil.h"
+#include "locker/Locker.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerPlaces.h"
+#include "locker/LockerSetupFlow.h"
+#include "locker/LockerSetupView.h"
+#include "locker/RecoveryEntryFlow.h"
+#include "locker/RecoveryEntryView.h"
+#include "locker/RecoveryKey.h"
+#include "platform/ManualIdleSource.h"
+#include "platform/SystemEvents.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const bool rootReady = !testRoot().isEmpty();
+const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+const QString item = Paths::keychainService() + QStringLiteral("/recovery-key");
+
+using State = Locker::State;
+
+// Real lockers (gocryptfs over FUSE through the disk-image tool) in this process's test root,
+// the saved key in memory and the user's check answered at once, driven through their windows
+// and the auto-lock.
+class LockerWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rootReady);
+        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
+        Hdiutil::detachNow(LockerPlaces::mountPoint());
+        QDir(Paths::support()).removeRecursively();
+        LockerKey::Keychain::setStore(store);
+        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
+    }
+    void TearDown() override
+    {
+        Hdiutil::detachNow(LockerPlaces::mountPoint());
+        LockerKey::setAuthenticate(nullptr);
+        LockerKey::Keychain::setStore(nullptr);
+    }
+
+    static bool click(const QWidget& window, const QString& title)
+    {
+        QPushButton* button = WindowProbe::button(window, title);
+        if (!button || !button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
+    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
+};
+
+TEST_F(LockerWindowsTest, TheSetUpWindowMakesALockerThatOpensWithTheKeyItShowed)
+{
+    Locker locker;
+    LockerSetupFlow flow(locker);
+    QList<bool> finishes;
+    LockerSetupView view(flow, [&](bool done) { finishes.append(done); });
+    view.show();
+    ASSERT_TRUE(click(view, QStringLiteral("Continue")));
+    ASSERT_TRUE(click(view, QStringLiteral("I've Saved It")));
+    QTest::keyClicks(WindowProbe::field(view), RecoveryKey::groups(flow.key()).last());
+    ASSERT_TRUE(click(view, QStringLiteral("Create Locker")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !std::holds_alternative<LockerSetupFlow::Creating>(flow.step()); }, 30000));
+    ASSERT_TRUE(std::holds_alternative<LockerSetupFlow::Done>(flow.step()));
+    ASSERT_TRUE(click(view, QStringLiteral("Done")));
+    EXPECT_EQ(finishes, QList<bool>{true});
+
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_EQ(store->items.value(item), flow.key());
+    // The key shown is the image's password: it opens the locker without the saved copy.
+    store->items.clear();
+    awaitTask(locker.unlock(flow.key()));
+    EXPECT_EQ(locker.state(), State::unlocked);
+    EXPECT_TRUE(Locker::mountIsPrivate());
+    awaitTask(locker.lock());
+}
+
+TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightOne)
+{
+    Locker locker;
+    awaitTask(locker.create(key));
+    store->items.clear(); // as on another computer: no saved key
+    RecoveryEntryFlow flow(locker);
+    QList<bool> finishes;
+    RecoveryEntryView view(flow, LockerKey::NeedsRecoveryKey::message(LockerKey::NeedsRecoveryKey::Why::noKey),
+                           [&](bool unlocked) { finishes.append(unlocked); });
+    view.show();
+
+    QLineEdit* field = WindowProbe::field(view);
+    QTest::keyClicks(field, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    ASSERT_TRUE(click(view, QStringLiteral("Open Locker")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !flow.working(); }, 30000));
+    EXPECT_TRUE(WindowProbe::label(
+        view, QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it.")));
+    EXPECT_TRUE(finishes.isEmpty());
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_TRUE(store->items.isEmpty()) << "a wrong key is never saved";
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("abcde fghjk lmnpq rstuv wxyz2 34567"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !flow.working(); }, 30000));
+    EXPECT_EQ(finishes, QList<bool>{true});
+    EXPECT_EQ(locker.state(), State::unlocked);
+    EXPECT_TRUE(Locker::isMounted());
+    EXPECT_EQ(store->items.value(item), key) << "the key that opened the image is saved again";
+    awaitTask(locker.lock());
+}
+
+TEST_F(LockerWindowsTest, TheAutoLockDetachesARealVolumeBeforeSleepAndOnIdle)
+{
+    QTemporaryDir runtime; // the handed-out copies it removes are this test's own
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    Locker locker;
+    awaitTask(locker.create(key));
+    SystemEvents events;
+    auto source = std::make_unique<ManualIdleSource>(0.0);
+    ManualIdleSource* idle = source.get();
+    events.setIdleSource(std::move(source));
+    auto beat = std::make_unique<ManualTicker>();
+    ManualTicker* ticker = beat.get();
+    int didLock = 0;
+    AutoLock autoLock(locker, events, [] { return 60.0; }, [&] { ++didLock; }, std::move(beat));
+
+    awaitTask(locker.unlock());
+    ASSERT_TRUE(Locker::isMounted());
+    EXPECT_TRUE(events.delaysSleep());
+    events.post(SystemEvents::Event::aboutToSleep);
+    EXPECT_FALSE(Locker::isMounted()) << "detached before the system may sleep";
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(events.delaysSleep());
+
+    awaitTask(locker.unlock());
+    idle->set(61);
+    ticker->advance(15s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return locker.state() == State::locked; }, 30000));
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(autoLock.isWatchingIdle());
+    EXPECT_EQ(didLock, 2);
+}
+
+} // namespace
