@@ -9,7 +9,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace BinderOps {
 namespace {
@@ -30,21 +29,6 @@ QString cleaned(const QString& name)
             c = u'-';
     }
     return clean;
-}
-
-// Moves one item into a folder under the next free name, taking the next one again when
-// another writer got there first.
-void moveInto(const QString& item, const QString& folder)
-{
-    const QString name = FileName::last(item);
-    for (;;) {
-        const FileOps::Moved moved = FileOps::move(item, PutAway::uniqueDestination(name, folder));
-        if (moved.error && moved.error->code() == EEXIST)
-            continue;
-        if (moved.error)
-            fail(*moved.error);
-        return;
-    }
 }
 
 bool onlyDisposableLeft(const QString& folder)
@@ -133,7 +117,7 @@ QString rename(const Binder& binder, const QString& name)
         return binder.url;
     const QString target = FileName::join(parent, clean);
     if (const FileOps::Failure failure = FileOps::rename(binder.url, target)) {
-        if (failure->code() == EEXIST)
+        if (failure->isTaken())
             throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."));
         fail(*failure);
     }
@@ -144,17 +128,19 @@ int remove(const Binder& binder, const QString& papersFolder)
 {
     const auto entries = DirectoryEntry::list(binder.url);
     if (!entries)
-        fail(FileError::fromErrno(errno));
+        fail(FileError::last());
     int moved = 0;
     for (const DirectoryEntry& entry : *entries) {
-        moveInto(FileName::join(binder.url, entry.name), papersFolder);
+        const PutAway::Outcome outcome = PutAway::put({FileName::join(binder.url, entry.name)}, papersFolder, false);
+        if (!outcome.problems.isEmpty())
+            throw Failure(outcome.problems.first());
         ++moved;
     }
     if (onlyDisposableLeft(binder.url)) {
         const FileOps::Failure failure = FileOps::removeFolder(binder.url, disposable);
         if (!failure)
             return moved;
-        if (failure->code() != ENOTEMPTY)
+        if (!failure->isNotEmpty())
             fail(*failure);
         // a paper arrived in the meantime: it goes to the Trash with the folder, like any leftover
     }
@@ -179,7 +165,7 @@ QString renameFile(const QString& paper, const QString& name)
     if (FileOps::exists(target) && !FileOps::sameItem(target, paper))
         throw Failure(taken);
     if (const FileOps::Failure failure = FileOps::rename(paper, target)) {
-        if (failure->code() == EEXIST)
+        if (failure->isTaken())
             throw Failure(taken);
         fail(*failure);
     }

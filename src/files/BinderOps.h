@@ -42,10 +42,11 @@ QString create(const QString& name, const QString& papersFolder, const QList<Bin
 // Renames a binder (a change of case alone too) and returns its path afterwards.
 QString rename(const Binder& binder, const QString& name);
 
-// Moves every visible item of the binder into the papers folder under free names, then removes
-// the binder: its colour file and ".DS_Store" deleted and the empty folder removed, or, when
-// anything else is in it (or arrives meanwhile), the folder goes to the Trash. Never deletes a
-// paper. Returns how many items were moved.
+// Puts every visible item of the binder away into the papers folder under free names, then
+// removes the binder: its colour file and ".DS_Store" deleted and the empty folder removed, or,
+// when anything else is in it (or arrives meanwhile), the folder goes to the Trash. Never deletes
+// a paper. The first item that cannot be moved stops it with its put-away sentence, the binder
+// still there. Returns how many items were moved.
 int remove(const Binder& binder, const QString& papersFolder);
 
 // Renames a paper from the text of the name field (the editable extension is put back) and

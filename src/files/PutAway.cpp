@@ -7,8 +7,6 @@
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/qtconcurrenttask.h>
 
-#include <cerrno>
-
 namespace PutAway {
 namespace {
 
@@ -22,7 +20,7 @@ bool isAncestor(const QString& folder, const QString& of)
 
 bool nameTaken(const FileOps::Failure& failure)
 {
-    return failure && failure->code() == EEXIST;
+    return failure && failure->isTaken();
 }
 
 // Files one item under the next free name, trying again when another writer takes that name
@@ -66,7 +64,7 @@ void file(const QString& item, const QString& name, const QString& into, bool co
         outcome.copiedInstead.append(name);
         return;
     }
-    outcome.problems.append(message(FileError::fromErrno(EEXIST), name, copy));
+    outcome.problems.append(message(FileError::taken(), name, copy));
 }
 
 } // namespace

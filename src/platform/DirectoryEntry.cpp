@@ -15,17 +15,16 @@ QDateTime dateOf(const statx_timestamp& stamp)
     return QDateTime::fromMSecsSinceEpoch(stamp.tv_sec * 1000 + stamp.tv_nsec / 1000000, Qt::UTC);
 }
 
-bool fill(DirectoryEntry& entry, int folder, const char* name)
+void fill(DirectoryEntry& entry, int folder, const char* name)
 {
     struct statx info {};
     if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &info) != 0)
-        return false;
+        return;
     entry.isFolder = (info.stx_mask & STATX_TYPE) && S_ISDIR(info.stx_mode);
     if (info.stx_mask & STATX_CTIME)
         entry.changed = dateOf(info.stx_ctime);
     if ((info.stx_mask & STATX_BTIME) && (info.stx_btime.tv_sec != 0 || info.stx_btime.tv_nsec != 0))
         entry.born = dateOf(info.stx_btime);
-    return true;
 }
 
 } // namespace
@@ -48,13 +47,4 @@ std::optional<QList<DirectoryEntry>> DirectoryEntry::list(const QString& folder,
     }
     ::closedir(dir);
     return entries;
-}
-
-std::optional<DirectoryEntry> DirectoryEntry::read(const QString& path)
-{
-    DirectoryEntry entry;
-    entry.name = path.mid(path.lastIndexOf(u'/') + 1);
-    if (!fill(entry, AT_FDCWD, QFile::encodeName(path).constData()))
-        return std::nullopt;
-    return entry;
 }

@@ -21,7 +21,4 @@ struct DirectoryEntry {
     // with a dot); none when the folder cannot be listed, with errno telling why. An item whose status cannot be read is
     // listed without dates and not as a folder.
     static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false);
-
-    // The entry for a single item, read the same way; none when it cannot be read.
-    static std::optional<DirectoryEntry> read(const QString& path);
 };

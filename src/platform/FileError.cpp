@@ -14,6 +14,16 @@ FileError FileError::fromErrno(int code)
     return FileError(code, {});
 }
 
+FileError FileError::last()
+{
+    return FileError(errno, {});
+}
+
+FileError FileError::taken()
+{
+    return FileError(EEXIST, {});
+}
+
 FileError FileError::withText(QString text)
 {
     return FileError(0, std::move(text));
@@ -27,6 +37,16 @@ bool FileError::isPermission() const
 bool FileError::isNoSpace() const
 {
     return code_ == ENOSPC || code_ == EDQUOT;
+}
+
+bool FileError::isTaken() const
+{
+    return code_ == EEXIST;
+}
+
+bool FileError::isNotEmpty() const
+{
+    return code_ == ENOTEMPTY || code_ == EEXIST;
 }
 
 QString FileError::reason() const

@@ -21,11 +21,6 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-FileError lastError()
-{
-    return FileError::fromErrno(errno);
-}
-
 QByteArray parentOf(const QByteArray& path)
 {
     const qsizetype cut = path.lastIndexOf('/');
@@ -184,7 +179,7 @@ Failure pump(int in, int out)
             if (errno == EINTR)
                 continue;
             if (!rangeUnsupported(errno))
-                return lastError();
+                return FileError::last();
             useRange = false;
             buffer.resize(1 << 20);
         }
@@ -194,14 +189,14 @@ Failure pump(int in, int out)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return lastError();
+            return FileError::last();
         }
         for (ssize_t done = 0; done < n;) {
             const ssize_t written = ::write(out, buffer.data() + done, size_t(n - done));
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
-                return lastError();
+                return FileError::last();
             }
             done += written;
         }
@@ -217,13 +212,13 @@ Failure copyFile(const QByteArray& from, const QByteArray& to, CopyRun& run)
 {
     Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!in.valid())
-        return lastError();
+        return FileError::last();
     struct stat info {};
     if (::fstat(in.get(), &info) != 0)
-        return lastError();
+        return FileError::last();
     Fd out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!out.valid())
-        return lastError();
+        return FileError::last();
     struct stat made {};
     ::fstat(out.get(), &made);
     run.made.push_back({to, {made.st_dev, made.st_ino}, false});
@@ -231,9 +226,9 @@ Failure copyFile(const QByteArray& from, const QByteArray& to, CopyRun& run)
         return failure;
     const auto times = timesOf(info);
     if (::fchmod(out.get(), info.st_mode & 0777) != 0 || ::futimens(out.get(), times.data()) != 0)
-        return lastError();
+        return FileError::last();
     if (out.close() != 0)
-        return lastError();
+        return FileError::last();
     return std::nullopt;
 }
 
@@ -242,12 +237,12 @@ Failure copyLink(const QByteArray& from, const QByteArray& to, const struct stat
     QByteArray target(qsizetype(info.st_size) + 1, Qt::Uninitialized);
     const ssize_t length = ::readlink(from.constData(), target.data(), size_t(target.size()));
     if (length < 0)
-        return lastError();
+        return FileError::last();
     if (length >= target.size())
         return FileError::fromErrno(EAGAIN); // the link changed while it was read
     target.truncate(length);
     if (::symlink(target.constData(), to.constData()) != 0)
-        return lastError();
+        return FileError::last();
     const auto identity = identityOf(to);
     run.made.push_back({to, identity.value_or(Identity{}), false});
     const auto times = timesOf(info);
@@ -258,19 +253,19 @@ Failure copyLink(const QByteArray& from, const QByteArray& to, const struct stat
 Failure copyFolder(const QByteArray& from, const QByteArray& to, const struct stat& info, CopyRun& run)
 {
     if (::mkdir(to.constData(), 0700) != 0)
-        return lastError();
+        return FileError::last();
     const auto identity = identityOf(to);
     run.made.push_back({to, identity.value_or(Identity{}), true});
     {
         Dir dir(from);
         if (!dir.valid())
-            return lastError();
+            return FileError::last();
         for (;;) {
             errno = 0;
             const dirent* entry = ::readdir(dir.get());
             if (!entry) {
                 if (errno != 0)
-                    return lastError();
+                    return FileError::last();
                 break;
             }
             const char* name = entry->d_name;
@@ -283,7 +278,7 @@ Failure copyFolder(const QByteArray& from, const QByteArray& to, const struct st
     const auto times = timesOf(info);
     if (::chmod(to.constData(), info.st_mode & 0777) != 0
         || ::utimensat(AT_FDCWD, to.constData(), times.data(), 0) != 0)
-        return lastError();
+        return FileError::last();
     return std::nullopt;
 }
 
@@ -293,7 +288,7 @@ Failure copyItem(const QByteArray& from, const QByteArray& to, CopyRun& run)
         run.hook(QFile::decodeName(from));
     struct stat info {};
     if (::lstat(from.constData(), &info) != 0)
-        return lastError();
+        return FileError::last();
     Failure failure;
     if (S_ISREG(info.st_mode)) {
         failure = copyFile(from, to, run);
@@ -303,7 +298,7 @@ Failure copyItem(const QByteArray& from, const QByteArray& to, CopyRun& run)
         failure = copyLink(from, to, info, run);
     } else if (S_ISFIFO(info.st_mode)) {
         if (::mkfifo(to.constData(), info.st_mode & 0777) != 0)
-            return lastError();
+            return FileError::last();
         run.made.push_back({to, identityOf(to).value_or(Identity{}), false});
     } else {
         failure = FileError::fromErrno(ENOTSUP); // sockets and devices are not papers
@@ -331,12 +326,12 @@ Failure renameByPlaceholder(const QByteArray& from, const QByteArray& to)
 {
     struct stat info {};
     if (::lstat(from.constData(), &info) != 0)
-        return lastError();
+        return FileError::last();
     if (S_ISDIR(info.st_mode)) {
         if (::mkdir(to.constData(), 0700) != 0)
-            return lastError();
+            return FileError::last();
         if (::rename(from.constData(), to.constData()) != 0) {
-            const FileError error = lastError();
+            const FileError error = FileError::last();
             ::rmdir(to.constData());
             return error;
         }
@@ -344,21 +339,21 @@ Failure renameByPlaceholder(const QByteArray& from, const QByteArray& to)
     }
     if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) {
         if (::unlink(from.constData()) != 0) {
-            const FileError error = lastError();
+            const FileError error = FileError::last();
             ::unlink(to.constData());
             return error;
         }
         return std::nullopt;
     }
     if (errno == EEXIST || errno == EXDEV || errno == ENOENT || errno == EACCES || errno == EROFS)
-        return lastError();
+        return FileError::last();
     Fd placeholder(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!placeholder.valid())
-        return lastError();
+        return FileError::last();
     const auto identity = identityOf(to);
     placeholder.close();
     if (::rename(from.constData(), to.constData()) != 0) {
-        const FileError error = lastError();
+        const FileError error = FileError::last();
         if (identity && isStill(to, *identity))
             ::unlink(to.constData());
         return error;
@@ -372,7 +367,7 @@ Failure renameNoReplace(const QByteArray& from, const QByteArray& to)
         return std::nullopt;
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
         return renameByPlaceholder(from, to);
-    return lastError();
+    return FileError::last();
 }
 
 // A rename that changes only the case of the name, which a case-insensitive file system sees as
@@ -392,7 +387,7 @@ Failure renameCase(const QByteArray& from, const QByteArray& to)
             + QByteArray::number(attempt);
         const QByteArray temporary = join(parentOf(from), name.constData());
         Failure failure = renameNoReplace(from, temporary);
-        if (failure && failure->code() == EEXIST)
+        if (failure && failure->isTaken())
             continue;
         if (failure)
             return failure;
@@ -454,14 +449,14 @@ Failure makePath(const QString& folder)
             return failure;
     }
     if (::mkdir(path.constData(), 0777) != 0 && errno != EEXIST)
-        return lastError();
+        return FileError::last();
     return std::nullopt;
 }
 
 Failure makeFolder(const QString& folder)
 {
     if (::mkdir(native(folder).constData(), 0777) != 0)
-        return lastError();
+        return FileError::last();
     return std::nullopt;
 }
 
@@ -470,7 +465,7 @@ Failure rename(const QString& from, const QString& to)
     const QByteArray source = native(from);
     const QByteArray target = native(to);
     Failure failure = renameNoReplace(source, target);
-    if (failure && failure->code() == EEXIST && changesCaseOnly(from, to) && sameItem(from, to))
+    if (failure && failure->isTaken() && changesCaseOnly(from, to) && sameItem(from, to))
         return renameCase(source, target);
     return failure;
 }
@@ -502,7 +497,7 @@ Failure removeFolder(const QString& folder, const QStringList& disposable)
     {
         Dir dir(path);
         if (!dir.valid())
-            return lastError();
+            return FileError::last();
         while (const dirent* entry = ::readdir(dir.get())) {
             const QByteArray name(entry->d_name);
             if (name == "." || name == "..")
@@ -514,17 +509,10 @@ Failure removeFolder(const QString& folder, const QStringList& disposable)
     }
     for (const QByteArray& name : present) {
         if (::unlink(join(path, name.constData()).constData()) != 0 && errno != ENOENT)
-            return lastError();
+            return FileError::last();
     }
     if (::rmdir(path.constData()) != 0)
-        return FileError::fromErrno(errno == EEXIST ? ENOTEMPTY : errno);
-    return std::nullopt;
-}
-
-Failure removeFile(const QString& path)
-{
-    if (::unlink(native(path).constData()) != 0)
-        return lastError();
+        return FileError::last(); // ENOTEMPTY (or EEXIST) when something arrived meanwhile
     return std::nullopt;
 }
 

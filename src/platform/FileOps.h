@@ -65,7 +65,4 @@ Moved move(const QString& from, const QString& to, const CopyHook& hook = {});
 // and the final rmdir fails the same way when something arrived meanwhile.
 Failure removeFolder(const QString& folder, const QStringList& disposable);
 
-// Removes one file or link (not a folder).
-Failure removeFile(const QString& path);
-
 } // namespace FileOps

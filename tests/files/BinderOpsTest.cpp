@@ -168,6 +168,18 @@ TEST_F(BinderOpsTest, ABinderWithLeftoversGoesToTheTrash)
     EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("share/Trash/files/IDs/.secret"))), "keep me");
 }
 
+TEST_F(BinderOpsTest, ABinderWhosePapersCannotMoveStays)
+{
+    ScratchMount volume(papers());
+    REQUIRE_MOUNT(volume);
+    scratch.write(QStringLiteral("Tavelin/Bills/.binder"), "{\"color\":1}");
+    scratch.write(QStringLiteral("Tavelin/Bills/gas.pdf"));
+    ASSERT_TRUE(volume.makeReadOnly());
+    EXPECT_EQ(refusal([&] { BinderOps::remove(binder(QStringLiteral("Bills")), papers()); }),
+              QStringLiteral("Couldn't put away “gas.pdf”. Read-only file system."));
+    EXPECT_EQ(Scratch::names(inPapers(QStringLiteral("Bills"))), (QStringList{QStringLiteral(".binder"), QStringLiteral("gas.pdf")}));
+}
+
 TEST_F(BinderOpsTest, PapersAreRenamedWithTheirExtensionKept)
 {
     const QString report = scratch.write(QStringLiteral("Tavelin/report.pdf"), "report");

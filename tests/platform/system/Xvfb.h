@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DiesWithTest.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+// An X server of our own for one test, on the first free display number (Xvfb picks it and
+// reports it on -displayfd).
+class Xvfb {
+public:
+    Xvfb()
+    {
+        dieWithTest(server_);
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24")});
+        if (!server_.waitForStarted(5000))
+            return;
+        while (!server_.canReadLine() && server_.waitForReadyRead(10000)) { }
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty())
+            display_ = ':' + number;
+    }
+
+    ~Xvfb()
+    {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    QByteArray display() const { return display_; }
+
+    // Runs an X client (xdotool and the like) on this display; true when it succeeded.
+    bool run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.start(program, arguments);
+        return client.waitForFinished(10000) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    }
+
+private:
+    QProcess server_;
+    QByteArray display_;
+};
