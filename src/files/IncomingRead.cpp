@@ -1,0 +1,120 @@
+#include "files/Incoming.h"
+
+#include "platform/Pasteboard.h"
+#include "platform/PngRecoder.h"
+
+#include <QMimeDatabase>
+
+namespace Incoming {
+namespace {
+
+bool isWeb(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https";
+}
+
+// Bytes that a source labelled as a picture format must begin with; anything else is not taken
+// for a picture, so it is never written out under a picture's extension.
+bool hasSignature(const QByteArray& bytes, Pasteboard::ImageType type)
+{
+    switch (type) {
+    case Pasteboard::ImageType::png:
+    case Pasteboard::ImageType::qtImage:
+        return bytes.startsWith("\x89PNG\r\n\x1a\n");
+    case Pasteboard::ImageType::jpeg:
+        return bytes.startsWith("\xff\xd8\xff");
+    case Pasteboard::ImageType::heic:
+        return bytes.size() >= 12 && bytes.mid(4, 4) == "ftyp";
+    case Pasteboard::ImageType::tiff:
+        return bytes.startsWith("II*\0") || bytes.startsWith(QByteArrayView("MM\0*", 4));
+    }
+    return false;
+}
+
+struct PictureBytes {
+    QByteArray data;
+    QString ext;
+};
+
+// The first picture format present decides; a TIFF picture becomes PNG.
+std::optional<PictureBytes> imageData(const Pasteboard& pasteboard)
+{
+    using Type = Pasteboard::ImageType;
+    const std::pair<Type, const char*> order[] = {
+        {Type::png, "png"}, {Type::jpeg, "jpg"}, {Type::heic, "heic"}, {Type::tiff, "png"}, {Type::qtImage, "png"}};
+    for (const auto& [type, ext] : order) {
+        const std::optional<QByteArray> bytes = pasteboard.imageData(type);
+        if (!bytes || !hasSignature(*bytes, type))
+            continue;
+        if (type != Type::tiff)
+            return PictureBytes{*bytes, QString::fromLatin1(ext)};
+        const std::optional<QByteArray> png = PngRecoder::fromTiff(*bytes);
+        if (!png)
+            return std::nullopt;
+        return PictureBytes{*png, QString::fromLatin1(ext)};
+    }
+    return std::nullopt;
+}
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QStringList dragTypes()
+{
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"), QStringLiteral("text/plain"),
+            QStringLiteral("text/rtf"),      QStringLiteral("image/png"),      QStringLiteral("image/tiff"),
+            QStringLiteral("image/jpeg"),    QStringLiteral("image/heic"),     QStringLiteral("image/heif"),
+            QStringLiteral("application/x-qt-image")};
+}
+
+QStringList providerTypes()
+{
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"), QStringLiteral("image/*"),
+            QStringLiteral("text/plain"),    QStringLiteral("text/*"),         QStringLiteral("application/octet-stream")};
+}
+
+bool acceptsProviders(const QStringList& formats)
+{
+    const QMimeDatabase database;
+    for (const QString& format : formats) {
+        if (database.mimeTypeForName(format).isValid() || format == u"application/x-qt-image")
+            return true;
+    }
+    return false;
+}
+
+std::optional<Item> read(const Pasteboard& pasteboard)
+{
+    const QStringList paths = pasteboard.filePaths();
+    if (!paths.isEmpty())
+        return Files{paths, {}};
+
+    if (!pasteboard.promises().isEmpty())
+        return Promises{pasteboard.promises()};
+
+    std::optional<QUrl> link;
+    for (const QUrl& url : pasteboard.urls()) {
+        if (isWeb(url)) {
+            link = url;
+            break;
+        }
+    }
+
+    if (const std::optional<PictureBytes> picture = imageData(pasteboard))
+        return Image{picture->data, picture->ext, link ? imageName(*link) : std::nullopt};
+
+    if (!link) {
+        const std::optional<QString> text = pasteboard.string();
+        if (text && !isBlank(*text))
+            return Text{*text};
+        return std::nullopt;
+    }
+    return Link{*link, pasteboard.urlName()};
+}
+
+} // namespace Incoming

@@ -1,0 +1,68 @@
+#include "files/QuickLookController.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+QuickLookController::QuickLookController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void QuickLookController::toggle(const QString& path)
+{
+    if (shown_ && url_ == path) {
+        setShown(false);
+        return;
+    }
+    setUrl(path);
+    setShown(true);
+    Q_EMIT presented();
+}
+
+void QuickLookController::hide()
+{
+    setShown(false);
+}
+
+void QuickLookController::setUrl(const QString& path)
+{
+    if (url_ == path) {
+        // The same paper shown again: its contents may have changed since.
+        loadContent();
+        return;
+    }
+    url_ = path;
+    content_ = PreviewContent{};
+    content_.path = path;
+    Q_EMIT urlChanged();
+    Q_EMIT contentChanged();
+    loadContent();
+}
+
+void QuickLookController::setShown(bool shown)
+{
+    if (shown_ == shown)
+        return;
+    shown_ = shown;
+    Q_EMIT shownChanged();
+}
+
+void QuickLookController::loadContent()
+{
+    if (!url_)
+        return;
+    const quint64 load = ++loads_;
+    const QString path = *url_;
+    QPointer<QuickLookController> self(this);
+    // A later load or a later paper wins; an answer for an earlier one is dropped.
+    [](QPointer<QuickLookController> self, QString path, quint64 load) -> QCoro::Task<> {
+        // Named before it is awaited: GCC 12 destroys a temporary inside co_await twice.
+        QFuture<PreviewContent> loading = QtConcurrent::run(&PreviewContent::load, path);
+        PreviewContent content = co_await loading;
+        if (!self || self->loads_ != load)
+            co_return;
+        self->content_ = std::move(content);
+        Q_EMIT self->contentChanged();
+    }(self, path, load);
+}

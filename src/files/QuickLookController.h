@@ -1,0 +1,48 @@
+#pragma once
+
+#include "files/PreviewContent.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The one paper shown in the Preview window, and whether that window is up. The window
+// (PreviewWindow) reads this model and asks it to hide; the model never knows the window.
+// Main thread only.
+class QuickLookController final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuickLookController(QObject* parent = nullptr);
+
+    // The previewed paper; kept after the window closes.
+    std::optional<QString> url() const { return url_; }
+    bool isShown() const { return shown_; }
+    // What the window shows for url(); none until it has been loaded.
+    const PreviewContent& content() const { return content_; }
+
+    // Hides the preview when it shows this paper; otherwise shows it for this paper, or switches
+    // the open preview to it, and asks for the window to come to the front.
+    void toggle(const QString& path);
+
+    // The window was closed (Space, Escape or its close button).
+    void hide();
+
+Q_SIGNALS:
+    void urlChanged();
+    void shownChanged();
+    void contentChanged();
+    // The window should come to the front and take the keyboard.
+    void presented();
+
+private:
+    void setUrl(const QString& path);
+    void setShown(bool shown);
+    void loadContent();
+
+    std::optional<QString> url_;
+    bool shown_ = false;
+    PreviewContent content_;
+    quint64 loads_ = 0;
+};

@@ -1,0 +1,166 @@
+#include "platform/Pasteboard.h"
+
+#include "platform/PngRecoder.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QStringDecoder>
+
+namespace {
+
+const QString uriListFormat = QStringLiteral("text/uri-list");
+const QString mozUrlFormat = QStringLiteral("text/x-moz-url");
+const QString plainTextFormat = QStringLiteral("text/plain");
+
+QStringList formatsOf(Pasteboard::ImageType type)
+{
+    switch (type) {
+    case Pasteboard::ImageType::png:
+        return {QStringLiteral("image/png")};
+    case Pasteboard::ImageType::jpeg:
+        return {QStringLiteral("image/jpeg")};
+    case Pasteboard::ImageType::heic:
+        return {QStringLiteral("image/heic"), QStringLiteral("image/heif")};
+    case Pasteboard::ImageType::tiff:
+        return {QStringLiteral("image/tiff")};
+    case Pasteboard::ImageType::qtImage:
+        return {};
+    }
+    return {};
+}
+
+// Firefox and Chromium write text/x-moz-url in UTF-16; other sources in UTF-8.
+QString decodeMozUrl(const QByteArray& bytes)
+{
+    const bool utf16 = bytes.startsWith("\xff\xfe") || (bytes.size() >= 2 && bytes.at(0) != 0 && bytes.at(1) == 0);
+    if (utf16) {
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+Pasteboard::Pasteboard(const QMimeData& data, Promises promises)
+    : Pasteboard(data, std::move(promises), Limits{})
+{
+}
+
+Pasteboard::Pasteboard(const QMimeData& data, Promises promises, Limits limits)
+    : data_(data)
+    , promises_(std::move(promises))
+    , limits_(limits)
+{
+}
+
+std::optional<QString> Pasteboard::localPath(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().compare(u"file", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QUrl local = url;
+    local.setHost(QString());
+    const QString path = local.toLocalFile();
+    if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QByteArray> Pasteboard::capped(const QString& format, qint64 cap) const
+{
+    if (!data_.hasFormat(format))
+        return std::nullopt;
+    QByteArray bytes = data_.data(format);
+    if (bytes.isEmpty() || bytes.size() > cap)
+        return std::nullopt;
+    return bytes;
+}
+
+QList<QUrl> Pasteboard::uriList() const
+{
+    const std::optional<QByteArray> bytes = capped(uriListFormat, limits_.textBytes);
+    if (!bytes)
+        return {};
+    // RFC 2483: one URI a line, CRLF (or LF) separated, lines starting with "#" are comments.
+    QList<QUrl> urls;
+    for (QByteArray line : bytes->split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            urls.append(url);
+    }
+    return urls;
+}
+
+std::optional<std::pair<QUrl, QString>> Pasteboard::mozUrl() const
+{
+    const std::optional<QByteArray> bytes = capped(mozUrlFormat, limits_.textBytes);
+    if (!bytes)
+        return std::nullopt;
+    const QStringList lines = decodeMozUrl(*bytes).split(u'\n');
+    const QUrl url(lines.value(0).trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    return std::pair{url, lines.value(1).trimmed()};
+}
+
+QStringList Pasteboard::filePaths() const
+{
+    QStringList paths;
+    for (const QUrl& url : uriList()) {
+        if (const std::optional<QString> path = localPath(url))
+            paths.append(*path);
+    }
+    return paths;
+}
+
+bool Pasteboard::hasFilePaths() const
+{
+    return !filePaths().isEmpty();
+}
+
+QList<QUrl> Pasteboard::urls() const
+{
+    QList<QUrl> urls = uriList();
+    if (const auto moz = mozUrl())
+        urls.append(moz->first);
+    return urls;
+}
+
+std::optional<QByteArray> Pasteboard::imageData(ImageType type) const
+{
+    if (type == ImageType::qtImage) {
+        if (!data_.hasImage())
+            return std::nullopt;
+        const QImage image = qvariant_cast<QImage>(data_.imageData());
+        if (image.isNull() || image.sizeInBytes() > limits_.imageBytes)
+            return std::nullopt;
+        return PngRecoder::fromImage(image);
+    }
+    for (const QString& format : formatsOf(type)) {
+        if (std::optional<QByteArray> bytes = capped(format, limits_.imageBytes))
+            return bytes;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Pasteboard::string() const
+{
+    const std::optional<QByteArray> bytes = capped(plainTextFormat, limits_.textBytes);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+std::optional<QString> Pasteboard::urlName() const
+{
+    const auto moz = mozUrl();
+    if (!moz || moz->second.isEmpty())
+        return std::nullopt;
+    return moz->second;
+}

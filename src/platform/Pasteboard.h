@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/PromiseReceiver.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QMimeData;
+
+// The drag data of one drop as the filing code reads it: file URLs, promised files, links, the
+// bytes of a picture, plain text and a link's title, taken from the MIME formats Linux drag
+// sources offer. A view over a QMimeData that must outlive it (a drop event's data lives only
+// while the event is handled); reads nothing ahead and caches nothing.
+//
+// Sizes are capped: a text, URL list or picture larger than its cap reads as absent, so a drop
+// of hundreds of megabytes is refused (or falls through to what else it carries) instead of
+// being decoded, held twice in memory and written out.
+class Pasteboard {
+public:
+    using Promises = QList<std::shared_ptr<PromiseReceiver>>;
+
+    enum class ImageType { png, jpeg, heic, tiff, qtImage };
+
+    static constexpr qint64 maxTextBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxImageBytes = 128 * 1024 * 1024;
+
+    // The caps; tests use small ones.
+    struct Limits {
+        qint64 textBytes = maxTextBytes;
+        qint64 imageBytes = maxImageBytes;
+    };
+
+    explicit Pasteboard(const QMimeData& data, Promises promises = {});
+    Pasteboard(const QMimeData& data, Promises promises, Limits limits);
+
+    // Local file paths from text/uri-list: file URLs with an empty or "localhost" host and an
+    // absolute path; every other entry is skipped.
+    QStringList filePaths() const;
+    bool hasFilePaths() const;
+
+    // Every valid URL of text/uri-list, then the URL of text/x-moz-url, in order.
+    QList<QUrl> urls() const;
+
+    const Promises& promises() const { return promises_; }
+
+    // The bytes of one picture format as they came; none when absent, empty or over the cap.
+    // qtImage is a picture handed over inside the process, answered as PNG bytes.
+    std::optional<QByteArray> imageData(ImageType type) const;
+
+    // text/plain (UTF-8); none when absent or over the cap.
+    std::optional<QString> string() const;
+
+    // The title that text/x-moz-url gives its URL (its second line), when it has one.
+    std::optional<QString> urlName() const;
+
+    // A file URL that names a local file, as a path; none for any other URL.
+    static std::optional<QString> localPath(const QUrl& url);
+
+private:
+    std::optional<QByteArray> capped(const QString& format, qint64 cap) const;
+    QList<QUrl> uriList() const;
+    std::optional<std::pair<QUrl, QString>> mozUrl() const;
+
+    const QMimeData& data_;
+    Promises promises_;
+    Limits limits_;
+};

@@ -1,0 +1,64 @@
+#include "platform/Webloc.h"
+
+#include <QFile>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+
+namespace Webloc {
+namespace {
+
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
+
+} // namespace
+
+QByteArray encode(const QUrl& url)
+{
+    PlistPtr root(plist_new_dict());
+    const QByteArray text = url.toString(QUrl::FullyEncoded).toUtf8();
+    plist_dict_set_item(root.get(), "URL", plist_new_string(text.constData()));
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    QByteArray result(xml, xml ? qsizetype(length) : 0);
+    plist_to_xml_free(xml);
+    return result;
+}
+
+std::optional<QUrl> decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > maxFileBytes)
+        return std::nullopt;
+    plist_t parsed = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
+    PlistPtr root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return std::nullopt;
+    plist_t entry = plist_dict_get_item(root.get(), "URL");
+    if (!entry || plist_get_node_type(entry) != PLIST_STRING)
+        return std::nullopt;
+    char* value = nullptr;
+    plist_get_string_val(entry, &value);
+    const QUrl url(QString::fromUtf8(value), QUrl::StrictMode);
+    std::free(value);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(maxFileBytes + 1);
+    return decode(bytes);
+}
+
+} // namespace Webloc

@@ -1,0 +1,112 @@
+#include "Scratch.h"
+#include "ScopedEnv.h"
+#include "files/Handoff.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// Keeps the scheduled removals instead of waiting ten minutes for them.
+struct Jobs {
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> scheduled;
+    Handoff::Schedule schedule()
+    {
+        return [this](std::chrono::milliseconds delay, std::function<void()> job) { scheduled.emplace_back(delay, std::move(job)); };
+    }
+};
+
+class HandoffTest : public ::testing::Test {
+protected:
+    Scratch runtime;
+    Scratch papers;
+    ScopedEnv env{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
+    Jobs jobs;
+
+    QString handoff() const { return runtime.path(QStringLiteral("Tavelin-Handoff")); }
+};
+
+TEST_F(HandoffTest, CopiesIntoPrivateFoldersAndRemovesThemAfterTenMinutes)
+{
+    const QString paper = papers.write(QStringLiteral("Locker/tax 2024.pdf"), "secret numbers");
+    const auto first = Handoff::copy(paper, jobs.schedule());
+    const auto second = Handoff::copy(paper, jobs.schedule());
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    for (const QString& copy : {*first, *second}) {
+        const QString holder = QFileInfo(copy).absolutePath();
+        EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("tax 2024.pdf"));
+        EXPECT_EQ(QFileInfo(holder).absolutePath(), handoff());
+        EXPECT_EQ(QFileInfo(holder).fileName().size(), 36);
+        EXPECT_EQ(QFileInfo(holder).fileName(), QFileInfo(holder).fileName().toUpper());
+        EXPECT_EQ(modeOf(holder), 0700u);
+        EXPECT_EQ(Scratch::read(copy), "secret numbers");
+    }
+    EXPECT_EQ(modeOf(handoff()), 0700u);
+    EXPECT_TRUE(QFileInfo::exists(paper)) << "the paper itself stays";
+
+    ASSERT_EQ(jobs.scheduled.size(), 2u);
+    EXPECT_EQ(jobs.scheduled[0].first, std::chrono::seconds(600));
+    jobs.scheduled[0].second();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(*first).absolutePath()));
+    EXPECT_TRUE(QFileInfo::exists(*second)) << "each copy goes at its own time";
+    Handoff::purge();
+    EXPECT_FALSE(QFileInfo::exists(handoff()));
+    jobs.scheduled[1].second(); // a removal after a purge finds nothing and says nothing
+}
+
+TEST_F(HandoffTest, CopiesAWholeFolder)
+{
+    papers.write(QStringLiteral("Project/a.txt"), "a");
+    papers.write(QStringLiteral("Project/sub/b.txt"), "b");
+    const auto copy = Handoff::copy(papers.path(QStringLiteral("Project")), jobs.schedule());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Scratch::read(*copy + QStringLiteral("/sub/b.txt")), "b");
+}
+
+TEST_F(HandoffTest, AFailedCopyLeavesNothing)
+{
+    EXPECT_FALSE(Handoff::copy(papers.path(QStringLiteral("missing.pdf")), jobs.schedule()));
+    EXPECT_TRUE(Scratch::names(handoff()).isEmpty());
+    EXPECT_TRUE(jobs.scheduled.empty());
+}
+
+TEST_F(HandoffTest, PurgeOfAMissingFolderIsSilent)
+{
+    ASSERT_FALSE(QFileInfo::exists(handoff()));
+    Handoff::purge();
+    EXPECT_FALSE(QFileInfo::exists(handoff()));
+}
+
+TEST_F(HandoffTest, ASquattedFolderIsRefusedAndLeftAlone)
+{
+    const QString paper = papers.write(QStringLiteral("p.txt"));
+    Scratch elsewhere;
+    const QString precious = elsewhere.write(QStringLiteral("precious.txt"), "keep");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), handoff()));
+    EXPECT_FALSE(Handoff::copy(paper, jobs.schedule()));
+    Handoff::purge();
+    EXPECT_EQ(Scratch::names(elsewhere.path()), QStringList{QStringLiteral("precious.txt")});
+    EXPECT_TRUE(QFileInfo(handoff()).isSymLink());
+
+    QFile::remove(handoff());
+    runtime.folder(QStringLiteral("Tavelin-Handoff"));
+    ::chmod(QFile::encodeName(handoff()).constData(), 0755);
+    runtime.write(QStringLiteral("Tavelin-Handoff/left.txt"));
+    EXPECT_FALSE(Handoff::copy(paper, jobs.schedule())) << "a folder open to others";
+    Handoff::purge();
+    EXPECT_EQ(Scratch::names(handoff()), QStringList{QStringLiteral("left.txt")});
+
+    const ScopedEnv unset("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_FALSE(Handoff::copy(paper, jobs.schedule())) << "never the shared /tmp";
+}
+
+} // namespace
