@@ -1,0 +1,87 @@
+#include "cabinet/Geometry.h"
+#include "cabinet/LeftDoorFront.h"
+#include "cabinet/LeftDoorInside.h"
+#include "cabinet/RightDoorFront.h"
+#include "cabinet/RightDoorInside.h"
+#include "cabinet/SwingDoor.h"
+#include "draw/Canvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+// Painting both doors at 2x, as a share of a 60 Hz frame (the whole cabinet may take 25 %).
+// "Cached" keeps the painted faces between frames, "uncached" paints them anew every frame.
+namespace {
+
+bool haveGuiApplication()
+{
+    static std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tavelin_bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+void paintDoors(QImage& image, double angle)
+{
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    painter.translate(-14, -14);
+    Canvas canvas(painter);
+    const QString note = QStringLiteral("passport: locker\nresume: Work\nwifi: Home\ntax returns: Tax");
+    const SwingDoor left{angle, SwingDoor::Hinge::leading, 0.45, DoorFace::of(LeftDoorFront{Finish::sage}),
+                         DoorFace::of(LeftDoorInside{Finish::sage, Lamp::amber, note, true}), {147, 424}};
+    const SwingDoor right{angle, SwingDoor::Hinge::trailing, 0.45, DoorFace::of(RightDoorFront{Finish::sage, 0, true}),
+                          DoorFace::of(RightDoorInside{Finish::sage, Lamp::amber, true}), {147, 424}};
+    View::box(canvas, 147, 424, 133, 125, [&](Canvas& c, QSizeF) { left.paint(c); });
+    View::box(canvas, 147, 424, 280, 125, [&](Canvas& c, QSizeF) { right.paint(c); });
+}
+
+void doors(benchmark::State& state, bool cached)
+{
+    if (!haveGuiApplication()) {
+        state.SkipWithError("n/a: painting needs a QGuiApplication");
+        return;
+    }
+    const double angle = double(state.range(0));
+    QImage image(532 * 2, 614 * 2, QImage::Format_ARGB32_Premultiplied);
+    ImageCache::shared().clear();
+    paintDoors(image, angle);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!cached)
+            ImageCache::shared().clear();
+        paintDoors(image, angle);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Percent of a 1/60 s frame per painting, in real time.
+    if (state.iterations() > 0)
+        state.counters["frame%"] = elapsed / double(state.iterations()) * 60 * 100;
+}
+
+void doorsCached(benchmark::State& state)
+{
+    doors(state, true);
+}
+
+void doorsUncached(benchmark::State& state)
+{
+    doors(state, false);
+}
+
+} // namespace
+
+BENCHMARK(doorsCached)->Arg(0)->Arg(20)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(doorsUncached)->Arg(0)->Arg(20)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();

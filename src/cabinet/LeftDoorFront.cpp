@@ -1,0 +1,18 @@
+#include "cabinet/LeftDoorFront.h"
+
+#include "cabinet/BrassPull.h"
+#include "cabinet/Colors.h"
+#include "cabinet/DoorPanel.h"
+#include "cabinet/Geometry.h"
+
+QByteArray LeftDoorFront::cacheKey() const
+{
+    return "LeftDoorFront:" + rawValue(finish).toLatin1();
+}
+
+void LeftDoorFront::paint(Canvas& canvas) const
+{
+    using namespace Colors;
+    DoorPanel::front(canvas, shape(), size, finish, 0.16, 0.06, {white(0.35), white(0.35), black(0.22), black(0.12)});
+    View::box(canvas, 9, 88, 124, 168, BrassPull{});
+}

@@ -1,0 +1,79 @@
+#include "draw/Animator.h"
+
+Animator::Hold::Hold(Animator* animator)
+    : animator_(animator)
+{
+}
+
+Animator::Hold::Hold(Hold&& other) noexcept
+    : animator_(other.animator_)
+{
+    other.animator_.clear();
+}
+
+Animator::Hold& Animator::Hold::operator=(Hold&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        animator_ = other.animator_;
+        other.animator_.clear();
+    }
+    return *this;
+}
+
+Animator::Hold::~Hold()
+{
+    reset();
+}
+
+void Animator::Hold::reset()
+{
+    if (Animator* animator = animator_.data()) {
+        animator_.clear();
+        animator->release();
+    }
+}
+
+Animator::Animator(std::shared_ptr<const Clock> clock, QObject* parent, int frameMs)
+    : QObject(parent)
+    , clock_(std::move(clock))
+{
+    timer_.setInterval(frameMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &Animator::tick);
+}
+
+Animator::~Animator() = default;
+
+void Animator::runUntil(double time)
+{
+    until_ = std::max(until_, time);
+    startIfNeeded();
+}
+
+Animator::Hold Animator::hold()
+{
+    ++holds_;
+    startIfNeeded();
+    return Hold(this);
+}
+
+void Animator::release()
+{
+    if (holds_ > 0)
+        --holds_;
+}
+
+void Animator::startIfNeeded()
+{
+    if ((holds_ > 0 || now() < until_) && !timer_.isActive())
+        timer_.start();
+}
+
+void Animator::tick()
+{
+    const bool moving = holds_ > 0 || now() < until_;
+    Q_EMIT frame();
+    if (!moving)
+        timer_.stop();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "draw/FittedText.h"
+#include "draw/ImageCache.h"
+#include "draw/Paint.h"
+#include "draw/Shadow.h"
+#include "draw/Shape.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <functional>
+
+// What every paint routine draws on: a QPainter in design points, plus what Qt's painter lacks:
+// shapes laid out in boxes, gradients in a shape's unit box, strokes inside an edge, drop and
+// inner shadows from cached blurred masks, group opacity, antialiased clipping, a colour
+// multiplied into every source colour (night), and faces painted flat once and drawn through a
+// projective transform. Everything goes back to how it was when a call returns.
+class Canvas {
+public:
+    using Painting = std::function<void(Canvas&)>;
+
+    // Turns on the painter's antialiasing and smooth image scaling. Without a cache of its own it
+    // keeps images in the shared one.
+    explicit Canvas(QPainter& painter, QColor tint = Qt::white, ImageCache* cache = nullptr);
+
+    QPainter& painter() const { return *painter_; }
+    const QColor& tint() const { return tint_; }
+    // A colour as this canvas draws it: multiplied by the tint.
+    QColor color(const QColor& color) const;
+    // Device pixels per design point along the larger axis of the current transform.
+    double deviceScale() const;
+    ImageCache& cache() const { return *cache_; }
+
+    void fill(const Shape& shape, const QRectF& rect, const Paint& paint);
+    // Fills a path; gradients are laid out in `box`.
+    void fill(const QPainterPath& path, const QRectF& box, const Paint& paint);
+    void fillRect(const QRectF& rect, const Paint& paint);
+    // The outline drawn with the line entirely inside the shape (inset by half the line).
+    void strokeInside(const Shape& shape, const QRectF& rect, double lineWidth, const Paint& paint);
+
+    // A shadow cast by the shape: drawn before what casts it.
+    void dropShadow(const Shape& shape, const QRectF& rect, const Shadow& shadow);
+    // A shadow cast by any silhouette (a ring, a group of shapes) in the current coordinates.
+    void dropShadow(const QPainterPath& silhouette, const Shadow& shadow);
+    // A shadow thrown inward from the shape's edge, drawn over its fill.
+    void innerShadow(const Shape& shape, const QRectF& rect, const Shadow& shadow);
+
+    void saved(const Painting& paint);
+    void moved(QPointF by, const Painting& paint);
+    // Turned clockwise on screen by `degrees` about `anchor`.
+    void rotated(double degrees, QPointF anchor, const Painting& paint);
+    void scaled(double sx, double sy, QPointF anchor, const Painting& paint);
+    // Colour multiply: every colour drawn inside is multiplied by `multiply` as well.
+    void tinted(const QColor& multiply, const Painting& paint);
+    // Group opacity: the children are drawn together into a layer over `bounds`, so where they
+    // overlap only the top one shows, and the layer is drawn at `opacity`.
+    void layer(const QRectF& bounds, double opacity, const Painting& paint);
+    // Only what falls inside the path shows, with antialiased edges.
+    void clipped(const QPainterPath& clip, const Painting& paint);
+    // A face of `size` painted flat (kept in the cache under cacheKey when one is given) and drawn
+    // through `projection`; `live` is drawn over it through the same projection without caching.
+    // A face that is only scaled and moved on the device is kept at its exact pixel position, so
+    // copying it back changes no pixel.
+    void projected(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
+                   const Painting& still, const Painting& live = {});
+
+    void text(const FittedText& text, QPointF topLeft);
+    void text(const QString& text, const TextStyle& style, const QRectF& box);
+
+private:
+    // Paints into an image over `bounds` at device resolution, lets `finish` work on it with the
+    // same coordinates, then draws it at `opacity`.
+    void offscreen(const QRectF& bounds, const Painting& paint, const std::function<void(QPainter&)>& finish,
+                   double opacity);
+    void flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still);
+    void drawMask(const QByteArray& key, const QPainterPath& path, QPointF origin, const Shadow& shadow);
+    QTransform pixelTransform() const;
+
+    QPainter* painter_;
+    QColor tint_;
+    ImageCache* cache_;
+};

@@ -1,0 +1,256 @@
+#include "locker/Hdiutil.h"
+
+#include "LockerConfig.h"
+#include "platform/ChildProcess.h"
+#include "platform/ExecutablePath.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QtConcurrent>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+#include <variant>
+
+using namespace std::chrono_literals;
+
+namespace Hdiutil {
+namespace {
+
+struct Override {
+    QString tool;
+    std::optional<std::chrono::milliseconds> deadline;
+};
+
+QMutex overrideLock;
+std::optional<Override> testOverride;
+
+std::optional<Override> currentOverride()
+{
+    QMutexLocker locker(&overrideLock);
+    return testOverride;
+}
+
+const QString wrongKeyMessage = QStringLiteral("That key didn't open the locker. Check your recovery key.");
+
+struct PlistFree {
+    void operator()(plist_t node) const { plist_free(node); }
+};
+
+QString realPath(const QString& path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)) : real;
+}
+
+std::optional<QString> stringValue(plist_t node)
+{
+    if (!node || plist_get_node_type(node) != PLIST_STRING)
+        return std::nullopt;
+    char* text = nullptr;
+    plist_get_string_val(node, &text);
+    QString value = QString::fromUtf8(text);
+    std::free(text);
+    return value;
+}
+
+// The shortest text dev-entry of an image, the first among equals.
+std::optional<QString> deviceOf(plist_t image)
+{
+    plist_t entities = plist_dict_get_item(image, "system-entities");
+    if (!entities || plist_get_node_type(entities) != PLIST_ARRAY)
+        return std::nullopt;
+    std::optional<QString> shortest;
+    for (uint32_t i = 0; i < plist_array_get_size(entities); ++i) {
+        plist_t entity = plist_array_get_item(entities, i);
+        if (plist_get_node_type(entity) != PLIST_DICT)
+            return std::nullopt;
+        const auto entry = stringValue(plist_dict_get_item(entity, "dev-entry"));
+        if (entry && (!shortest || entry->size() < shortest->size()))
+            shortest = entry;
+    }
+    return shortest;
+}
+
+using Outcome = std::variant<QString, std::exception_ptr>;
+
+QCoro::Task<QString> awaitOutcome(QFuture<Outcome> future)
+{
+    const Outcome outcome = co_await future;
+    if (const auto* error = std::get_if<std::exception_ptr>(&outcome))
+        std::rethrow_exception(*error);
+    co_return std::get<QString>(outcome);
+}
+
+} // namespace
+
+Failure::Failure(QString message, bool wrongKey)
+    : message(std::move(message))
+    , wrongKey(wrongKey)
+    , utf8_(this->message.toUtf8())
+{
+}
+
+QString tool()
+{
+    if (auto override = currentOverride())
+        return override->tool;
+    const QString configured = QString::fromUtf8(LockerConfig::hdiutil);
+    if (QDir::isAbsolutePath(configured))
+        return configured;
+    return QFileInfo(executablePath()).absolutePath() + u'/' + configured;
+}
+
+std::chrono::milliseconds deadline(const QString& verb)
+{
+    if (auto override = currentOverride(); override && override->deadline)
+        return *override->deadline;
+    // Longer than the tool's own limits for gocryptfs and fusermount3, so the tool reports first.
+    if (verb == u"create" || verb == u"attach")
+        return 90s;
+    if (verb == u"detach")
+        return 45s;
+    return 15s;
+}
+
+QString failureMessage(const QByteArray& errorOutput, const QStringList& arguments, int status)
+{
+    QStringList kept;
+    for (const QString& line : QString::fromUtf8(errorOutput).split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(QStringLiteral("WARNING")) && !line.contains(QStringLiteral("deprecat")))
+            kept.append(line);
+    }
+    QString message = kept.join(u' ');
+    message.remove(QStringLiteral("hdiutil: "));
+    if (message.isEmpty())
+        message = QStringLiteral("hdiutil %1 failed (%2).").arg(arguments.value(0)).arg(status);
+    return message;
+}
+
+QString runSync(const QStringList& arguments, const std::optional<QString>& password)
+{
+    std::vector<std::string> argv{QFile::encodeName(tool()).toStdString()};
+    for (const QString& argument : arguments)
+        argv.push_back(QFile::encodeName(argument).toStdString());
+    std::optional<std::string> input;
+    if (password)
+        input = password->toStdString();
+    const ChildProcess::Result result = ChildProcess::run(argv, input, deadline(arguments.value(0)));
+    if (input)
+        std::fill(input->begin(), input->end(), '\0');
+    if (result.timedOut)
+        throw Failure(QStringLiteral("hdiutil %1 didn't finish in time.").arg(arguments.value(0)));
+    if (result.status != 0)
+        throw Failure(failureMessage(QByteArray::fromStdString(result.errorOutput), arguments, result.status));
+    return QString::fromUtf8(result.output.data(), qsizetype(result.output.size()));
+}
+
+QCoro::Task<QString> run(QStringList arguments, std::optional<QString> password)
+{
+    // Not a coroutine itself: GCC 12 destroys the parameters of a coroutine twice when they are
+    // captured by a lambda inside it.
+    return awaitOutcome(QtConcurrent::run([arguments, password]() -> Outcome {
+        try {
+            return runSync(arguments, password);
+        } catch (...) {
+            return std::current_exception();
+        }
+    }));
+}
+
+QCoro::Task<> create(QString bundle, QString password)
+{
+    const QStringList arguments{QStringLiteral("create"), QStringLiteral("-quiet"), QStringLiteral("-type"),
+                                QStringLiteral("SPARSEBUNDLE"), QStringLiteral("-fs"), QStringLiteral("APFS"),
+                                QStringLiteral("-size"), QStringLiteral("50g"), QStringLiteral("-encryption"),
+                                QStringLiteral("AES-256"), QStringLiteral("-stdinpass"), QStringLiteral("-volname"),
+                                QStringLiteral("Locker"), bundle};
+    co_await run(arguments, password);
+}
+
+QCoro::Task<> attach(QString bundle, QString mountPoint, QString password)
+{
+    const QStringList arguments{QStringLiteral("attach"), QStringLiteral("-stdinpass"), QStringLiteral("-nobrowse"),
+                                QStringLiteral("-noautoopen"), QStringLiteral("-noverify"), QStringLiteral("-owners"),
+                                QStringLiteral("on"), QStringLiteral("-mountpoint"), mountPoint, bundle};
+    try {
+        co_await run(arguments, password);
+    } catch (const Failure& failure) {
+        if (failure.message.contains(QStringLiteral("authentication"), Qt::CaseInsensitive))
+            throw Failure(wrongKeyMessage, true);
+        throw;
+    }
+}
+
+QCoro::Task<> detach(QString path, bool force)
+{
+    QStringList arguments{QStringLiteral("detach"), QStringLiteral("-quiet"), path};
+    if (force)
+        arguments.append(QStringLiteral("-force"));
+    co_await run(arguments);
+}
+
+void detachNow(const QString& path)
+{
+    try {
+        runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), path});
+        return;
+    } catch (...) {
+    }
+    try {
+        runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), path, QStringLiteral("-force")});
+    } catch (...) {
+    }
+}
+
+QStringList devicesIn(const QByteArray& info, const QString& bundle)
+{
+    plist_t parsed = nullptr;
+    plist_from_memory(info.constData(), uint32_t(info.size()), &parsed);
+    const std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree> root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return {};
+    plist_t images = plist_dict_get_item(root.get(), "images");
+    if (!images || plist_get_node_type(images) != PLIST_ARRAY)
+        return {};
+    const QString target = realPath(bundle);
+    QStringList devices;
+    for (uint32_t i = 0; i < plist_array_get_size(images); ++i) {
+        plist_t image = plist_array_get_item(images, i);
+        if (plist_get_node_type(image) != PLIST_DICT)
+            return {};
+        const auto path = stringValue(plist_dict_get_item(image, "image-path"));
+        if (!path || realPath(*path) != target)
+            continue;
+        if (const auto device = deviceOf(image))
+            devices.append(*device);
+    }
+    return devices;
+}
+
+QStringList attachedDevices(const QString& bundle)
+{
+    try {
+        return devicesIn(runSync({QStringLiteral("info"), QStringLiteral("-plist")}).toUtf8(), bundle);
+    } catch (...) {
+        return {};
+    }
+}
+
+ScopedTool::ScopedTool(QString path, std::optional<std::chrono::milliseconds> deadline)
+{
+    QMutexLocker locker(&overrideLock);
+    testOverride = Override{std::move(path), deadline};
+}
+
+ScopedTool::~ScopedTool()
+{
+    QMutexLocker locker(&overrideLock);
+    testOverride.reset();
+}
+
+} // namespace Hdiutil

@@ -1,0 +1,298 @@
+#include "locker/Locker.h"
+
+#include "app/Paths.h"
+#include "files/ShelfStore.h"
+#include "locker/Hdiutil.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerPlaces.h"
+#include "locker/LockerWatchdog.h"
+#include "locker/RecoveryKey.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString reason = QStringLiteral("open the Locker");
+
+void makePrivate(const QString& path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void makeMountPoint()
+{
+    if (!QDir().mkpath(LockerPlaces::mountPoint()))
+        throw Hdiutil::Failure(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(LockerPlaces::mountPoint())));
+}
+
+void makeSupportFolder()
+{
+    try {
+        Paths::makeSupport();
+    } catch (const std::exception&) {
+        throw Hdiutil::Failure(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(Paths::support())));
+    }
+}
+
+// After a failed create: the volume detached if it is mounted, and the image removed.
+void removeNewImage()
+{
+    if (LockerPlaces::isMounted())
+        Hdiutil::detachNow(LockerPlaces::mountPoint());
+    QDir(LockerPlaces::bundle()).removeRecursively();
+}
+
+} // namespace
+
+Locker::Locker(QObject* parent)
+    : QObject(parent)
+    , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(), false, false))
+    , watchdog_(std::make_unique<LockerWatchdog>())
+{
+    state_ = bundleExists() ? State::locked : State::notSetUp;
+    connect(store_.get(), &ShelfStore::revoked, this, [this] {
+        if (state_ == State::unlocked)
+            settleAfterLocking();
+    });
+}
+
+Locker::Locker(State preview, const QList<ShelfFile>& files, QObject* parent)
+    : QObject(parent)
+    , preview_(true)
+    , state_(preview)
+    , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
+    , watchdog_(std::make_unique<LockerWatchdog>())
+{
+}
+
+Locker::~Locker() = default;
+
+void Locker::setState(State state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    Q_EMIT stateChanged(state);
+}
+
+void Locker::refresh()
+{
+    if (!preview_ && state_ == State::notSetUp && bundleExists())
+        setState(State::locked);
+}
+
+bool Locker::isMounted()
+{
+    return LockerPlaces::isMounted();
+}
+
+bool Locker::bundleExists()
+{
+    return LockerPlaces::bundleExists();
+}
+
+bool Locker::mountIsPrivate()
+{
+    return LockerPlaces::mountIsPrivate();
+}
+
+QCoro::Task<bool> Locker::mount(QString password)
+{
+    makeSupportFolder();
+    makeMountPoint();
+    if (isMounted()) {
+        makePrivate(LockerPlaces::mountPoint());
+        co_return false;
+    }
+    co_await Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), password);
+    makePrivate(LockerPlaces::mountPoint());
+    co_return true;
+}
+
+QCoro::Task<> Locker::unlock()
+{
+    if (preview_ || state_ != State::locked)
+        co_return;
+    setState(State::unlocking);
+    lockWhenReady_ = false;
+    std::optional<LockerKey::Opened> opened;
+    try {
+        opened = co_await LockerKey::open(reason);
+        co_await mount(opened->key);
+    } catch (const Hdiutil::Failure& failure) {
+        setState(State::locked);
+        if (failure.wrongKey)
+            throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::wrongKey);
+        throw;
+    } catch (...) {
+        setState(State::locked);
+        throw;
+    }
+    // Tidy where the key lives; failures change nothing for this opening.
+    try {
+        if (opened->source == LockerKey::Source::keychain && LockerKey::enclaveAvailable())
+            LockerKey::save(opened->key);
+        else if (opened->source == LockerKey::Source::seal)
+            LockerKey::Keychain::remove();
+    } catch (...) {
+    }
+    co_await finishOpening();
+}
+
+QCoro::Task<> Locker::unlock(QString recoveryKey)
+{
+    if (preview_ || state_ != State::locked)
+        co_return;
+    const QString password = RecoveryKey::normalized(recoveryKey).value_or(recoveryKey.trimmed());
+    setState(State::unlocking);
+    lockWhenReady_ = false;
+    bool attached = false;
+    try {
+        attached = co_await mount(password);
+    } catch (const Hdiutil::Failure& failure) {
+        setState(State::locked);
+        if (failure.wrongKey)
+            throw Hdiutil::Failure(QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."), true);
+        throw;
+    } catch (...) {
+        setState(State::locked);
+        throw;
+    }
+    // Only a key that opened the image itself is known to be right: an adopted volume proves nothing.
+    if (attached) {
+        try {
+            LockerKey::save(password);
+        } catch (...) {
+        }
+    }
+    co_await finishOpening();
+}
+
+QCoro::Task<> Locker::finishOpening()
+{
+    setState(State::unlocked);
+    store_->start();
+    watchdog_->start();
+    tellOpen(true);
+    if (lockWhenReady_)
+        co_await lock();
+}
+
+QCoro::Task<> Locker::create(QString recoveryKey)
+{
+    if (preview_)
+        co_return;
+    makeSupportFolder();
+    if (bundleExists())
+        throw Hdiutil::Failure(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(LockerPlaces::bundle())));
+    try {
+        co_await Hdiutil::create(LockerPlaces::bundle(), recoveryKey);
+        makeMountPoint();
+        co_await Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), recoveryKey);
+        makePrivate(LockerPlaces::mountPoint());
+        // The marker some desktop indexers honour: the volume's contents stay out of search.
+        QFile(LockerPlaces::mountPoint() + QStringLiteral("/.metadata_never_index")).open(QIODevice::WriteOnly);
+        co_await unmount();
+        LockerKey::save(recoveryKey);
+    } catch (...) {
+        removeNewImage();
+        throw;
+    }
+    setState(State::locked);
+}
+
+QCoro::Task<> Locker::unmount()
+{
+    try {
+        co_await Hdiutil::detach(LockerPlaces::mountPoint(), false);
+        co_return;
+    } catch (...) {
+    }
+    co_await QCoro::sleepFor(300ms);
+    if (!isMounted())
+        co_return;
+    try {
+        co_await Hdiutil::detach(LockerPlaces::mountPoint(), false);
+        co_return;
+    } catch (...) {
+    }
+    if (!isMounted())
+        co_return;
+    co_await Hdiutil::detach(LockerPlaces::mountPoint(), true);
+}
+
+QCoro::Task<> Locker::lock()
+{
+    if (state_ == State::locking)
+        co_return;
+    if (state_ == State::unlocking) {
+        lockWhenReady_ = true;
+        co_return;
+    }
+    if (preview_) {
+        // A preview never touches the user's real volume.
+        if (state_ == State::unlocked)
+            setState(State::locked);
+        co_return;
+    }
+    if (state_ != State::unlocked && !isMounted())
+        co_return;
+    setState(State::locking);
+    store_->stop();
+    try {
+        co_await unmount();
+    } catch (...) {
+    }
+    settleAfterLocking();
+}
+
+void Locker::lockNow()
+{
+    if (state_ == State::unlocking) {
+        lockWhenReady_ = true;
+        return;
+    }
+    if (preview_) {
+        if (state_ == State::unlocked)
+            setState(State::locked);
+        return;
+    }
+    if (state_ != State::unlocked && !isMounted())
+        return;
+    store_->stop();
+    Hdiutil::detachNow(LockerPlaces::mountPoint());
+    settleAfterLocking();
+}
+
+void Locker::settleAfterLocking()
+{
+    if (isMounted()) {
+        setState(State::unlocked);
+        store_->start();
+        return;
+    }
+    setState(bundleExists() ? State::locked : State::notSetUp);
+    watchdog_->stop();
+    tellOpen(false);
+}
+
+void Locker::tellOpen(bool open)
+{
+    if (onOpenChange)
+        onOpenChange(open);
+}
+
+void Locker::cleanUpAfterCrash()
+{
+    if (!bundleExists())
+        return;
+    LockerWatchdog::detachLocker();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/Paths.h"
+
+#include <QString>
+
+// Where the locker lives in the support folder S, and what the file system says about it. Plain
+// file-system queries, callable from any thread.
+namespace LockerPlaces {
+
+// S/Locker.sparsebundle: the image; its existence means the locker is set up.
+QString bundle(const Paths::Root& root = Paths::devRoot());
+// S/Locker: the mount point.
+QString mountPoint(const Paths::Root& root = Paths::devRoot());
+// S/Locker.seal: the sealed key.
+QString seal(const Paths::Root& root = Paths::devRoot());
+
+bool bundleExists(const Paths::Root& root = Paths::devRoot());
+
+// The mount point is the mount point of a mounted volume, read from the mount table: a volume
+// whose daemon died (a stale mount) still counts until it is detached.
+bool isMounted(const Paths::Root& root = Paths::devRoot());
+
+// A volume is mounted there, only this user can reach it (mounted without allow_other) and its
+// top folder has no group or other permission bits.
+bool mountIsPrivate(const Paths::Root& root = Paths::devRoot());
+
+} // namespace LockerPlaces

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SessionProcess;
+
+// While the locker is open, a second copy of the application's own executable waits, in a
+// session of its own, for the application to end; then it detaches the locker and removes the
+// handed-out copies, so that a crash, a force quit or a kill never leaves the volume attached.
+// The locker model starts it after every opening and stops it when the locker settles closed.
+class LockerWatchdog {
+public:
+    // The option that puts the executable in watchdog mode, followed by the process to guard.
+    static inline const QString option = QStringLiteral("--locker-watchdog");
+    // Only an executable of this name starts a watchdog.
+    static inline const QString executableName = QStringLiteral("tavelin");
+
+    LockerWatchdog();
+    // Leaves a running child alone: it must outlive this process to be of any use.
+    ~LockerWatchdog();
+    LockerWatchdog(const LockerWatchdog&) = delete;
+    LockerWatchdog& operator=(const LockerWatchdog&) = delete;
+
+    // The running executable when its file name is executableName; none otherwise. Tests name
+    // another executable with setExecutable().
+    static std::optional<QString> executable();
+    static void setExecutable(std::optional<QString> path);
+
+    // Starts a child unless one runs; a missing executable or a failed launch starts nothing.
+    void start();
+    // Ends the child (SIGTERM: it cleans nothing) and forgets it.
+    void stop();
+    bool isRunning() const;
+    // The child's process identifier while one is held.
+    std::optional<qint64> childPid() const;
+
+    // Watchdog mode: ignores SIGINT and SIGHUP, waits on a pidfd for the process to end (at once
+    // when it no longer exists, or when the identifier now names a process that started after
+    // this one, so a reused identifier is never mistaken for the application), then detaches the
+    // locker, runs removeCopies and exits with status 0. Never returns.
+    [[noreturn]] static void watch(qint32 pid, const std::function<void()>& removeCopies);
+
+    // The watchdog's clean-up, without exiting: the mount point if mounted, then every device
+    // still attached from the image (quietly, then by force).
+    static void detachLocker();
+
+private:
+    std::unique_ptr<SessionProcess> process_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/PamAuthenticator.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+// Checks that the person at the computer is the user before a saved key is read: a PAM
+// conversation for the service "tavelin" (its file goes to /etc/pam.d), run off the main thread.
+// The password dialog talks through the conversation callback.
+namespace Unlock {
+
+inline const QString service = QStringLiteral("tavelin");
+
+// The user dismissed the prompt. Callers stay silent about it.
+struct Cancelled : std::exception {
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
+// Answers one prompt of the conversation, with the reason the locker asked for ("open the
+// Locker"); none when the user cancels. Called on the authentication's own thread.
+using Conversation = std::function<std::optional<QString>(const QString& reason, const PamAuthenticator::Prompt& prompt)>;
+
+// The conversation authenticate() uses; without one, the user cannot be checked. Set on the main
+// thread before any authentication starts.
+void setConversation(Conversation conversation);
+
+// Throws Cancelled, or Hdiutil::Failure with the user's sentence when the check fails or cannot
+// be made. Only an explicit success of the modules returns.
+QCoro::Task<> authenticate(QString reason);
+
+// The same with a given service, user and conversation (tests).
+QCoro::Task<> authenticate(QString reason, QString service, QString user, Conversation conversation);
+
+// True for a cancelled prompt.
+bool isCancel(const std::exception_ptr& error);
+
+} // namespace Unlock

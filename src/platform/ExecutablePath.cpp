@@ -1,0 +1,8 @@
+#include "platform/ExecutablePath.h"
+
+#include <QFileInfo>
+
+QString executablePath()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}

@@ -1,0 +1,96 @@
+#include "platform/SessionProcess.h"
+
+#include "platform/Pidfd.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace std::chrono_literals;
+
+SessionProcess::SessionProcess(const QString& program, const QStringList& arguments)
+{
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> storage{path};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int error = ::posix_spawn(&pid_, path.constData(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::system_error(error, std::generic_category(), "Couldn't start " + path.toStdString());
+    pidfd_ = Pidfd::open(pid_);
+}
+
+SessionProcess::~SessionProcess()
+{
+    reapIfEnded();
+}
+
+bool SessionProcess::running() const
+{
+    if (reaped_ || !pidfd_)
+        return false;
+    return !Pidfd::awaitExit(pidfd_.get(), 0ms);
+}
+
+void SessionProcess::terminate()
+{
+    if (running()) {
+        Pidfd::signal(pidfd_.get(), SIGTERM);
+        if (!Pidfd::awaitExit(pidfd_.get(), 1000ms))
+            Pidfd::signal(pidfd_.get(), SIGKILL);
+        Pidfd::awaitExit(pidfd_.get(), 1000ms);
+    }
+    reapIfEnded();
+}
+
+std::optional<int> SessionProcess::wait(std::chrono::milliseconds timeout)
+{
+    if (!reaped_ && pidfd_)
+        Pidfd::awaitExit(pidfd_.get(), timeout);
+    reapIfEnded();
+    return status_;
+}
+
+void SessionProcess::reapIfEnded()
+{
+    if (reaped_ || running())
+        return;
+    int status = 0;
+    pid_t result;
+    while ((result = ::waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    if (result == pid_)
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

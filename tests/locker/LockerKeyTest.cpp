@@ -1,0 +1,226 @@
+#include "AwaitTask.h"
+#include "MemorySecretStore.h"
+#include "SoftwareEnclave.h"
+#include "TestRoot.h"
+#include "locker/Hdiutil.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerPlaces.h"
+#include "locker/LockerSeal.h"
+#include "locker/Unlock.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// First of all: nothing may read the development root before the test root is set.
+const bool rootReady = !testRoot().isEmpty();
+const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+const QString item = Paths::keychainService() + QStringLiteral("/recovery-key");
+
+using Why = LockerKey::NeedsRecoveryKey::Why;
+
+// A clean support folder, keys in memory, and an authentication that records its reasons.
+class LockerKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rootReady);
+        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
+        QDir(Paths::support()).removeRecursively();
+        Paths::makeSupport();
+        LockerKey::Keychain::setStore(store);
+        LockerKey::setEnclave(nullptr);
+        LockerKey::setUserPresence(true);
+        LockerKey::setAuthenticate([this](QString reason) -> QCoro::Task<> {
+            reasons.append(reason);
+            if (cancel)
+                throw Unlock::Cancelled();
+            co_return;
+        });
+    }
+    void TearDown() override
+    {
+        LockerKey::setAuthenticate(nullptr);
+        LockerKey::setEnclave(nullptr);
+        LockerKey::Keychain::setStore(nullptr);
+    }
+
+    void writeSealFile(const QByteArray& bytes) const
+    {
+        QFile file(LockerPlaces::seal());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::optional<Why> whyOpenFails()
+    {
+        try {
+            awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+        } catch (const LockerKey::NeedsRecoveryKey& needs) {
+            return needs.why;
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
+    QStringList reasons;
+    bool cancel = false;
+};
+
+TEST_F(LockerKeyTest, NoSealAndNoItemNeedsTheRecoveryKeyWithoutAPrompt)
+{
+    EXPECT_EQ(whyOpenFails(), Why::noKey);
+    EXPECT_TRUE(reasons.isEmpty());
+    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::none);
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::noKey).message(),
+              QStringLiteral("This computer doesn't have the locker's key. Enter your recovery key to open it here."));
+}
+
+TEST_F(LockerKeyTest, TheKeyringRouteChecksTheUserFirst)
+{
+    LockerKey::Keychain::save(key);
+    const LockerKey::Opened opened = awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+    EXPECT_EQ(opened.key, key);
+    EXPECT_EQ(opened.source, LockerKey::Source::keychain);
+    EXPECT_EQ(reasons, QStringList{"open the Locker"});
+
+    cancel = true;
+    try {
+        awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+        FAIL() << "a cancelled check opened the key";
+    } catch (...) {
+        EXPECT_TRUE(Unlock::isCancel(std::current_exception()));
+    }
+}
+
+TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
+{
+    SoftwareEnclave thisComputer;
+    SoftwareEnclave another;
+    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&thisComputer, [](LockerEnclave*) {}));
+    const struct {
+        const char* name;
+        QByteArray seal;
+        Why why;
+    } cases[] = {
+        {"another computer", LockerSeal::seal(key, another, false), Why::otherMac},
+        {"not a property list", QByteArray("junk"), Why::damaged},
+        {"empty", QByteArray(), Why::damaged},
+    };
+    for (const auto& c : cases) {
+        writeSealFile(c.seal);
+        store->items.clear();
+        EXPECT_EQ(whyOpenFails(), c.why) << c.name;
+        LockerKey::Keychain::save(key);
+        EXPECT_EQ(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << c.name;
+    }
+}
+
+TEST_F(LockerKeyTest, AGoodSealOpensWithoutTheKeyringAndACancelStopsThere)
+{
+    SoftwareEnclave device;
+    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
+    writeSealFile(LockerSeal::seal(key, device, true));
+    LockerKey::Keychain::save(QStringLiteral("older key"));
+    const LockerKey::Opened opened = awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+    EXPECT_EQ(opened.key, key);
+    EXPECT_EQ(opened.source, LockerKey::Source::seal);
+    EXPECT_TRUE(reasons.isEmpty());
+
+    device.prompt = [](const QString&) { throw Unlock::Cancelled(); };
+    EXPECT_THROW(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))), Unlock::Cancelled);
+    EXPECT_TRUE(reasons.isEmpty()) << "the keyring is not tried after a cancel";
+}
+
+TEST_F(LockerKeyTest, WithoutADeviceKeySavingKeepsOneKeyringItemAndRemovesTheSeal)
+{
+    writeSealFile("old seal");
+    LockerKey::save(key);
+    EXPECT_FALSE(QFileInfo::exists(LockerPlaces::seal()));
+    EXPECT_EQ(store->items, (QMap<QString, QString>{{item, key}}));
+    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::keychain);
+
+    // Replacing never goes through a moment without a key: no removal before the new one.
+    store->calls.clear();
+    LockerKey::save(QStringLiteral("newer key"));
+    EXPECT_EQ(store->calls.first(), QStringLiteral("store"));
+    EXPECT_EQ(store->items.value(item), QStringLiteral("newer key"));
+}
+
+TEST_F(LockerKeyTest, WithADeviceKeySavingSealsPrivatelyAndRemovesTheItem)
+{
+    SoftwareEnclave device;
+    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
+    LockerKey::Keychain::save(QStringLiteral("older key"));
+    LockerKey::save(key);
+    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::sealed);
+    EXPECT_TRUE(store->items.isEmpty());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(LockerPlaces::seal()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(Paths::support()).entryList(QDir::Hidden | QDir::Files), QStringList{"Locker.seal"}) << "no temporary file left";
+
+    device.failCreate = true;
+    LockerKey::save(QStringLiteral("fallback"));
+    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::keychain);
+    EXPECT_EQ(store->items.value(item), QStringLiteral("fallback"));
+}
+
+TEST_F(LockerKeyTest, AFailedSealWriteRemovesItsTemporaryFileAndKeepsTheKeyring)
+{
+    ASSERT_TRUE(QDir().mkpath(LockerPlaces::seal() + QStringLiteral("/in the way")));
+    SoftwareEnclave device;
+    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
+    LockerKey::Keychain::save(QStringLiteral("kept"));
+    EXPECT_THROW(LockerKey::save(key), Hdiutil::Failure);
+    EXPECT_EQ(store->items.value(item), QStringLiteral("kept"));
+    EXPECT_EQ(QDir(Paths::support()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Locker.seal"});
+}
+
+TEST_F(LockerKeyTest, StorageIsSealedForAnyFileAtTheSealPathAndRemoveForgetsAll)
+{
+    writeSealFile("unreadable to a seal, but present");
+    LockerKey::Keychain::save(key);
+    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::sealed);
+    LockerKey::remove();
+    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::none);
+    store->failing = true;
+    LockerKey::remove();
+}
+
+TEST_F(LockerKeyTest, KeyringFailuresCarryTheirSentence)
+{
+    try {
+        LockerKey::Keychain::read();
+        FAIL();
+    } catch (const LockerKey::Keychain::Failure& failure) {
+        EXPECT_EQ(failure.message, LockerKey::NeedsRecoveryKey::message(Why::noKey));
+    }
+    store->failing = true;
+    try {
+        LockerKey::Keychain::save(key);
+        FAIL();
+    } catch (const LockerKey::Keychain::Failure& failure) {
+        EXPECT_EQ(failure.message, QStringLiteral("Keyring: The keyring is locked."));
+        EXPECT_FALSE(failure.message.contains(key));
+    }
+}
+
+TEST(LockerKeyMessages, EachReasonHasItsSentence)
+{
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::otherMac).message(),
+              QStringLiteral("The locker's key is sealed to another computer. Enter your recovery key once to open it on this one."));
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::damaged).message(),
+              QStringLiteral("The locker's saved key is damaged. Enter your recovery key to open it and save a new one."));
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::wrongKey).message(),
+              QStringLiteral("The saved key didn't open the locker. Enter your recovery key to open it."));
+    EXPECT_STREQ(LockerKey::NeedsRecoveryKey(Why::wrongKey).what(),
+                 "The saved key didn't open the locker. Enter your recovery key to open it.");
+}
+
+} // namespace

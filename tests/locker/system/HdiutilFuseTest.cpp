@@ -1,0 +1,208 @@
+#include "LockerImage.h"
+#include "locker/Hdiutil.h"
+#include "platform/ChildProcess.h"
+#include "platform/MountTable.h"
+
+#include "AwaitTask.h"
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+
+bool mounted(const QString& mountPoint)
+{
+    return MountTable::find(MountTable::read(), QFile::encodeName(mountPoint).toStdString()) != nullptr;
+}
+
+std::optional<Hdiutil::Failure> attachFailure(const LockerImage& image, const QString& password)
+{
+    try {
+        awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), password));
+    } catch (const Hdiutil::Failure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+QByteArray procFile(const QString& pid, const char* name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid, QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The identifiers of running processes whose command name is one of these.
+QStringList processesNamed(const QStringList& names)
+{
+    QStringList found;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString pid = it.next().section(u'/', -1);
+        if (pid.toInt() > 0 && names.contains(QString::fromUtf8(procFile(pid, "comm").trimmed())))
+            found.append(pid);
+    }
+    return found;
+}
+
+TEST(HdiutilFuse, CreateAttachWriteDetachAndAttachAgain)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    ASSERT_TRUE(mounted(image.mountPoint()));
+    ASSERT_TRUE(image.write(QStringLiteral("paper.txt"), "kept inside"));
+    EXPECT_EQ(Hdiutil::attachedDevices(image.bundle()), QStringList{image.mountPoint()});
+
+    awaitTask(Hdiutil::detach(image.mountPoint(), false));
+    EXPECT_FALSE(mounted(image.mountPoint()));
+    EXPECT_FALSE(QFile::exists(image.mountPoint() + QStringLiteral("/paper.txt")));
+    EXPECT_TRUE(Hdiutil::attachedDevices(image.bundle()).isEmpty());
+
+    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    EXPECT_EQ(image.read(QStringLiteral("paper.txt")), QByteArray("kept inside"));
+}
+
+TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    const auto failure = attachFailure(image, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->wrongKey);
+    EXPECT_FALSE(mounted(image.mountPoint()));
+    EXPECT_FALSE(attachFailure(image, key));
+}
+
+TEST(HdiutilFuse, CreatingOverAnExistingImageFailsAndLeavesItAlone)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    EXPECT_THROW(awaitTask(Hdiutil::create(image.bundle(), QStringLiteral("other"))), Hdiutil::Failure);
+    EXPECT_FALSE(attachFailure(image, key));
+}
+
+TEST(HdiutilFuse, AFailedCreateRemovesWhatTheToolMade)
+{
+    LockerImage image;
+    // gocryptfs reads a password up to the line feed: this one is empty to it, so its -init fails
+    // after the tool has made the image's folder.
+    EXPECT_THROW(awaitTask(Hdiutil::create(image.bundle(), QStringLiteral("\n"))), Hdiutil::Failure);
+    EXPECT_FALSE(QFileInfo::exists(image.bundle()));
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    EXPECT_TRUE(QFileInfo(image.bundle()).isDir());
+}
+
+TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    ASSERT_TRUE(image.write(QStringLiteral("open.txt"), "secret words"));
+    const int fd = ::open(QFile::encodeName(image.mountPoint() + QStringLiteral("/open.txt")).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+
+    EXPECT_THROW(awaitTask(Hdiutil::detach(image.mountPoint(), false)), Hdiutil::Failure);
+    EXPECT_TRUE(mounted(image.mountPoint()));
+
+    awaitTask(Hdiutil::detach(image.mountPoint(), true));
+    EXPECT_FALSE(mounted(image.mountPoint()));
+    char buffer[32];
+    EXPECT_LT(::pread(fd, buffer, sizeof buffer, 0), 0) << "an open file stays readable after a forced detach";
+    ::close(fd);
+    EXPECT_TRUE(processesNamed({QStringLiteral("gocryptfs")}).isEmpty() || !mounted(image.mountPoint()));
+}
+
+TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    for (const QString& pid : processesNamed({QStringLiteral("gocryptfs")})) {
+        if (procFile(pid, "cmdline").contains(QFile::encodeName(image.mountPoint())))
+            ::kill(pid.toInt(), SIGKILL);
+    }
+    // The mount stays in the table after its daemon is gone; wait until the daemon is.
+    for (int i = 0; i < 100; ++i) {
+        if (::access(QFile::encodeName(image.mountPoint()).constData(), F_OK) != 0 && errno == ENOTCONN)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(mounted(image.mountPoint()));
+    EXPECT_EQ(Hdiutil::attachedDevices(image.bundle()), QStringList{image.mountPoint()});
+
+    Hdiutil::detachNow(image.mountPoint());
+    EXPECT_FALSE(mounted(image.mountPoint()));
+    EXPECT_FALSE(attachFailure(image, key)) << "the image opens again after the clean-up";
+}
+
+TEST(HdiutilFuse, TheLockerOpensWithPlainGocryptfsAndTheRecoveryKeyTyped)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    ASSERT_TRUE(image.write(QStringLiteral("note.txt"), "hello"));
+    awaitTask(Hdiutil::detach(image.mountPoint(), false));
+
+    // What a user types at gocryptfs's prompt ends with a line feed.
+    const auto result = ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", QFile::encodeName(image.bundle()).toStdString(),
+                                           QFile::encodeName(image.mountPoint()).toStdString()},
+                                          (key + u'\n').toStdString(), 60s);
+    ASSERT_EQ(result.status, 0) << result.errorOutput;
+    EXPECT_EQ(image.read(QStringLiteral("note.txt")), QByteArray("hello"));
+}
+
+// Reads the command line and environment of every run of the tool and of gocryptfs while an
+// image is made and opened, looking for the key.
+TEST(HdiutilFuse, TheKeyNeverAppearsInAChildsArgumentsOrEnvironmentNorInAnError)
+{
+    LockerImage image;
+    std::atomic<bool> done = false;
+    std::atomic<int> seen = 0;
+    std::atomic<bool> leaked = false;
+    const QByteArray secret = key.toUtf8();
+    std::thread watcher([&] {
+        while (!done) {
+            for (const QString& pid : processesNamed({QStringLiteral("tavelin-hdiutil"), QStringLiteral("gocryptfs")})) {
+                const QByteArray cmdline = procFile(pid, "cmdline");
+                const QByteArray environ = procFile(pid, "environ");
+                if (cmdline.isEmpty())
+                    continue;
+                ++seen;
+                if (cmdline.contains(secret) || environ.contains(secret))
+                    leaked = true;
+            }
+        }
+    });
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    const auto wrong = attachFailure(image, QStringLiteral("QQQQQ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    std::this_thread::sleep_for(50ms); // the daemon now serves the mount
+    done = true;
+    watcher.join();
+    EXPECT_GT(seen.load(), 0);
+    EXPECT_FALSE(leaked.load());
+    ASSERT_TRUE(wrong);
+    EXPECT_FALSE(wrong->message.contains(QStringLiteral("QQQQQ")));
+
+    awaitTask(Hdiutil::detach(image.mountPoint(), false));
+    try {
+        awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint() + QStringLiteral("-missing"), key));
+        FAIL() << "attached to a missing folder";
+    } catch (const Hdiutil::Failure& failure) {
+        EXPECT_FALSE(failure.message.contains(key));
+    }
+}
+
+} // namespace

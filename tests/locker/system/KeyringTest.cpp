@@ -1,0 +1,68 @@
+#include "AwaitTask.h"
+#include "TestRoot.h"
+#include "locker/LockerKey.h"
+#include "platform/LibsecretStore.h"
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const bool rootReady = !testRoot().isEmpty();
+
+// The real keyring: gnome-keyring on the private session bus that scripts/test-session starts.
+class KeyringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rootReady);
+        LockerKey::Keychain::setStore(nullptr);
+    }
+    void TearDown() override { LockerKey::Keychain::remove(); }
+};
+
+TEST_F(KeyringTest, SavesReadsReplacesAndRemovesTheItem)
+{
+    EXPECT_FALSE(LockerKey::Keychain::exists());
+    LockerKey::Keychain::save(QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    EXPECT_TRUE(LockerKey::Keychain::exists());
+    EXPECT_EQ(LockerKey::Keychain::read(), QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    LockerKey::Keychain::save(QStringLiteral("second"));
+    EXPECT_EQ(LockerKey::Keychain::read(), QStringLiteral("second"));
+    LockerKey::Keychain::remove();
+    EXPECT_FALSE(LockerKey::Keychain::exists());
+    EXPECT_THROW(LockerKey::Keychain::read(), LockerKey::Keychain::Failure);
+}
+
+TEST_F(KeyringTest, ReplacingTheItemLeavesNoMomentWithoutAKey)
+{
+    LibsecretStore store;
+    const QString service = QStringLiteral("Tavelin test ") + QUuid::createUuid().toString();
+    store.store(service, QStringLiteral("recovery-key"), QStringLiteral("label"), QStringLiteral("key 0"));
+    std::atomic<bool> done = false;
+    std::atomic<int> missing = 0;
+    std::atomic<int> reads = 0;
+    std::thread reader([&] {
+        LibsecretStore own;
+        while (!done) {
+            if (!own.lookup(service, QStringLiteral("recovery-key")))
+                ++missing;
+            ++reads;
+        }
+    });
+    for (int i = 1; i <= 30; ++i)
+        store.store(service, QStringLiteral("recovery-key"), QStringLiteral("label"), QStringLiteral("key %1").arg(i));
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(missing.load(), 0);
+    EXPECT_EQ(store.lookup(service, QStringLiteral("recovery-key")), QStringLiteral("key 30"));
+    store.clear(service, QStringLiteral("recovery-key"));
+    EXPECT_EQ(store.lookup(service, QStringLiteral("recovery-key")), std::nullopt);
+}
+
+} // namespace

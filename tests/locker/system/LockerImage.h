@@ -1,0 +1,44 @@
+#pragma once
+
+#include "locker/Hdiutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// A real locker image and its mount point in a temporary folder whose path holds a space, driven
+// through the real disk-image tool. Whatever is still mounted is detached at the end.
+class LockerImage {
+public:
+    LockerImage()
+        : tool_(QStringLiteral(TAVELIN_HDIUTIL_TOOL))
+    {
+        QDir(folder_.path()).mkpath(QStringLiteral("Application Support/Locker"));
+    }
+    ~LockerImage()
+    {
+        Hdiutil::detachNow(mountPoint());
+    }
+    LockerImage(const LockerImage&) = delete;
+    LockerImage& operator=(const LockerImage&) = delete;
+
+    QString bundle() const { return folder_.filePath(QStringLiteral("Application Support/Locker.sparsebundle")); }
+    QString mountPoint() const { return folder_.filePath(QStringLiteral("Application Support/Locker")); }
+    QString folder() const { return folder_.path(); }
+
+    bool write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(mountPoint() + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QByteArray read(const QString& name) const
+    {
+        QFile file(mountPoint() + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir folder_;
+    Hdiutil::ScopedTool tool_;
+};

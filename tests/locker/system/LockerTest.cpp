@@ -1,0 +1,197 @@
+#include "AwaitTask.h"
+#include "MemorySecretStore.h"
+#include "TestRoot.h"
+#include "files/ShelfStore.h"
+#include "locker/Hdiutil.h"
+#include "locker/Locker.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerPlaces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+const bool rootReady = !testRoot().isEmpty();
+
+using State = Locker::State;
+
+// A real locker in this process's development root, its key kept in memory and the user's check
+// answered at once.
+class LockerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rootReady);
+        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
+        Hdiutil::detachNow(LockerPlaces::mountPoint());
+        QDir(Paths::support()).removeRecursively();
+        LockerKey::Keychain::setStore(store);
+        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
+    }
+    void TearDown() override
+    {
+        Hdiutil::detachNow(LockerPlaces::mountPoint());
+        LockerKey::setAuthenticate(nullptr);
+        LockerKey::Keychain::setStore(nullptr);
+    }
+
+    QString savedKey() const { return store->items.value(Paths::keychainService() + QStringLiteral("/recovery-key")); }
+
+    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
+    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
+};
+
+TEST_F(LockerTest, CreateOpenWithTheSavedKeyCloseAndOpenWithTheRecoveryKey)
+{
+    Locker locker;
+    EXPECT_EQ(locker.state(), State::notSetUp);
+    awaitTask(locker.create(key));
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_EQ(savedKey(), key);
+
+    QList<bool> changes;
+    locker.onOpenChange = [&](bool open) { changes.append(open); };
+    awaitTask(locker.unlock());
+    EXPECT_EQ(locker.state(), State::unlocked);
+    EXPECT_TRUE(Locker::isMounted());
+    EXPECT_TRUE(Locker::mountIsPrivate());
+    EXPECT_TRUE(QFile::exists(LockerPlaces::mountPoint() + QStringLiteral("/.metadata_never_index")));
+    QFile paper(LockerPlaces::mountPoint() + QStringLiteral("/paper.txt"));
+    ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+    paper.write("inside");
+    paper.close();
+
+    awaitTask(locker.lock());
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(Locker::isMounted());
+
+    awaitTask(locker.unlock(QStringLiteral(" abcdefghjklmnpqrstuvwxyz234567 ")));
+    EXPECT_EQ(locker.state(), State::unlocked);
+    EXPECT_TRUE(QFile::exists(LockerPlaces::mountPoint() + QStringLiteral("/paper.txt")));
+    locker.lockNow();
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_EQ(changes, (QList<bool>{true, false, true, false}));
+}
+
+TEST_F(LockerTest, AFailedCreateRemovesWhatItMadeSoARetryWorks)
+{
+    Locker locker;
+    store->failing = true;
+    EXPECT_THROW(awaitTask(locker.create(key)), LockerKey::Keychain::Failure);
+    EXPECT_FALSE(Locker::bundleExists());
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_EQ(locker.state(), State::notSetUp);
+
+    store->failing = false;
+    awaitTask(locker.create(key));
+    EXPECT_EQ(locker.state(), State::locked);
+    try {
+        awaitTask(locker.create(key));
+        FAIL() << "made a second locker over the first";
+    } catch (const Hdiutil::Failure& failure) {
+        EXPECT_TRUE(failure.message.startsWith(QStringLiteral("There's already a locker at ")));
+    }
+    EXPECT_TRUE(Locker::bundleExists());
+}
+
+TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
+{
+    Locker locker;
+    awaitTask(locker.create(key));
+    // A crash left the volume attached: the typed text is not tried against the image.
+    awaitTask(Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), key));
+    awaitTask(locker.unlock(QStringLiteral("not the key at all")));
+    EXPECT_EQ(locker.state(), State::unlocked);
+    EXPECT_EQ(savedKey(), key) << "an adopted volume proves nothing about the typed key";
+    awaitTask(locker.lock());
+
+    try {
+        awaitTask(locker.unlock(QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567")));
+        FAIL() << "a wrong key opened the locker";
+    } catch (const Hdiutil::Failure& failure) {
+        EXPECT_TRUE(failure.wrongKey);
+        EXPECT_EQ(failure.message, QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."));
+    }
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_EQ(savedKey(), key);
+}
+
+TEST_F(LockerTest, ASavedKeyTheImageRefusesAsksForTheRecoveryKey)
+{
+    Locker locker;
+    awaitTask(locker.create(key));
+    LockerKey::Keychain::save(QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    try {
+        awaitTask(locker.unlock());
+        FAIL();
+    } catch (const LockerKey::NeedsRecoveryKey& needs) {
+        EXPECT_EQ(needs.why, LockerKey::NeedsRecoveryKey::Why::wrongKey);
+    }
+    EXPECT_EQ(locker.state(), State::locked);
+}
+
+TEST_F(LockerTest, LockDuringUnlockingClosesAsSoonAsItHasOpened)
+{
+    Locker locker;
+    awaitTask(locker.create(key));
+    QList<bool> changes;
+    locker.onOpenChange = [&](bool open) { changes.append(open); };
+    QCoro::Task<> opening = locker.unlock();
+    ASSERT_EQ(locker.state(), State::unlocking);
+    awaitTask(locker.lock());
+    EXPECT_EQ(locker.state(), State::unlocking);
+    locker.lockNow();
+    EXPECT_EQ(locker.state(), State::unlocking);
+    awaitTask(std::move(opening));
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_EQ(changes, (QList<bool>{true, false}));
+}
+
+TEST_F(LockerTest, CleanUpAfterCrashDetachesALeftOverVolume)
+{
+    Locker::cleanUpAfterCrash(); // no image: nothing
+    Locker locker;
+    awaitTask(locker.create(key));
+    awaitTask(Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), key));
+    ASSERT_TRUE(Locker::isMounted());
+    Locker::cleanUpAfterCrash();
+    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_EQ(locker.state(), State::locked);
+}
+
+TEST_F(LockerTest, APreviewLockerNeverTouchesTheRealVolume)
+{
+    Locker locker;
+    awaitTask(locker.create(key));
+    awaitTask(locker.unlock());
+    Locker preview(State::unlocked, {});
+    awaitTask(preview.lock());
+    EXPECT_EQ(preview.state(), State::locked);
+    preview.setState(State::unlocked);
+    preview.lockNow();
+    EXPECT_TRUE(Locker::isMounted());
+    EXPECT_EQ(locker.state(), State::unlocked);
+    awaitTask(locker.lock());
+}
+
+TEST_F(LockerTest, AVolumeDetachedFromOutsideClosesTheModel)
+{
+    Locker locker;
+    awaitTask(locker.create(key));
+    awaitTask(locker.unlock());
+    QList<bool> changes;
+    locker.onOpenChange = [&](bool open) { changes.append(open); };
+    Hdiutil::detachNow(LockerPlaces::mountPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locker.state() == State::locked; }, 10000));
+    EXPECT_EQ(changes, QList<bool>{false});
+}
+
+} // namespace

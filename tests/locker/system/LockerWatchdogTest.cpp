@@ -1,0 +1,166 @@
+#include "AwaitTask.h"
+#include "ScopedEnv.h"
+#include "locker/Hdiutil.h"
+#include "locker/LockerPlaces.h"
+#include "locker/LockerWatchdog.h"
+#include "platform/Pidfd.h"
+#include "platform/SessionProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+const QString helper = QStringLiteral(TAVELIN_WATCHDOG_HELPER);
+
+// A development root with an open locker in it and a handed-out copy in the runtime folder; the
+// watchdog processes started by the tests inherit both through the environment.
+class LockerWatchdogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral("run/Tavelin-Handoff/copy")));
+        QFile copy(handoff() + QStringLiteral("/copy/paper.txt"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        Paths::makeSupport(root);
+        QDir().mkpath(LockerPlaces::mountPoint(root));
+        awaitTask(Hdiutil::create(LockerPlaces::bundle(root), key));
+        awaitTask(Hdiutil::attach(LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), key));
+        ASSERT_TRUE(LockerPlaces::isMounted(root));
+    }
+    void TearDown() override { Hdiutil::detachNow(LockerPlaces::mountPoint(root)); }
+
+    QString handoff() const { return temp.filePath(QStringLiteral("run/Tavelin-Handoff")); }
+
+    // Polls until the locker is detached and the copies are gone, at most the given time.
+    bool cleanedWithin(std::chrono::milliseconds limit) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (!LockerPlaces::isMounted(root) && !QFileInfo::exists(handoff()))
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    QTemporaryDir temp;
+    Paths::Root root = temp.filePath(QStringLiteral("root"));
+    ScopedEnv rootEnv{"TAVELIN_ROOT", QFile::encodeName(*root)};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(QStringLiteral("run")))};
+    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
+};
+
+TEST_F(LockerWatchdogTest, AnApplicationKilledWhileTheLockerIsOpenLeavesItDetachedAndTheCopiesGone)
+{
+    QProcess application;
+    application.start(helper, {QStringLiteral("--application")});
+    ASSERT_TRUE(application.waitForReadyRead(10000));
+    const qint64 watchdog = application.readLine().trimmed().toLongLong();
+    ASSERT_GT(watchdog, 0) << "the application started no watchdog";
+    const OwnedFd watchdogFd = Pidfd::open(pid_t(watchdog));
+    ASSERT_TRUE(watchdogFd.valid());
+
+    application.kill();
+    application.waitForFinished();
+    EXPECT_TRUE(cleanedWithin(2s));
+    EXPECT_TRUE(Pidfd::awaitExit(watchdogFd.get(), 5s)) << "the watchdog stays after its work";
+}
+
+TEST_F(LockerWatchdogTest, InterruptAndHangUpDoNotEndItButTerminateEndsItWithoutCleaning)
+{
+    SessionProcess application(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    SessionProcess watchdog(helper, {LockerWatchdog::option, QString::number(application.pid())});
+    std::this_thread::sleep_for(300ms); // let it reach its wait
+    ::kill(watchdog.pid(), SIGINT);
+    ::kill(watchdog.pid(), SIGHUP);
+    EXPECT_FALSE(watchdog.wait(300ms));
+    EXPECT_TRUE(LockerPlaces::isMounted(root));
+
+    ::kill(watchdog.pid(), SIGTERM);
+    EXPECT_EQ(watchdog.wait(5s), 128 + SIGTERM);
+    EXPECT_TRUE(LockerPlaces::isMounted(root));
+    EXPECT_TRUE(QFileInfo::exists(handoff()));
+    application.terminate();
+}
+
+TEST_F(LockerWatchdogTest, AnApplicationThatHasAlreadyEndedIsCleanedUpAtOnce)
+{
+    SessionProcess ended(QStringLiteral("/bin/true"), {});
+    ASSERT_EQ(ended.wait(5s), 0);
+    SessionProcess watchdog(helper, {LockerWatchdog::option, QString::number(ended.pid())});
+    EXPECT_EQ(watchdog.wait(10s), 0);
+    EXPECT_FALSE(LockerPlaces::isMounted(root));
+    EXPECT_FALSE(QFileInfo::exists(handoff()));
+}
+
+char processState(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+}
+
+TEST_F(LockerWatchdogTest, AnIdentifierNamingAProcessYoungerThanTheWatchdogCountsAsTheApplicationGone)
+{
+    // The watchdog's process starts (as a shell that stops itself), then the process it will be
+    // pointed at starts, then the shell goes on and becomes the watchdog: the identifier it gets
+    // cannot be the application that started it, as a reused identifier could not.
+    const QString pidFile = temp.filePath(QStringLiteral("pid"));
+    SessionProcess watchdog(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), QStringLiteral("kill -STOP $$; exec \"$0\" --locker-watchdog \"$(cat \"$1\")\""),
+                             helper, pidFile});
+    for (int i = 0; i < 250 && processState(watchdog.pid()) != 'T'; ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(processState(watchdog.pid()), 'T');
+    std::this_thread::sleep_for(30ms); // a later clock tick
+    SessionProcess younger(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(younger.pid()));
+    file.close();
+    ::kill(watchdog.pid(), SIGCONT);
+
+    EXPECT_EQ(watchdog.wait(10s), 0);
+    EXPECT_FALSE(LockerPlaces::isMounted(root));
+    EXPECT_TRUE(younger.running());
+    younger.terminate();
+}
+
+TEST(LockerWatchdog, OneChildAtATimeAndANewOneAfterStopping)
+{
+    EXPECT_FALSE(LockerWatchdog::executable()) << "only an executable named tavelin starts one";
+    LockerWatchdog idle;
+    idle.start();
+    EXPECT_FALSE(idle.isRunning());
+
+    LockerWatchdog::setExecutable(helper);
+    LockerWatchdog watchdog;
+    watchdog.start();
+    ASSERT_TRUE(watchdog.isRunning());
+    const auto first = watchdog.childPid();
+    watchdog.start();
+    EXPECT_EQ(watchdog.childPid(), first);
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.isRunning());
+    watchdog.start();
+    EXPECT_TRUE(watchdog.isRunning());
+    EXPECT_NE(watchdog.childPid(), first);
+    watchdog.stop();
+    LockerWatchdog::setExecutable(std::nullopt);
+}
+
+} // namespace

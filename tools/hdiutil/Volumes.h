@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// The locker volumes: each image is a gocryptfs folder, mounted over FUSE by a gocryptfs daemon.
+// Every program runs from an argument list with "--" before the paths, under a deadline; the
+// password reaches gocryptfs on its standard input only. Failures throw ToolFailure with the
+// sentence to print.
+class Volumes {
+public:
+    static constexpr const char* gocryptfs = "/usr/bin/gocryptfs";
+    static constexpr const char* fusermount = "/usr/bin/fusermount3";
+
+    // Makes a new image at a path that does not exist yet; a failure removes what it made.
+    static void create(const std::string& image, const std::string& password);
+
+    // Mounts an image on an empty folder. A refused password fails with "Authentication error".
+    static void attach(const std::string& image, const std::string& mountPoint, const std::string& password);
+
+    // Unmounts the locker volume mounted at a path (a mount point, or the device entry that
+    // infoPlist() lists, which is the same). Forced, it first ends the gocryptfs daemon serving
+    // the mount (a plain lazy unmount would leave open files readable), then unmounts.
+    static void detach(const std::string& path, bool force);
+
+    // Every mounted image as an XML property list, stale mounts (whose daemon died) included:
+    // {"images": [{"image-path", "system-entities": [{"dev-entry", "mount-point"}]}]}.
+    static std::string infoPlist();
+
+    // The path as the mount table writes it: symbolic links of its folder resolved. Works for a
+    // stale mount point too, which cannot be resolved itself.
+    static std::string canonicalPath(const std::string& path);
+};
