@@ -6,6 +6,7 @@
 #include "cabinet/ShelfLayout.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
+#include "locker/Locker.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/ReduceMotion.h"
 #include "settings/Prefs.h"
@@ -48,11 +49,12 @@ QString paperCount(qsizetype count)
 
 } // namespace
 
-CabinetModel::CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std::shared_ptr<ModelClock> clock,
-                           QObject* parent)
+CabinetModel::CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std::unique_ptr<Locker> locker,
+                           std::shared_ptr<ModelClock> clock, QObject* parent)
     : QObject(parent)
     , prefs_(prefs)
     , shelf_(std::move(shelf))
+    , locker_(std::move(locker))
     , clock_(clock ? std::move(clock) : ModelClock::system())
     , quickLook_(std::make_unique<QuickLookController>())
 {
@@ -69,6 +71,11 @@ CabinetModel::~CabinetModel() = default;
 Workspace& CabinetModel::workspace() const
 {
     return workspace_ ? *workspace_ : DesktopWorkspace::shared();
+}
+
+bool CabinetModel::lockerIsOpen() const
+{
+    return locker_->state() == Locker::State::unlocked;
 }
 
 bool CabinetModel::reducesMotion() const
@@ -182,6 +189,16 @@ std::optional<Hit> CabinetModel::hit(const QPointF& point) const
         return std::nullopt;
     }
 
+    if (lockerIsOpen()) {
+        const QPointF onLining = point - ShelfLayout::lockerOrigin;
+        const ShelfLayout papers = ShelfLayout::locker(locker_->store().files());
+        if (const auto card = papers.card(onLining))
+            return Hit::file(card->file.url, true);
+        if (papers.moreTag && containsHalfOpen(*papers.moreTag, onLining))
+            return Hit::more(true);
+    }
+    if (containsHalfOpen(CabinetFrames::lockerCompartment, point))
+        return Hit::of(Hit::Kind::locker);
     const QPointF inside = point - ShelfLayout::interiorOrigin;
     const ShelfLayout shelves = ShelfLayout::shelves(shelf_->files());
     if (const auto card = shelves.card(inside))
@@ -192,6 +209,8 @@ std::optional<Hit> CabinetModel::hit(const QPointF& point) const
         return Hit::of(Hit::Kind::lamp);
     if (const auto slot = BinderShelf::make(shelf_->binders()).slot(inside))
         return Hit::binder(slot->binder.url);
+    if (lockerIsOpen() && containsHalfOpen(CabinetFrames::openLockerDoor, point))
+        return Hit::of(Hit::Kind::locker);
     if (containsHalfOpen(CabinetFrames::note, point))
         return Hit::of(Hit::Kind::note);
     if (containsHalfOpen(CabinetFrames::openLeftDoor, point) || containsHalfOpen(CabinetFrames::openRightDoor, point))
@@ -206,6 +225,8 @@ std::optional<Hit> CabinetModel::hit(const QPointF& point) const
 std::optional<DropTarget> CabinetModel::dropTargetAt(const QPointF& point) const
 {
     if (doors_ == DoorState::open) {
+        if (lockerIsOpen() && containsHalfOpen(CabinetFrames::lockerCompartment, point))
+            return DropTarget::locker();
         if (const auto slot = BinderShelf::make(shelf_->binders()).slot(point - ShelfLayout::interiorOrigin))
             return DropTarget::binder(slot->binder.url);
     }
@@ -282,6 +303,12 @@ std::optional<HoverLabel> CabinetModel::hoverLabel() const
         }
     }
     if (hovered_) {
+        if (lockerIsOpen()) {
+            if (const auto card = ShelfLayout::locker(locker_->store().files()).card(*hovered_)) {
+                return HoverLabel{card->file.name,
+                                  ShelfLayout::lockerOrigin + QPointF(card->frame.center().x(), card->frame.top() - 8)};
+            }
+        }
         if (const auto card = ShelfLayout::shelves(shelf_->files()).card(*hovered_)) {
             return HoverLabel{card->file.name,
                               ShelfLayout::interiorOrigin + QPointF(card->frame.center().x(), card->frame.top() - 8)};

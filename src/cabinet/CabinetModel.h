@@ -17,10 +17,12 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class Locker;
 class Prefs;
 class QuickLookController;
 class ShelfStore;
@@ -47,16 +49,17 @@ public:
     static constexpr double lockerFailureSeconds = 5;
 
     static const QString lockerNote;
-    static const QString lockerClosedForDrop;
+    static const QString lockerNotOpen;
 
-    // The papers store (binders organised) becomes the model's. The clock times the bubbles, the
-    // plant and the closing wobble.
-    CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf,
+    // The papers store (binders organised) and the locker become the model's; the settings stay
+    // the caller's. The clock times the bubbles, the plant and the closing wobble.
+    CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std::unique_ptr<Locker> locker,
                  std::shared_ptr<ModelClock> clock = ModelClock::system(), QObject* parent = nullptr);
     ~CabinetModel() override;
 
     Prefs& prefs() const { return prefs_; }
     ShelfStore& shelf() const { return *shelf_; }
+    Locker& locker() const { return *locker_; }
     QuickLookController& quickLook() const { return *quickLook_; }
     ModelClock& clock() const { return *clock_; }
 
@@ -136,12 +139,20 @@ public:
     // A bubble's button was pressed.
     void bubbleAction(const QString& id);
 
-    // Doors, plant and papers.
+    // Doors, locker, plant and papers.
     void openDoors();
     // Ends hover, selection and preview, and locks an open locker.
     void closeDoors();
     // Acts on what a click hit; count 2 for a double click.
     void click(const Hit& hit, int count);
+    // The menu's way to the locker: its set-up, or the doors opened and the locker unlocked.
+    void openLocker();
+    // Locks the locker when it is open, opening or still mounted.
+    void closeLocker();
+    // The locker compartment was clicked.
+    void lockerClicked();
+    // Forgets hover and selection inside the locker (and the selection's preview).
+    void forgetLockerSelection();
     // Keeps the plant swaying at least that many seconds more, ending on a whole period.
     void wakePlant(double seconds);
     // Previews the selected paper, else the hovered one, or hides its preview.
@@ -175,9 +186,16 @@ Q_SIGNALS:
 private:
     void nod(const QString& binder);
     bool reducesMotion() const;
+    bool lockerIsOpen() const;
+    // The locker is open, opening or its volume still mounted.
+    bool lockerNeedsLocking() const;
+    void lockLocker();
+    void unlockLocker();
+    void unlockFailed(std::exception_ptr error);
 
     Prefs& prefs_;
     std::unique_ptr<ShelfStore> shelf_;
+    std::unique_ptr<Locker> locker_;
     std::shared_ptr<ModelClock> clock_;
     std::unique_ptr<QuickLookController> quickLook_;
     QPointer<CabinetActions> actions_;

@@ -5,10 +5,16 @@
 #include "files/PutAway.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
+#include "locker/Hdiutil.h"
+#include "locker/Locker.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerPlaces.h"
+#include "locker/Unlock.h"
 #include "platform/FileOps.h"
 #include "platform/Workspace.h"
 #include "settings/Prefs.h"
 
+#include <QDir>
 #include <QUrl>
 
 #include <cmath>
@@ -48,6 +54,9 @@ void CabinetModel::closeDoors()
         // The plant wobbles as the doors shut.
         clock_->after(closingWobbleDelay, this, [this] { setWobbleCount(wobbleCount_ + 1); });
     }
+    // Closing the doors closes the locker, whether they were open or ajar.
+    if (lockerNeedsLocking())
+        lockLocker();
 }
 
 void CabinetModel::click(const Hit& hit, int count)
@@ -63,7 +72,9 @@ void CabinetModel::click(const Hit& hit, int count)
             Opener::open(hit.url, workspace());
         break;
     case Hit::Kind::more:
-        if (actions_)
+        if (hit.inLocker)
+            workspace().open(QUrl::fromLocalFile(LockerPlaces::mountPoint()));
+        else if (actions_)
             actions_->showBrowser(std::nullopt);
         break;
     case Hit::Kind::door:
@@ -79,6 +90,7 @@ void CabinetModel::click(const Hit& hit, int count)
         setWobbleCount(wobbleCount_ + 1);
         break;
     case Hit::Kind::locker:
+        lockerClicked();
         break;
     case Hit::Kind::lamp:
         prefs_.setLamp(nextLamp(prefs_.lamp()));
@@ -88,6 +100,110 @@ void CabinetModel::click(const Hit& hit, int count)
             actions_->showNoteEditor();
         break;
     }
+}
+
+bool CabinetModel::lockerNeedsLocking() const
+{
+    const Locker::State state = locker_->state();
+    return state == Locker::State::unlocked || state == Locker::State::unlocking || Locker::isMounted();
+}
+
+void CabinetModel::lockLocker()
+{
+    // Runs on by itself and never throws; an unlocking locker remembers to lock once it has opened.
+    QCoro::Task<> locking = locker_->lock();
+}
+
+void CabinetModel::openLocker()
+{
+    if (locker_->state() == Locker::State::notSetUp) {
+        if (actions_)
+            actions_->showLockerSetup();
+        return;
+    }
+    openDoors();
+    if (locker_->state() == Locker::State::locked)
+        unlockLocker();
+}
+
+void CabinetModel::closeLocker()
+{
+    if (!lockerNeedsLocking())
+        return;
+    forgetLockerSelection();
+    lockLocker();
+}
+
+void CabinetModel::lockerClicked()
+{
+    switch (locker_->state()) {
+    case Locker::State::notSetUp:
+        if (actions_)
+            actions_->showLockerSetup();
+        break;
+    case Locker::State::locked:
+        unlockLocker();
+        break;
+    case Locker::State::unlocked:
+        closeLocker();
+        break;
+    case Locker::State::unlocking:
+    case Locker::State::locking:
+        break;
+    }
+}
+
+void CabinetModel::unlockLocker()
+{
+    [](QPointer<CabinetModel> self, QPointer<Locker> locker) -> QCoro::Task<> {
+        std::exception_ptr error;
+        try {
+            QCoro::Task<> unlocking = locker->unlock();
+            co_await unlocking;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error && self)
+            self->unlockFailed(error);
+    }(this, locker_.get());
+}
+
+void CabinetModel::unlockFailed(std::exception_ptr error)
+{
+    if (Unlock::isCancel(error))
+        return;
+    QString reason;
+    try {
+        std::rethrow_exception(error);
+    } catch (const LockerKey::NeedsRecoveryKey& needs) {
+        if (actions_)
+            actions_->showRecoveryEntry(needs.message());
+        return;
+    } catch (const Hdiutil::Failure& failure) {
+        reason = failure.message;
+    } catch (const LockerKey::Keychain::Failure& failure) {
+        reason = failure.message;
+    } catch (const std::exception& other) {
+        reason = QString::fromUtf8(other.what());
+    } catch (...) {
+        reason = QStringLiteral("Something went wrong.");
+    }
+    say(QStringLiteral("The locker didn't open. ") + reason, lockerFailureSeconds);
+}
+
+void CabinetModel::forgetLockerSelection()
+{
+    // Inside means below the mount point by whole path components: "Locker.seal" beside it is not.
+    const QString mountPoint = QDir::cleanPath(LockerPlaces::mountPoint()) + u'/';
+    const auto inLocker = [&](const std::optional<QString>& url) { return url && QDir::cleanPath(*url).startsWith(mountPoint); };
+    const bool selectedInLocker = inLocker(selected_);
+    if (inLocker(hovered_))
+        setHovered(std::nullopt);
+    if (selectedInLocker)
+        setSelected(std::nullopt);
+    // A preview of a locker paper goes too, also one that was only hovered.
+    if (quickLook_->isShown() && (selectedInLocker || inLocker(quickLook_->url())))
+        quickLook_->hide();
 }
 
 void CabinetModel::wakePlant(double seconds)

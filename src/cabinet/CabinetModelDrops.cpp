@@ -1,9 +1,12 @@
 #include "cabinet/CabinetModel.h"
 
+#include "cabinet/LockerDrop.h"
 #include "files/FileName.h"
 #include "files/IncomingSave.h"
 #include "files/PutAway.h"
 #include "files/ShelfStore.h"
+#include "locker/Locker.h"
+#include "locker/LockerPlaces.h"
 #include "settings/Prefs.h"
 
 #include <variant>
@@ -31,6 +34,7 @@ QString copiedMessage(const QString& name)
 } // namespace
 
 const QString CabinetModel::lockerNote = QStringLiteral("Locked away. Older copies can still be in your backups.");
+const QString CabinetModel::lockerNotOpen = QStringLiteral("The locker isn't open, so nothing went in. Open it, then drop again.");
 
 QCoro::Task<> CabinetModel::receive(Incoming::Item item, bool copy, DropTarget target)
 {
@@ -47,11 +51,22 @@ QCoro::Task<> CabinetModel::receive(Incoming::Item item, bool copy, DropTarget t
         destination = shelf_->folder();
         break;
     case DropTarget::Kind::locker:
-        co_return;
+        // Said rather than dropped in silence: the locker may have locked while the drag went on.
+        if (!lockerIsOpen()) {
+            say(lockerNotOpen, problemSeconds);
+            co_return;
+        }
+        // A preview locker (the welcome tour's, the render tools') has no volume of its own.
+        if (locker_->isPreview())
+            co_return;
+        destination = LockerPlaces::mountPoint();
+        break;
     }
 
     // Started here, while the drop is handled: promised files are asked for at once.
-    const Incoming::Work work = Incoming::begin(item, destination, copy);
+    const Incoming::Work work = target.kind == DropTarget::Kind::locker
+        ? LockerDrop::begin(item, destination, copy, &Locker::isMounted)
+        : Incoming::begin(item, destination, copy);
     QPointer<CabinetModel> self(this);
     QCoro::Task<PutAway::Outcome> filing = work();
     const PutAway::Outcome outcome = co_await filing;
@@ -62,7 +77,7 @@ QCoro::Task<> CabinetModel::receive(Incoming::Item item, bool copy, DropTarget t
     // locker note or the first-run hint, which beats "Saved".
     const bool plainFiles = std::holds_alternative<Incoming::Files>(item);
     if (!outcome.placed.isEmpty()) {
-        shelf_->reload(true);
+        (target.kind == DropTarget::Kind::locker ? locker_->store() : *shelf_).reload(true);
         if (target.kind == DropTarget::Kind::binder)
             nod(target.url);
         else
@@ -74,6 +89,9 @@ QCoro::Task<> CabinetModel::receive(Incoming::Item item, bool copy, DropTarget t
             Q_EMIT putAwayOnCabinet(outcome.placed);
             if (!self)
                 co_return;
+        } else if (target.kind == DropTarget::Kind::locker && !copy && plainFiles && !prefs_.timeMachineNoteShown()) {
+            prefs_.setTimeMachineNoteShown(true);
+            say(lockerNote, lockerNoteSeconds);
         }
     }
     if (!outcome.copiedInstead.isEmpty())

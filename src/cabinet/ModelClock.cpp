@@ -1,9 +1,10 @@
 #include "cabinet/ModelClock.h"
 
+#include "draw/SteadyClock.h"
+
 #include <QPointer>
 #include <QTimer>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -26,15 +27,15 @@ private:
 
 class SystemClock final : public ModelClock {
 public:
-    double now() const override
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
+    double now() const override { return steady_.now(); }
 
     std::unique_ptr<Timer> start(double seconds, std::function<void()> job) override
     {
         return std::make_unique<QtTimer>(seconds, std::move(job));
     }
+
+private:
+    SteadyClock steady_;
 };
 
 // Holds a fire-and-forget job's timer as a child of its context, so the job goes with the context.

@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "cabinet/CabinetModel.h"
 #include "files/ShelfStore.h"
+#include "locker/Locker.h"
 #include "platform/Workspace.h"
 #include "settings/Prefs.h"
 
@@ -50,6 +51,17 @@ void didPutAway(const QStringList& placed, CabinetModel& model)
     model.say(QStringLiteral("Put away in ") + Paths::friendly(model.shelf().folder())
                   + QStringLiteral(". Drag it back out whenever a form asks for it."),
               putAwayMessageSeconds);
+
+    // Offered once, a little later, if still nobody set the locker up or answered before.
+    const auto offerIsDue = [&model] {
+        return model.locker().state() == Locker::State::notSetUp && !model.prefs().lockerOfferDone();
+    };
+    if (!offerIsDue())
+        return;
+    model.clock().after(lockerOfferAfter, &model, [&model, offerIsDue] {
+        if (offerIsDue())
+            model.setPrompt(lockerOffer());
+    });
 }
 
 void watch(CabinetModel& model)

@@ -70,7 +70,7 @@ TEST_F(BubblesTest, TheFourButtonsAndAnyOther)
         SCOPED_TRACE(c.id);
         Prefs fresh;
         auto shelfOfItsOwn = std::make_unique<ShelfStore>(QList<ShelfFile>{}, QList<Binder>{});
-        CabinetModel cabinet(fresh, std::move(shelfOfItsOwn), clock);
+        CabinetModel cabinet(fresh, std::move(shelfOfItsOwn), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}), clock);
         RecordingActions shell;
         cabinet.setActions(&shell);
         cabinet.setPrompt(question());

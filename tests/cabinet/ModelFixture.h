@@ -4,10 +4,12 @@
 #include "cabinet/CabinetModel.h"
 #include "cabinet/ManualModelClock.h"
 #include "files/ShelfStore.h"
+#include "locker/Locker.h"
 #include "platform/Workspace.h"
 #include "settings/Prefs.h"
 
 #include "../files/Scratch.h"
+#include "../locker/TestRoot.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -27,6 +29,9 @@ inline void PrintTo(const DropTarget& target, std::ostream* out)
 {
     *out << "DropTarget(" << int(target.kind) << ", \"" << target.url.toStdString() << "\")";
 }
+
+// The support folder, and with it the locker's mount point, lie in this process's own root.
+inline const bool modelTestRootReady = !testRoot().isEmpty();
 
 // The shell played by a test: every request is written down as "name(argument)".
 class RecordingActions final : public CabinetActions {
@@ -58,19 +63,26 @@ public:
     void reveal(const QString& path) override { revealed.append(path); }
 };
 
-// A cabinet model over a papers folder in a temporary folder, with settings in memory, a clock
-// moved by hand, and the shell, the desktop and the motion setting played by the test.
+// A cabinet model over a papers folder in a temporary folder and a preview locker that is not set
+// up, with settings in memory, a clock moved by hand, and the shell, the desktop and the motion
+// setting played by the test.
 class ModelFixture : public ::testing::Test {
 protected:
-    ModelFixture()
+    ModelFixture() { remake(std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{})); }
+
+    // A new model over the same papers folder with this locker.
+    void remake(std::unique_ptr<Locker> locker)
     {
+        model.reset();
         auto store = std::make_unique<ShelfStore>(scratch.path(QStringLiteral("Tavelin")), true, true);
         store->start();
-        model = std::make_unique<CabinetModel>(prefs, std::move(store), clock);
+        model = std::make_unique<CabinetModel>(prefs, std::move(store), std::move(locker), clock);
         model->setActions(actions.get());
         model->setWorkspace(&workspace);
         model->setReduceMotion([this] { return reduceMotion; });
     }
+
+    Locker& locker() const { return model->locker(); }
 
     ShelfStore& shelf() const { return model->shelf(); }
     QString papers() const { return shelf().folder(); }

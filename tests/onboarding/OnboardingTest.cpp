@@ -117,4 +117,43 @@ TEST_F(OnboardingTest, TheFirstPutAwaySaysWhereItWent)
     EXPECT_FALSE(model->message()) << "6 seconds";
 }
 
+TEST_F(OnboardingTest, TheLockerIsOfferedAfterTheFirstPutAway)
+{
+    prefs.setFirstRunDone(true);
+    Onboarding::begin(*model);
+    dropOnCabinet({onDesk(QStringLiteral("passport.pdf"))});
+    EXPECT_FALSE(model->prompt());
+
+    clock->advance(6.375);
+    EXPECT_FALSE(model->prompt());
+    clock->advance(0.125);
+    ASSERT_TRUE(model->prompt()) << "offered 6.4 s later";
+    EXPECT_EQ(model->prompt()->actions.first().id, QStringLiteral("setUpLocker"));
+    EXPECT_FALSE(prefs.lockerOfferDone()) << "showing the offer does not answer it";
+
+    model->bubbleAction(QStringLiteral("later"));
+    EXPECT_FALSE(model->prompt());
+    EXPECT_TRUE(prefs.lockerOfferDone());
+    EXPECT_TRUE(actions->requests.isEmpty()) << "no window";
+}
+
+TEST_F(OnboardingTest, NoOfferForALockerThatIsSetUpOrGetsSetUpMeanwhile)
+{
+    prefs.setFirstRunDone(true);
+    remake(std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}));
+    Onboarding::watch(*model);
+    dropOnCabinet({onDesk(QStringLiteral("one.pdf"))});
+    EXPECT_EQ(workspace.revealed.size(), 1) << "the paper is still shown";
+    EXPECT_TRUE(model->message());
+    EXPECT_EQ(clock->pending(), 2) << "the message's timer and the plant's rest: no offer waits";
+
+    prefs.setFirstDropDone(false);
+    remake(std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
+    Onboarding::watch(*model);
+    dropOnCabinet({onDesk(QStringLiteral("two.pdf"))});
+    locker().setState(Locker::State::locked);
+    clock->advance(7);
+    EXPECT_FALSE(model->prompt());
+}
+
 } // namespace
