@@ -151,6 +151,9 @@ public:
     void closeLocker();
     // The locker compartment was clicked.
     void lockerClicked();
+    // Opens the locker with its saved key; a key that must be typed brings the recovery-key
+    // window, a cancelled check is silent, any other failure is said.
+    void unlockLocker();
     // Forgets hover and selection inside the locker (and the selection's preview).
     void forgetLockerSelection();
     // Keeps the plant swaying at least that many seconds more, ending on a whole period.
@@ -190,7 +193,6 @@ private:
     // The locker is open, opening or its volume still mounted.
     bool lockerNeedsLocking() const;
     void lockLocker();
-    void unlockLocker();
     void unlockFailed(std::exception_ptr error);
 
     Prefs& prefs_;

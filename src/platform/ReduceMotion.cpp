@@ -1,7 +1,7 @@
 #include "platform/ReduceMotion.h"
 
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QDBusPendingReply>
 
 namespace {
@@ -23,8 +23,10 @@ ReduceMotion::ReduceMotion(const QDBusConnection& bus, QObject* parent)
     if (!bus_.isConnected())
         return;
     // Tied to the portal's own name, so only the portal can change the answer.
+    // Taken as a whole message: a slot typed with QDBusVariant is refused while that type is not
+    // yet registered.
     bus_.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(settingChanged(QString, QString, QDBusVariant)));
+        SLOT(settingChanged(QDBusMessage)));
     read(QStringLiteral("ReadOne"));
 }
 
@@ -52,10 +54,11 @@ void ReduceMotion::read(const QString& method)
     });
 }
 
-void ReduceMotion::settingChanged(const QString& space, const QString& key, const QDBusVariant& value)
+void ReduceMotion::settingChanged(const QDBusMessage& signal)
 {
-    if (space == settingsNamespace && key == animationsKey)
-        take(value.variant());
+    const QVariantList arguments = signal.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == settingsNamespace && arguments[1].toString() == animationsKey)
+        take(arguments[2]);
 }
 
 void ReduceMotion::take(const QVariant& value)

@@ -83,4 +83,18 @@ TEST_F(ReduceMotionTest, APortalThatDoesNotKnowTheSettingLeavesItOff)
     EXPECT_TRUE(changed.isEmpty());
 }
 
+TEST_F(ReduceMotionTest, OnlyThePortalCanChangeIt)
+{
+    auto mock = portal({{QStringLiteral("ReadOne"), QStringLiteral("ret = True")}});
+    ReduceMotion motion(ownSide);
+    QSignalSpy changed(&motion, &ReduceMotion::changed);
+    QDBusMessage forged = QDBusMessage::createSignal(ReduceMotion::portalPath, ReduceMotion::settingsInterface, QStringLiteral("SettingChanged"));
+    forged << ReduceMotion::settingsNamespace << ReduceMotion::animationsKey << QVariant::fromValue(QDBusVariant(false));
+    ASSERT_TRUE(testSide.send(forged));
+    changeSetting(*mock, QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), false); // sent after the forgery
+    QTest::qWait(200);
+    EXPECT_FALSE(motion.isOn());
+    EXPECT_TRUE(changed.isEmpty());
+}
+
 } // namespace
