@@ -65,4 +65,20 @@ TEST(SystemModelClock, WaitsOnTheEventLoopAndStopsWhenDropped)
     EXPECT_FALSE(afterRan);
 }
 
+TEST(ModelClock, AJobMayDropItsOwnTimer)
+{
+    for (const std::shared_ptr<ModelClock>& clock : {ModelClock::system(), std::shared_ptr<ModelClock>(std::make_shared<ManualModelClock>())}) {
+        // A message's timer replaced by the message it clears: say() from a slot of messageChanged.
+        std::unique_ptr<ModelClock::Timer> own;
+        int ran = 0;
+        own = clock->start(0.01, [&] {
+            ++ran;
+            own = clock->start(0.01, [&] { ++ran; });
+        });
+        if (auto* manual = dynamic_cast<ManualModelClock*>(clock.get()))
+            manual->advance(1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran == 2; }, 5000));
+    }
+}
+
 } // namespace
