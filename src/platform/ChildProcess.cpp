@@ -2,6 +2,7 @@
 
 #include "platform/OwnedFd.h"
 #include "platform/Pidfd.h"
+#include "platform/SpawnRequest.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,12 +10,9 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -76,22 +74,10 @@ std::string readAll(int fd)
 
 pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    SpawnRequest request;
+    request.dup(in, STDIN_FILENO);
+    request.dup(out, STDOUT_FILENO);
+    request.dup(err, STDERR_FILENO);
 
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -99,9 +85,7 @@ pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err)
     args.push_back(nullptr);
 
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, argv.front().c_str(), &actions, &attributes, args.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const int error = request.start(pid, argv.front().c_str(), args.data());
     if (error != 0)
         throw launchError(error, argv.front());
     return pid;

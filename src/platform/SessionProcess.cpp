@@ -1,6 +1,7 @@
 #include "platform/SessionProcess.h"
 
 #include "platform/Pidfd.h"
+#include "platform/SpawnRequest.h"
 
 #include <QFile>
 
@@ -10,11 +11,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace std::chrono_literals;
 
@@ -29,23 +27,10 @@ SessionProcess::SessionProcess(const QString& program, const QStringList& argume
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    SpawnRequest request(true);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const int error = ::posix_spawn(&pid_, path.constData(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+        request.openNull(fd, fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    const int error = request.start(pid_, path.constData(), argv.data());
     if (error != 0)
         throw std::system_error(error, std::generic_category(), "Couldn't start " + path.toStdString());
     pidfd_ = Pidfd::open(pid_);

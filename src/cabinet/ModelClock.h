@@ -1,0 +1,31 @@
+#pragma once
+
+#include "draw/Clock.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// The drawing's clock that can also wait: the cabinet model and the first-run hints read the time
+// from it (so the plant's sway start and the drawing share one scale) and run jobs later on the
+// main thread. Injected, so tests move time by hand instead of sleeping.
+class ModelClock : public Clock {
+public:
+    // A pending job; dropping it cancels the job.
+    class Timer {
+    public:
+        virtual ~Timer() = default;
+    };
+
+    // Runs job once, seconds from now (on the next turn of the event loop for zero or less),
+    // unless the timer has been dropped by then.
+    [[nodiscard]] virtual std::unique_ptr<Timer> start(double seconds, std::function<void()> job) = 0;
+
+    // Runs job once, seconds from now, unless context has been destroyed by then. Not cancellable
+    // otherwise.
+    void after(double seconds, QObject* context, std::function<void()> job);
+
+    // The process's clock: SteadyClock's time and Qt's precise timers.
+    static std::shared_ptr<ModelClock> system();
+};
