@@ -7,6 +7,7 @@
 #include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
 #include "locker/Locker.h"
+#include "locker/LockerError.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
 #include "locker/Unlock.h"
@@ -172,22 +173,15 @@ void CabinetModel::unlockFailed(std::exception_ptr error)
 {
     if (Unlock::isCancel(error))
         return;
-    QString reason;
     try {
         std::rethrow_exception(error);
     } catch (const LockerKey::NeedsRecoveryKey& needs) {
         if (actions_)
             actions_->showRecoveryEntry(needs.message());
         return;
-    } catch (const Hdiutil::Failure& failure) {
-        reason = failure.message;
-    } catch (const LockerKey::Keychain::Failure& failure) {
-        reason = failure.message;
-    } catch (const std::exception& other) {
-        reason = QString::fromUtf8(other.what());
     } catch (...) {
-        reason = QStringLiteral("Something went wrong.");
     }
+    const QString reason = LockerError::sentence(error);
     say(QStringLiteral("The locker didn't open. ") + reason, lockerFailureSeconds);
 }
 
