@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "MemorySecretStore.h"
+#include "RealLockerTest.h"
 #include "TestRoot.h"
 #include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
@@ -16,34 +17,12 @@
 namespace {
 
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
-const bool rootReady = !testRoot().isEmpty();
 
 using State = Locker::State;
 
-// A real locker in this process's development root, its key kept in memory and the user's check
-// answered at once.
-class LockerTest : public ::testing::Test {
+class LockerTest : public RealLockerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rootReady);
-        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-        QDir(Paths::support()).removeRecursively();
-        LockerKey::Keychain::setStore(store);
-        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
-    }
-    void TearDown() override
-    {
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-        LockerKey::setAuthenticate(nullptr);
-        LockerKey::Keychain::setStore(nullptr);
-    }
-
     QString savedKey() const { return store->items.value(Paths::keychainService() + QStringLiteral("/recovery-key")); }
-
-    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
-    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
 };
 
 TEST_F(LockerTest, CreateOpenWithTheSavedKeyCloseAndOpenWithTheRecoveryKey)

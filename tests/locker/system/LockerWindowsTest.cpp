@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "ManualTicker.h"
 #include "MemorySecretStore.h"
+#include "RealLockerTest.h"
 #include "ScopedEnv.h"
 #include "TestRoot.h"
 #include "WindowProbe.h"
@@ -27,33 +28,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const bool rootReady = !testRoot().isEmpty();
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 const QString item = Paths::keychainService() + QStringLiteral("/recovery-key");
 
 using State = Locker::State;
 
-// Real lockers (gocryptfs over FUSE through the disk-image tool) in this process's test root,
-// the saved key in memory and the user's check answered at once, driven through their windows
-// and the auto-lock.
-class LockerWindowsTest : public ::testing::Test {
+// Real lockers driven through their windows and the auto-lock.
+class LockerWindowsTest : public RealLockerTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rootReady);
-        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-        QDir(Paths::support()).removeRecursively();
-        LockerKey::Keychain::setStore(store);
-        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
-    }
-    void TearDown() override
-    {
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-        LockerKey::setAuthenticate(nullptr);
-        LockerKey::Keychain::setStore(nullptr);
-    }
-
     static bool click(const QWidget& window, const QString& title)
     {
         QPushButton* button = WindowProbe::button(window, title);
@@ -62,9 +44,6 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
     }
-
-    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
-    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
 };
 
 TEST_F(LockerWindowsTest, TheSetUpWindowMakesALockerThatOpensWithTheKeyItShowed)
