@@ -52,10 +52,7 @@ LockerSetupView::LockerSetupView(LockerSetupFlow& flow, Finish finish, QWidget* 
     : QWidget(parent)
     , flow_(flow)
 {
-    Style::makeWindow(this, QStringLiteral("Locker"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Style::inset, Style::inset, Style::inset, Style::inset);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* layout = Style::makeWindow(this, QStringLiteral("Locker"));
     pages_ = {intro(), keyStep(), confirm(), creating(), done(), failed()};
     for (const Page& page : pages_)
         layout->addWidget(page.widget);

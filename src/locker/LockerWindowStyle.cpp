@@ -32,11 +32,15 @@ QLabel* label(const QString& text, int pixelSize, bool bold, QWidget* parent)
 
 } // namespace
 
-void makeWindow(QWidget* window, const QString& title)
+QVBoxLayout* makeWindow(QWidget* window, const QString& title)
 {
     window->setWindowTitle(title);
     if (window->isWindow())
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(inset, inset, inset, inset);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return layout;
 }
 
 QVBoxLayout* page(QWidget* widget)

@@ -24,8 +24,9 @@ inline constexpr int inset = 28;
 inline constexpr int spacing = 14;
 inline constexpr int column = width - 2 * inset;
 
-// Makes the widget a window titled title with only a close button, sized by its content.
-void makeWindow(QWidget* window, const QString& title);
+// Makes the widget a window titled title with only a close button, sized by its content; returns
+// its layout, inset from the window's edges.
+QVBoxLayout* makeWindow(QWidget* window, const QString& title);
 
 // A page of the window: a column of the full width.
 QVBoxLayout* page(QWidget* widget);

@@ -17,10 +17,7 @@ PasswordView::PasswordView(PasswordFlow& flow, QWidget* parent)
     : QWidget(parent)
     , flow_(flow)
 {
-    Style::makeWindow(this, QStringLiteral("Tavelin"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(Style::inset, Style::inset, Style::inset, Style::inset);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* outer = Style::makeWindow(this, QStringLiteral("Tavelin"));
     auto* content = new QWidget(this);
     QVBoxLayout* column = Style::page(content);
     outer->addWidget(content);

@@ -18,10 +18,7 @@ RecoveryEntryView::RecoveryEntryView(RecoveryEntryFlow& flow, std::optional<QStr
     : QWidget(parent)
     , flow_(flow)
 {
-    Style::makeWindow(this, QStringLiteral("Locker"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(Style::inset, Style::inset, Style::inset, Style::inset);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    QVBoxLayout* outer = Style::makeWindow(this, QStringLiteral("Locker"));
     auto* content = new QWidget(this);
     QVBoxLayout* column = Style::page(content);
     outer->addWidget(content);
