@@ -1,5 +1,5 @@
 #include "DbusMock.h"
-#include "PrivateBus.h"
+#include "WatcherOnPrivateBus.h"
 
 #include "platform/DisplaySleepWatcher.h"
 #include "platform/SystemEvents.h"
@@ -15,30 +15,13 @@ using Event = SystemEvents::Event;
 const QString service = QStringLiteral("org.gnome.Mutter.DisplayConfig");
 const QString path = QStringLiteral("/org/gnome/Mutter/DisplayConfig");
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 10000);
-}
-
-class DisplaySleepWatcherTest : public ::testing::Test {
+class DisplaySleepWatcherTest : public WatcherOnPrivateBus {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(bus.address().isEmpty()) << "no dbus-daemon";
-        QObject::connect(&events, &SystemEvents::occurred, [this](Event event) { seen.push_back(event); });
-    }
-
     void setMode(DbusMock& mutter, int mode)
     {
         const QDBusMessage reply = mutter.mock(QStringLiteral("UpdateProperties"), {service, QVariantMap{{QStringLiteral("PowerSaveMode"), mode}}});
         EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
-
-    PrivateBus bus;
-    QDBusConnection testSide = bus.connect();
-    QDBusConnection watcherSide = bus.connect();
-    SystemEvents events;
-    std::vector<Event> seen;
 };
 
 TEST_F(DisplaySleepWatcherTest, DisplaysGoingToSleepIsReportedOncePerSleep)

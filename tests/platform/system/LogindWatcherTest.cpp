@@ -1,5 +1,5 @@
 #include "DbusMock.h"
-#include "PrivateBus.h"
+#include "WatcherOnPrivateBus.h"
 
 #include "platform/LogindWatcher.h"
 #include "platform/SystemEvents.h"
@@ -19,20 +19,9 @@ const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager"
 const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 10000);
-}
-
 // logind faked by python-dbusmock on a private bus standing in for the system bus.
-class LogindWatcherTest : public ::testing::Test {
+class LogindWatcherTest : public WatcherOnPrivateBus {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(bus.address().isEmpty()) << "no dbus-daemon";
-        QObject::connect(&events, &SystemEvents::occurred, [this](Event event) { seen.push_back(event); });
-    }
-
     std::unique_ptr<DbusMock> startLogind()
     {
         auto mock = std::make_unique<DbusMock>(
@@ -75,12 +64,6 @@ protected:
         const QDBusMessage reply = logind.mock(QStringLiteral("UpdateProperties"), {sessionInterface, properties}, sessionPath);
         EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
-
-    PrivateBus bus;
-    QDBusConnection testSide = bus.connect();
-    QDBusConnection watcherSide = bus.connect();
-    SystemEvents events;
-    std::vector<Event> seen;
 };
 
 const QStringList ourDelay{QStringLiteral("sleep Tavelin delay")};

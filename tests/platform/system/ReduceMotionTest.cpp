@@ -1,5 +1,6 @@
 #include "DbusMock.h"
 #include "PrivateBus.h"
+#include "WatcherOnPrivateBus.h"
 
 #include "platform/ReduceMotion.h"
 
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 10000);
-}
 
 class ReduceMotionTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 #include "DbusMock.h"
-#include "PrivateBus.h"
+#include "WatcherOnPrivateBus.h"
 
 #include "platform/ScreenSaverWatcher.h"
 #include "platform/SystemEvents.h"
@@ -11,25 +11,7 @@ namespace {
 using Event = SystemEvents::Event;
 using Trigger = SystemEvents::Trigger;
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 10000);
-}
-
-class ScreenSaverWatcherTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(bus.address().isEmpty()) << "no dbus-daemon";
-        QObject::connect(&events, &SystemEvents::occurred, [this](Event event) { seen.push_back(event); });
-    }
-
-    PrivateBus bus;
-    QDBusConnection testSide = bus.connect();
-    QDBusConnection watcherSide = bus.connect();
-    SystemEvents events;
-    std::vector<Event> seen;
-};
+class ScreenSaverWatcherTest : public WatcherOnPrivateBus {};
 
 TEST_F(ScreenSaverWatcherTest, EachKnownSaverStartingIsReportedWhileItIsThere)
 {

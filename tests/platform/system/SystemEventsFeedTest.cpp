@@ -1,5 +1,6 @@
 #include "DbusMock.h"
 #include "PrivateBus.h"
+#include "WatcherOnPrivateBus.h"
 #include "Xvfb.h"
 
 #include "platform/DbusIdleSource.h"
@@ -14,11 +15,6 @@
 namespace {
 
 using Trigger = SystemEvents::Trigger;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 10000);
-}
 
 // The whole feed on a private system bus and a private session bus.
 class SystemEventsFeedTest : public ::testing::Test {
