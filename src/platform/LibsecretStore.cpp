@@ -26,33 +26,98 @@ struct ErrorFree {
 };
 using Error = std::unique_ptr<GError, ErrorFree>;
 
+struct ObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Object = std::unique_ptr<T, ObjectUnref>;
+
+struct TableUnref {
+    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+using Attributes = std::unique_ptr<GHashTable, TableUnref>;
+
+struct ItemsFree {
+    void operator()(GList* items) const { g_list_free_full(items, g_object_unref); }
+};
+using Items = std::unique_ptr<GList, ItemsFree>;
+
+struct ValueUnref {
+    void operator()(SecretValue* value) const { secret_value_unref(value); } // wipes the secret
+};
+using Value = std::unique_ptr<SecretValue, ValueUnref>;
+
 [[noreturn]] void fail(GError* error)
 {
     const Error owned(error);
     throw SecretStore::Failure(QString::fromUtf8(error->message));
 }
 
+// The collection of the alias; none when the keyring has no such collection.
+Object<SecretCollection> collectionFor(const QByteArray& alias)
+{
+    GError* error = nullptr;
+    const Object<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    if (error)
+        fail(error);
+    Object<SecretCollection> collection(
+        secret_collection_for_alias_sync(service.get(), alias.constData(), SECRET_COLLECTION_NONE, nullptr, &error));
+    if (error)
+        fail(error);
+    return collection;
+}
+
+// The items of the collection with this schema, service and account; the first one only unless
+// flags hold SECRET_SEARCH_ALL.
+Items matching(SecretCollection* collection, const QString& service, const QString& account, SecretSearchFlags flags)
+{
+    const QByteArray serviceText = service.toUtf8();
+    const QByteArray accountText = account.toUtf8();
+    const Attributes attributes(secret_attributes_build(schema(), "service", serviceText.constData(), "account",
+                                                        accountText.constData(), nullptr));
+    GError* error = nullptr;
+    Items items(secret_collection_search_sync(collection, schema(), attributes.get(), flags, nullptr, &error));
+    if (error)
+        fail(error);
+    return items;
+}
+
 } // namespace
+
+LibsecretStore::LibsecretStore()
+    : alias_(SECRET_COLLECTION_DEFAULT)
+{
+}
+
+LibsecretStore::LibsecretStore(QString collectionAlias)
+    : alias_(collectionAlias.toUtf8())
+{
+}
 
 std::optional<QString> LibsecretStore::lookup(const QString& service, const QString& account)
 {
-    GError* error = nullptr;
-    gchar* secret = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.toUtf8().constData(),
-                                                "account", account.toUtf8().constData(), nullptr);
-    if (error)
-        fail(error);
-    if (!secret)
+    const Object<SecretCollection> collection = collectionFor(alias_);
+    if (!collection)
         return std::nullopt;
-    QString value = QString::fromUtf8(secret);
-    secret_password_free(secret); // wipes the memory before freeing it
-    return value;
+    const Items items = matching(collection.get(), service, account,
+                                 SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS));
+    if (!items)
+        return std::nullopt;
+    // A locked item that could not be unlocked has no secret loaded.
+    const Value value(secret_item_get_secret(SECRET_ITEM(items->data)));
+    if (!value)
+        return std::nullopt;
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value.get(), &length);
+    return QString::fromUtf8(bytes, qsizetype(length));
 }
 
 void LibsecretStore::store(const QString& service, const QString& account, const QString& label, const QString& secret)
 {
     GError* error = nullptr;
     QByteArray bytes = secret.toUtf8();
-    const gboolean saved = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
+    // Replaces an item of the same attributes in this collection only, in one step.
+    const gboolean saved = secret_password_store_sync(schema(), alias_.constData(), label.toUtf8().constData(),
                                                       bytes.constData(), nullptr, &error, "service",
                                                       service.toUtf8().constData(), "account",
                                                       account.toUtf8().constData(), nullptr);
@@ -65,9 +130,17 @@ void LibsecretStore::store(const QString& service, const QString& account, const
 
 void LibsecretStore::clear(const QString& service, const QString& account)
 {
-    GError* error = nullptr;
-    secret_password_clear_sync(schema(), nullptr, &error, "service", service.toUtf8().constData(), "account",
-                               account.toUtf8().constData(), nullptr);
-    if (error)
-        fail(error);
+    const Object<SecretCollection> collection = collectionFor(alias_);
+    if (!collection)
+        return;
+    const Items items = matching(collection.get(), service, account, SECRET_SEARCH_ALL);
+    for (GList* node = items.get(); node; node = node->next) {
+        SecretItem* item = SECRET_ITEM(node->data);
+        if (secret_item_get_locked(item))
+            continue;
+        GError* error = nullptr;
+        secret_item_delete_sync(item, nullptr, &error);
+        if (error)
+            fail(error);
+    }
 }

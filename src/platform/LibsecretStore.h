@@ -3,10 +3,20 @@
 #include "platform/SecretStore.h"
 
 // The user's keyring through libsecret: items of the schema "app.tavelin.Tavelin.Secret" with the
-// attributes "service" and "account", in the default collection.
+// attributes "service" and "account", in one collection only, the default one unless another
+// alias is named. Items of the same schema and attributes in other collections are never read,
+// replaced or removed.
 class LibsecretStore final : public SecretStore {
 public:
+    LibsecretStore();
+    // The collection of this alias ("default", "session", ...).
+    explicit LibsecretStore(QString collectionAlias);
+
     std::optional<QString> lookup(const QString& service, const QString& account) override;
     void store(const QString& service, const QString& account, const QString& label, const QString& secret) override;
+    // Removes the unlocked matching items of the collection.
     void clear(const QString& service, const QString& account) override;
+
+private:
+    QByteArray alias_;
 };

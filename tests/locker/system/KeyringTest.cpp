@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "TestRoot.h"
+#include "app/Paths.h"
 #include "locker/LockerKey.h"
 #include "platform/LibsecretStore.h"
 
@@ -22,7 +23,14 @@ protected:
         ASSERT_TRUE(rootReady);
         LockerKey::Keychain::setStore(nullptr);
     }
-    void TearDown() override { LockerKey::Keychain::remove(); }
+    void TearDown() override
+    {
+        LockerKey::Keychain::remove();
+        elsewhere.clear(Paths::keychainService(), LockerKey::Keychain::account);
+    }
+
+    // The keyring's other collection, which gnome-keyring keeps in memory for the session.
+    LibsecretStore elsewhere{QStringLiteral("session")};
 };
 
 TEST_F(KeyringTest, SavesReadsReplacesAndRemovesTheItem)
@@ -36,6 +44,24 @@ TEST_F(KeyringTest, SavesReadsReplacesAndRemovesTheItem)
     LockerKey::Keychain::remove();
     EXPECT_FALSE(LockerKey::Keychain::exists());
     EXPECT_THROW(LockerKey::Keychain::read(), LockerKey::Keychain::Failure);
+}
+
+TEST_F(KeyringTest, AnItemAlikeInAnotherCollectionIsNeitherReadNorRemoved)
+{
+    const QString service = Paths::keychainService();
+    const QString account = LockerKey::Keychain::account;
+    elsewhere.store(service, account, LockerKey::Keychain::label, QStringLiteral("planted"));
+    ASSERT_EQ(elsewhere.lookup(service, account), QStringLiteral("planted"));
+
+    EXPECT_FALSE(LockerKey::Keychain::exists()) << "the item of another collection counts as ours";
+    EXPECT_THROW(LockerKey::Keychain::read(), LockerKey::Keychain::Failure);
+    LockerKey::Keychain::save(QStringLiteral("ours"));
+    EXPECT_EQ(LockerKey::Keychain::read(), QStringLiteral("ours"));
+    EXPECT_EQ(elsewhere.lookup(service, account), QStringLiteral("planted")) << "saving replaced the other item";
+
+    LockerKey::Keychain::remove();
+    EXPECT_FALSE(LockerKey::Keychain::exists());
+    EXPECT_EQ(elsewhere.lookup(service, account), QStringLiteral("planted")) << "removal cleared another collection";
 }
 
 TEST_F(KeyringTest, ReplacingTheItemLeavesNoMomentWithoutAKey)
