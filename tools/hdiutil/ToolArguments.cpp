@@ -23,7 +23,7 @@ const std::map<std::string, Rule> rules = {
 
 [[noreturn]] void usage(const std::string& why)
 {
-    throw ToolFailure("usage: " + why, 2);
+    throw ToolFailure("usage: " + why, ToolFailure::refused);
 }
 
 void check(const ToolArguments& parsed, const Rule& rule)

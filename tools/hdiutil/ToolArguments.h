@@ -11,7 +11,7 @@
 //   attach -stdinpass -nobrowse -noautoopen -noverify -owners on -mountpoint MOUNTPOINT PATH
 //   detach [-quiet] PATH [-force]
 //   info -plist
-// Anything else is a usage error (ToolFailure with status 2).
+// Anything else is a usage error (ToolFailure with status ToolFailure::refused).
 struct ToolArguments {
     std::string verb;
     std::set<std::string> flags;                 // "-quiet", "-force", ...

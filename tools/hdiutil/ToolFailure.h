@@ -5,7 +5,12 @@
 
 // A command that failed: the sentence printed after "hdiutil: " and the exit status.
 struct ToolFailure : std::runtime_error {
-    ToolFailure(const std::string& message, int status = 1)
+    // The exit statuses: a command that failed (a wrong password among them), and input the tool
+    // does not take (a command line, or a password gocryptfs would read differently).
+    static constexpr int failed = 1;
+    static constexpr int refused = 2;
+
+    ToolFailure(const std::string& message, int status = failed)
         : std::runtime_error(message)
         , status(status)
     {

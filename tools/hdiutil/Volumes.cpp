@@ -138,6 +138,17 @@ ChildProcess::Result unmount(const std::string& mountPoint, bool lazy)
     return ChildProcess::run(argv, std::nullopt, unmountDeadline);
 }
 
+// gocryptfs reads its password up to the first line feed: "KEY\nmore" would be taken as "KEY",
+// so an image would be made or opened with a password other than the one given.
+void checkPassword(const std::string& verb, const std::string& password)
+{
+    if (password.empty())
+        throw ToolFailure(verb + " failed - no password was given on standard input");
+    if (password.find_first_of(std::string("\n\0", 2)) != std::string::npos)
+        throw ToolFailure(verb + " failed - the password holds a line feed or a NUL character; give it as one line",
+                          ToolFailure::refused);
+}
+
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
@@ -160,8 +171,7 @@ std::string Volumes::canonicalPath(const std::string& path)
 
 void Volumes::create(const std::string& image, const std::string& password)
 {
-    if (password.empty())
-        throw ToolFailure("create failed - no password was given on standard input");
+    checkPassword("create", password);
     const std::string path = canonicalPath(image);
     if (::mkdir(path.c_str(), 0700) != 0)
         throw ToolFailure("create failed - " + path + ": " + std::strerror(errno));
@@ -176,8 +186,7 @@ void Volumes::create(const std::string& image, const std::string& password)
 
 void Volumes::attach(const std::string& image, const std::string& mountPoint, const std::string& password)
 {
-    if (password.empty())
-        throw ToolFailure("attach failed - no password was given on standard input");
+    checkPassword("attach", password);
     const auto source = realPath(image);
     if (!source)
         throw ToolFailure("attach failed - no image at " + image);

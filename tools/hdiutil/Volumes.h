@@ -11,6 +11,9 @@ public:
     static constexpr const char* gocryptfs = "/usr/bin/gocryptfs";
     static constexpr const char* fusermount = "/usr/bin/fusermount3";
 
+    // A password holding a line feed or a NUL character is refused (status ToolFailure::refused)
+    // before anything is made or mounted.
+
     // Makes a new image at a path that does not exist yet; a failure removes what it made.
     static void create(const std::string& image, const std::string& password);
 

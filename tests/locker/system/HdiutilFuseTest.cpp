@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -96,12 +97,53 @@ TEST(HdiutilFuse, CreatingOverAnExistingImageFailsAndLeavesItAlone)
 TEST(HdiutilFuse, AFailedCreateRemovesWhatTheToolMade)
 {
     LockerImage image;
-    // gocryptfs reads a password up to the line feed: this one is empty to it, so its -init fails
-    // after the tool has made the image's folder.
-    EXPECT_THROW(awaitTask(Hdiutil::create(image.bundle(), QStringLiteral("\n"))), Hdiutil::Failure);
+    // gocryptfs takes passwords of at most 2048 bytes: its -init fails after the tool has made the
+    // image's folder.
+    EXPECT_THROW(awaitTask(Hdiutil::create(image.bundle(), QString(3000, u'A'))), Hdiutil::Failure);
     EXPECT_FALSE(QFileInfo::exists(image.bundle()));
     awaitTask(Hdiutil::create(image.bundle(), key));
     EXPECT_TRUE(QFileInfo(image.bundle()).isDir());
+}
+
+// gocryptfs reads its password up to the first line feed, so "KEY\nmore" would make or open an
+// image with "KEY". The tool refuses such a password before it makes or mounts anything, with a
+// status of its own: a wrong password exits 1, input the tool does not take 2.
+TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounted)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.bundle(), key));
+    const std::string tool = TAVELIN_HDIUTIL_TOOL;
+    const std::string fresh = QFile::encodeName(image.folder() + QStringLiteral("/Fresh.sparsebundle")).toStdString();
+    const std::vector<std::string> create{tool, "create", "-encryption", "AES-256", "-stdinpass", fresh};
+    const std::vector<std::string> attach{tool, "attach", "-stdinpass", "-mountpoint",
+                                          QFile::encodeName(image.mountPoint()).toStdString(),
+                                          QFile::encodeName(image.bundle()).toStdString()};
+
+    const ChildProcess::Result wrong = ChildProcess::run(attach, "ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567", 60s);
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.errorOutput, ::testing::HasSubstr("Authentication"));
+
+    const struct {
+        const char* name;
+        std::string password;
+    } cases[] = {
+        {"more text after a line feed", key.toStdString() + "\nmore text"},
+        {"a line feed at the end", key.toStdString() + "\n"},
+        {"a NUL character", key.toStdString() + std::string("\0more", 5)},
+    };
+    for (const auto& c : cases) {
+        const ChildProcess::Result made = ChildProcess::run(create, c.password, 60s);
+        EXPECT_EQ(made.status, 2) << c.name;
+        EXPECT_THAT(made.errorOutput, ::testing::HasSubstr("line feed or a NUL character")) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(fresh)))) << c.name;
+
+        const ChildProcess::Result opened = ChildProcess::run(attach, c.password, 60s);
+        EXPECT_EQ(opened.status, 2) << c.name;
+        EXPECT_THAT(opened.errorOutput, ::testing::HasSubstr("line feed or a NUL character")) << c.name;
+        EXPECT_FALSE(mounted(image.mountPoint())) << c.name;
+        Hdiutil::detachNow(image.mountPoint());
+    }
+    EXPECT_FALSE(attachFailure(image, key)) << "the image opens with the key itself";
 }
 
 TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
