@@ -59,6 +59,11 @@ CabinetModel::CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std:
     , quickLook_(std::make_unique<QuickLookController>())
 {
     connect(this, &CabinetModel::messageChanged, this, &CabinetModel::bubbleChanged);
+    // The locker closed on its own: its papers are gone from hover, selection and preview.
+    connect(locker_.get(), &Locker::notice, this, [this](const QString& sentence) {
+        forgetLockerSelection();
+        say(sentence, lockerNoticeSeconds);
+    });
     // The prompt shows only while no message covers it.
     connect(this, &CabinetModel::promptChanged, this, [this] {
         if (!message_)

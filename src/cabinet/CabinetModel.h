@@ -47,6 +47,7 @@ public:
     static constexpr double copiedSeconds = 7;
     static constexpr double problemSeconds = 8;
     static constexpr double lockerFailureSeconds = 5;
+    static constexpr double lockerNoticeSeconds = 8;
 
     static const QString lockerNote;
     static const QString lockerNotOpen;

@@ -4,6 +4,7 @@
 #include "files/FileName.h"
 #include "platform/DirectoryEntry.h"
 #include "platform/FileOps.h"
+#include "platform/MountProbe.h"
 #include "platform/TreeWatch.h"
 
 #include <algorithm>
@@ -138,6 +139,8 @@ void ShelfStore::reload(bool animated)
     if (isPreview_)
         return;
     ++reloadCount_;
+    if (MountProbe::isDisconnected(folder_))
+        Q_EMIT unreachable();
     if (createIfMissing_ && !FileOps::exists(folder_))
         FileOps::makePath(folder_);
     assign(organizesBinders_ ? scanCabinet(folder_) : Contents{scan(folder_), {}}, animated);

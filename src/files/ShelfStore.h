@@ -79,6 +79,9 @@ Q_SIGNALS:
     void bindersChanged(bool animated);
     // The store stopped itself because its folder's volume went away.
     void revoked();
+    // A reload found the folder's volume mounted but no longer answering (its server ended); the
+    // store goes on, and its owner decides what to do.
+    void unreachable();
 
 private:
     void assign(Contents contents, bool animated);

@@ -7,10 +7,14 @@
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
 #include "locker/RecoveryKey.h"
+#include "locker/TimerTicker.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QtConcurrent>
 
 #include <optional>
 
@@ -21,6 +25,23 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString reason = QStringLiteral("open the Locker");
+
+// gocryptfs reads a password up to its first line feed: "KEY\nmore" would open an image whose
+// password is "KEY", and the whole text would be saved as the key.
+bool isOneLine(const QString& key)
+{
+    return !key.contains(u'\n') && !key.contains(QChar(u'\0'));
+}
+
+// The password that typed text stands for: the canonical key when it is a possible recovery key,
+// else the text without surrounding white space.
+QString passwordFor(const QString& typed)
+{
+    const QString password = RecoveryKey::normalized(typed).value_or(typed.trimmed());
+    if (!isOneLine(password))
+        throw Hdiutil::Failure(QStringLiteral("A recovery key is one line. Check it against where you saved it."));
+    return password;
+}
 
 void makePrivate(const QString& path)
 {
@@ -52,16 +73,28 @@ void removeNewImage()
 
 } // namespace
 
+const QString Locker::volumeStoppedAnswering = QStringLiteral("The locker closed because its volume stopped answering.");
+
 Locker::Locker(QObject* parent)
+    : Locker(std::unique_ptr<Ticker>(), parent)
+{
+}
+
+Locker::Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent)
     : QObject(parent)
     , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(), false, false))
     , watchdog_(std::make_unique<LockerWatchdog>())
+    , volumeBeat_(volumeBeat ? std::move(volumeBeat) : std::make_unique<TimerTicker>())
 {
     state_ = bundleExists() ? State::locked : State::notSetUp;
     connect(store_.get(), &ShelfStore::revoked, this, [this] {
         if (state_ == State::unlocked)
             settleAfterLocking();
     });
+    // Queued: the reload may run inside the store's own start, which must end before it is stopped.
+    connect(
+        store_.get(), &ShelfStore::unreachable, this, [this] { QCoro::Task<> closing = closeDeadVolume(); },
+        Qt::QueuedConnection);
 }
 
 Locker::Locker(State preview, const QList<ShelfFile>& files, QObject* parent)
@@ -70,6 +103,7 @@ Locker::Locker(State preview, const QList<ShelfFile>& files, QObject* parent)
     , state_(preview)
     , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
     , watchdog_(std::make_unique<LockerWatchdog>())
+    , volumeBeat_(std::make_unique<TimerTicker>())
 {
 }
 
@@ -108,6 +142,11 @@ QCoro::Task<bool> Locker::mount(QString password)
 {
     makeSupportFolder();
     makeMountPoint();
+    if (isMounted() && LockerPlaces::isStale()) {
+        // A volume whose daemon has ended answers nothing: it is cleaned up, never adopted.
+        QCoro::Task<> detaching = unmount();
+        co_await detaching;
+    }
     if (isMounted()) {
         makePrivate(LockerPlaces::mountPoint());
         co_return false;
@@ -126,6 +165,8 @@ QCoro::Task<> Locker::unlock()
     std::optional<LockerKey::Opened> opened;
     try {
         opened = co_await LockerKey::open(reason);
+        if (!isOneLine(opened->key))
+            throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::damaged);
         co_await mount(opened->key);
     } catch (const Hdiutil::Failure& failure) {
         setState(State::locked);
@@ -151,7 +192,7 @@ QCoro::Task<> Locker::unlock(QString recoveryKey)
 {
     if (preview_ || state_ != State::locked)
         co_return;
-    const QString password = RecoveryKey::normalized(recoveryKey).value_or(recoveryKey.trimmed());
+    const QString password = passwordFor(recoveryKey);
     setState(State::unlocking);
     lockWhenReady_ = false;
     bool attached = false;
@@ -181,6 +222,7 @@ QCoro::Task<> Locker::finishOpening()
     setState(State::unlocked);
     store_->start();
     watchdog_->start();
+    watchVolume(true);
     tellOpen(true);
     if (lockWhenReady_)
         co_await lock();
@@ -190,18 +232,19 @@ QCoro::Task<> Locker::create(QString recoveryKey)
 {
     if (preview_)
         co_return;
+    const QString password = passwordFor(recoveryKey);
     makeSupportFolder();
     if (bundleExists())
         throw Hdiutil::Failure(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(LockerPlaces::bundle())));
     try {
-        co_await Hdiutil::create(LockerPlaces::bundle(), recoveryKey);
+        co_await Hdiutil::create(LockerPlaces::bundle(), password);
         makeMountPoint();
-        co_await Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), recoveryKey);
+        co_await Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), password);
         makePrivate(LockerPlaces::mountPoint());
         // The marker some desktop indexers honour: the volume's contents stay out of search.
         QFile(LockerPlaces::mountPoint() + QStringLiteral("/.metadata_never_index")).open(QIODevice::WriteOnly);
         co_await unmount();
-        LockerKey::save(recoveryKey);
+        LockerKey::save(password);
     } catch (...) {
         removeNewImage();
         throw;
@@ -272,16 +315,66 @@ void Locker::lockNow()
     settleAfterLocking();
 }
 
+QCoro::Task<> Locker::checkVolume()
+{
+    if (preview_ || state_ != State::unlocked || checking_)
+        co_return;
+    const QPointer<Locker> self(this);
+    checking_ = true;
+    // Off the main thread: a daemon that is alive but stuck would hold the caller.
+    QFuture<bool> probe = QtConcurrent::run([] { return LockerPlaces::isStale(); });
+    const bool dead = co_await probe;
+    if (!self)
+        co_return;
+    checking_ = false;
+    if (!dead)
+        co_return;
+    QCoro::Task<> closing = closeDeadVolume();
+    co_await closing;
+}
+
+QCoro::Task<> Locker::closeDeadVolume()
+{
+    if (preview_ || state_ != State::unlocked)
+        co_return;
+    const QPointer<Locker> self(this);
+    setState(State::locking);
+    store_->stop();
+    try {
+        QCoro::Task<> detaching = unmount();
+        co_await detaching;
+    } catch (...) {
+        // A dead mount that stays is never taken for an open volume: the locker settles closed.
+    }
+    if (!self)
+        co_return;
+    settleAfterLocking();
+    if (state_ != State::unlocked)
+        Q_EMIT notice(volumeStoppedAnswering);
+}
+
 void Locker::settleAfterLocking()
 {
-    if (isMounted()) {
+    if (isMounted() && !LockerPlaces::isStale()) {
         setState(State::unlocked);
         store_->start();
+        watchVolume(true);
         return;
     }
     setState(bundleExists() ? State::locked : State::notSetUp);
+    watchVolume(false);
     watchdog_->stop();
     tellOpen(false);
+}
+
+void Locker::watchVolume(bool open)
+{
+    if (!open) {
+        volumeBeat_->stop();
+        return;
+    }
+    if (!volumeBeat_->isRunning())
+        volumeBeat_->start(volumeCheckInterval, [this] { QCoro::Task<> checking = checkVolume(); });
 }
 
 void Locker::tellOpen(bool open)

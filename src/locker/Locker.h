@@ -5,11 +5,13 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class LockerWatchdog;
 class ShelfStore;
+class Ticker;
 
 // The locker's observable model: a five-state machine over the encrypted image in the support
 // folder, the store of the open volume's papers, and the operations that create, open and close
@@ -22,7 +24,15 @@ public:
     enum class State { notSetUp, locked, unlocking, unlocked, locking };
     Q_ENUM(State)
 
+    // While unlocked, the volume is checked on this beat (and at every reload of its papers).
+    static constexpr std::chrono::seconds volumeCheckInterval{5};
+
+    // Said when the locker closed because the gocryptfs daemon serving its volume had ended.
+    static const QString volumeStoppedAnswering;
+
     explicit Locker(QObject* parent = nullptr);
+    // Checks the open volume on this beat instead of a coarse timer; tests move it by hand.
+    explicit Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent = nullptr);
     Locker(State preview, const QList<ShelfFile>& files, QObject* parent = nullptr);
     ~Locker() override;
 
@@ -41,9 +51,14 @@ public:
     // Opens with the saved key; from locked only. A key the image refuses throws
     // LockerKey::NeedsRecoveryKey (wrongKey); every failure leaves the state locked.
     QCoro::Task<> unlock();
-    // Opens with a typed recovery key and saves it, once it opened the image itself.
+    // Opens with a typed recovery key and saves it, once it opened the image itself. What is
+    // tried and saved is one and the same password: the canonical key when the text is a possible
+    // recovery key, else the text without surrounding white space. A saved key or a typed text
+    // that is not one line (a line feed or a NUL) throws Hdiutil::Failure (a saved one
+    // NeedsRecoveryKey, damaged) before anything is tried.
     QCoro::Task<> unlock(QString recoveryKey);
-    // Makes a new image whose password is the recovery key; a failure removes what it made.
+    // Makes a new image whose password is the recovery key, taken as unlock(recoveryKey) takes it;
+    // a failure removes what it made.
     QCoro::Task<> create(QString recoveryKey);
     // Closes, with retries; never throws.
     QCoro::Task<> lock();
@@ -58,19 +73,31 @@ public:
     // A plain detach, a second one 0.3 s later, then a forced one; throws the last error.
     static QCoro::Task<> unmount();
 
+    // While unlocked: asks the volume, off the main thread, whether it still answers. A volume
+    // whose daemon has ended is detached and the locker settles closed, saying
+    // volumeStoppedAnswering. Never throws; the beat runs it.
+    QCoro::Task<> checkVolume();
+
 Q_SIGNALS:
     void stateChanged(Locker::State state);
+    // A sentence for the user about something the locker did on its own.
+    void notice(const QString& sentence);
 
 private:
     QCoro::Task<> finishOpening();
-    // Attaches the image (or adopts one already mounted there); true when it attached it itself.
+    // Attaches the image (or adopts one already mounted there that still answers); true when it
+    // attached it itself.
     QCoro::Task<bool> mount(QString password);
+    QCoro::Task<> closeDeadVolume();
     void settleAfterLocking();
+    void watchVolume(bool open);
     void tellOpen(bool open);
 
     bool preview_ = false;
     bool lockWhenReady_ = false;
+    bool checking_ = false;
     State state_ = State::notSetUp;
     std::unique_ptr<ShelfStore> store_;
     std::unique_ptr<LockerWatchdog> watchdog_;
+    std::unique_ptr<Ticker> volumeBeat_;
 };

@@ -1,5 +1,6 @@
 #include "locker/LockerPlaces.h"
 
+#include "platform/MountProbe.h"
 #include "platform/MountTable.h"
 
 #include <QFile>
@@ -39,6 +40,11 @@ bool bundleExists(const Paths::Root& root)
 bool isMounted(const Paths::Root& root)
 {
     return mountAt(MountTable::read(), mountPoint(root)) != nullptr;
+}
+
+bool isStale(const Paths::Root& root)
+{
+    return isMounted(root) && MountProbe::isDisconnected(mountPoint(root));
 }
 
 bool mountIsPrivate(const Paths::Root& root)

@@ -21,6 +21,10 @@ bool bundleExists(const Paths::Root& root = Paths::devRoot());
 // whose daemon died (a stale mount) still counts until it is detached.
 bool isMounted(const Paths::Root& root = Paths::devRoot());
 
+// A volume is mounted there and no longer answers: the gocryptfs daemon serving it has ended.
+// Asks the volume itself, so it may wait on a slow daemon.
+bool isStale(const Paths::Root& root = Paths::devRoot());
+
 // A volume is mounted there, only this user can reach it (mounted without allow_other) and its
 // top folder has no group or other permission bits.
 bool mountIsPrivate(const Paths::Root& root = Paths::devRoot());

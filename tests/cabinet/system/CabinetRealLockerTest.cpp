@@ -4,16 +4,44 @@
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
 
+#include "platform/MountProbe.h"
+
 #include "../../locker/AwaitTask.h"
+#include "../../locker/ManualTicker.h"
 #include "../../locker/MemorySecretStore.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
 using State = Locker::State;
 
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+
+QByteArray procFile(const QString& folder, const char* name)
+{
+    QFile file(folder + u'/' + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Kills the gocryptfs daemons serving the mount point, as a crash would; how many it killed.
+int killDaemonsServing(const QString& mountPoint)
+{
+    const QByteArray target = QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath()) + '\0';
+    int killed = 0;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString folder = it.next();
+        if (procFile(folder, "comm") == "gocryptfs\n" && procFile(folder, "cmdline").contains(target)
+            && ::kill(folder.section(u'/', -1).toInt(), SIGKILL) == 0)
+            ++killed;
+    }
+    return killed;
+}
 
 // The model over a real locker in this process's root, its key in memory and the user's check
 // answered at once.
@@ -82,6 +110,58 @@ TEST_F(CabinetRealLockerTest, ClosingTheDoorsWhileItOpensLocksItOnceOpen)
     ASSERT_TRUE(eventually([&] { return locker().state() != State::unlocking; }, 30000));
     ASSERT_TRUE(waitForState(State::locked));
     EXPECT_FALSE(Locker::isMounted());
+}
+
+// The daemon serving the open volume dies: its mount stays in the table but answers nothing. The
+// locker notices on its slow beat or when its papers are read again, detaches the dead mount and
+// settles closed, saying why; nothing inside is lost.
+TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
+{
+    const struct {
+        const char* trigger;
+        std::function<void(ManualTicker&)> notice;
+    } cases[] = {
+        {"the slow beat", [](ManualTicker& beat) { beat.advance(Locker::volumeCheckInterval); }},
+        {"a reload of its papers", [this](ManualTicker&) { locker().store().reload(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        auto owned = std::make_unique<ManualTicker>();
+        ManualTicker& beat = *owned;
+        remake(std::make_unique<Locker>(std::move(owned)));
+        model->openDoors();
+        model->click(Hit::of(Hit::Kind::locker), 1);
+        ASSERT_TRUE(waitForState(State::unlocked));
+        const QString paper = LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf");
+        QFile file(paper);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("secret"), 6);
+        file.close();
+        locker().store().reload(false);
+        ASSERT_EQ(locker().store().files().size(), 1);
+        model->setSelected(paper);
+
+        awaitTask(locker().checkVolume());
+        EXPECT_EQ(locker().state(), State::unlocked) << "a volume that answers stays open";
+
+        ASSERT_EQ(killDaemonsServing(LockerPlaces::mountPoint()), 1);
+        ASSERT_TRUE(eventually([] { return MountProbe::isDisconnected(LockerPlaces::mountPoint()); }, 10000));
+        EXPECT_TRUE(Locker::isMounted()) << "the dead mount is still in the mount table";
+
+        c.notice(beat);
+        ASSERT_TRUE(waitForState(State::locked));
+        EXPECT_FALSE(Locker::isMounted()) << "the dead mount is still in /proc/self/mountinfo";
+        EXPECT_TRUE(locker().store().files().isEmpty());
+        ASSERT_TRUE(model->message());
+        EXPECT_EQ(model->message()->text, QStringLiteral("The locker closed because its volume stopped answering."));
+        EXPECT_FALSE(model->selected());
+
+        model->click(Hit::of(Hit::Kind::locker), 1);
+        ASSERT_TRUE(waitForState(State::unlocked));
+        EXPECT_EQ(Scratch::read(paper), "secret");
+        model->closeDoors();
+        ASSERT_TRUE(waitForState(State::locked));
+    }
 }
 
 } // namespace

@@ -102,6 +102,55 @@ TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
     EXPECT_EQ(savedKey(), key);
 }
 
+// gocryptfs reads a password up to its first line feed, so "KEY\nmore" would open the image made
+// with KEY. Such text is not a key: it makes nothing, opens nothing and is never saved.
+TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
+{
+    const QString notOneLine = QStringLiteral("A recovery key is one line. Check it against where you saved it.");
+    Locker locker;
+    try {
+        awaitTask(locker.create(key + QStringLiteral("\nmore text")));
+        FAIL() << "made a locker with the first line of the key";
+    } catch (const Hdiutil::Failure& failure) {
+        EXPECT_EQ(failure.message, notOneLine);
+    }
+    EXPECT_FALSE(Locker::bundleExists());
+    EXPECT_TRUE(store->items.isEmpty());
+
+    awaitTask(locker.create(key));
+    for (const QString& typed : {key + QStringLiteral("\nmore text"), key + QStringLiteral("\n\nmore"),
+                                 key + QChar(u'\0') + QStringLiteral("more")}) {
+        try {
+            awaitTask(locker.unlock(typed));
+            ADD_FAILURE() << "opened with text holding the key: " << qPrintable(typed);
+        } catch (const Hdiutil::Failure& failure) {
+            EXPECT_EQ(failure.message, notOneLine);
+        }
+        EXPECT_EQ(locker.state(), State::locked);
+        EXPECT_FALSE(Locker::isMounted());
+        EXPECT_EQ(savedKey(), key);
+        awaitTask(locker.lock());
+    }
+
+    // The key typed in another form opens the image and is saved as exactly the password it opened.
+    store->items.clear();
+    awaitTask(locker.unlock(QStringLiteral(" abcde fghjk-lmnpq rstuv-WXYZ2 34567\n")));
+    EXPECT_EQ(locker.state(), State::unlocked);
+    EXPECT_EQ(savedKey(), key);
+    awaitTask(locker.lock());
+
+    // A key saved that way before is not tried: the recovery key is asked for and saved anew.
+    LockerKey::Keychain::save(key + QStringLiteral("\nmore text"));
+    try {
+        awaitTask(locker.unlock());
+        FAIL() << "opened with a saved key holding a line feed";
+    } catch (const LockerKey::NeedsRecoveryKey& needs) {
+        EXPECT_EQ(needs.why, LockerKey::NeedsRecoveryKey::Why::damaged);
+    }
+    EXPECT_EQ(locker.state(), State::locked);
+    EXPECT_FALSE(Locker::isMounted());
+}
+
 TEST_F(LockerTest, ASavedKeyTheImageRefusesAsksForTheRecoveryKey)
 {
     Locker locker;
