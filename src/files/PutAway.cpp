@@ -23,6 +23,13 @@ bool nameTaken(const FileOps::Failure& failure)
     return failure && failure->isTaken();
 }
 
+// A move copied the item and left its source, which changed meanwhile, in place.
+QString changedMessage(const QString& name)
+{
+    return QStringLiteral("Copied “") + name
+        + QStringLiteral("”. It changed while Tavelin was moving it, so the newer version is still where it was.");
+}
+
 // Files one item under the next free name, trying again when another writer takes that name
 // between the choice and the operation.
 void file(const QString& item, const QString& name, const QString& into, bool copy, Outcome& outcome)
@@ -44,7 +51,9 @@ void file(const QString& item, const QString& name, const QString& into, bool co
             continue;
         if (!moved.error) {
             outcome.placed.append(destination);
-            if (moved.sourceKept)
+            if (moved.sourceChanged)
+                outcome.problems.append(changedMessage(name));
+            else if (moved.sourceKept)
                 outcome.copiedInstead.append(name);
             return;
         }
