@@ -5,6 +5,8 @@
 #include "platform/FileOps.h"
 
 #include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QHash>
 #include <QtConcurrent/qtconcurrenttask.h>
 
 namespace PutAway {
@@ -21,6 +23,29 @@ bool isAncestor(const QString& folder, const QString& of)
 bool nameTaken(const FileOps::Failure& failure)
 {
     return failure && failure->isTaken();
+}
+
+// A move copied the item and left its source, which changed meanwhile, in place.
+QString changedMessage(const QString& name)
+{
+    return QStringLiteral("Copied “") + name
+        + QStringLiteral("”. It changed while Tavelin was moving it, so the newer version is still where it was.");
+}
+
+// The canonical path of an item, as Paths::resolved gives it, with its parent folder resolved once
+// per batch: resolving reads every component as a possible link, which a batch from one folder
+// would otherwise repeat for each item. A link itself is resolved whole, as where it leads decides
+// whether it is already there or holds the Tavelin folder.
+QString resolvedSource(const QString& item, QHash<QString, QString>& parents)
+{
+    const QString path = QDir::cleanPath(QDir::isAbsolutePath(item) ? item : QDir::current().absoluteFilePath(item));
+    if (path == u"/" || FileOps::isLink(path))
+        return Paths::resolved(path);
+    const QString parent = FileName::parent(path);
+    auto known = parents.constFind(parent);
+    if (known == parents.constEnd())
+        known = parents.insert(parent, Paths::resolved(parent));
+    return FileName::join(*known, FileName::last(path));
 }
 
 // Files one item under the next free name, trying again when another writer takes that name
@@ -44,7 +69,9 @@ void file(const QString& item, const QString& name, const QString& into, bool co
             continue;
         if (!moved.error) {
             outcome.placed.append(destination);
-            if (moved.sourceKept)
+            if (moved.sourceChanged)
+                outcome.problems.append(changedMessage(name));
+            else if (moved.sourceKept)
                 outcome.copiedInstead.append(name);
             return;
         }
@@ -81,10 +108,11 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
     Outcome outcome;
     FileOps::makePath(into); // a failure shows in the moves below
     const QString folder = Paths::resolved(into);
+    QHash<QString, QString> parents;
     for (const QString& given : items) {
         const QString item = FileName::trimmed(given);
         const QString name = FileName::last(item);
-        const QString source = Paths::resolved(item);
+        const QString source = resolvedSource(item, parents);
         if (FileName::parent(source) == folder)
             continue; // already there
         if (source == folder || isAncestor(source, folder)) {

@@ -16,7 +16,8 @@ namespace PutAway {
 
 struct Outcome {
     QStringList placed;        // where each filed item now lies, in input order
-    QStringList problems;      // one sentence per item that was not filed as asked
+    QStringList problems;      // one sentence per item that was not filed as asked (a move whose source
+                               // changed meanwhile places a copy and leaves the source, with a sentence)
     QStringList copiedInstead; // names of items copied because their source cannot be removed (also placed)
 
     friend bool operator==(const Outcome&, const Outcome&) = default;

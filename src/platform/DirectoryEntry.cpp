@@ -1,5 +1,7 @@
 #include "platform/DirectoryEntry.h"
 
+#include "platform/ItemIdentity.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -23,8 +25,8 @@ void fill(DirectoryEntry& entry, int folder, const char* name)
     entry.isFolder = (info.stx_mask & STATX_TYPE) && S_ISDIR(info.stx_mode);
     if (info.stx_mask & STATX_CTIME)
         entry.changed = dateOf(info.stx_ctime);
-    if ((info.stx_mask & STATX_BTIME) && (info.stx_btime.tv_sec != 0 || info.stx_btime.tv_nsec != 0))
-        entry.born = dateOf(info.stx_btime);
+    if (const auto born = ItemIdentity::bornOf(info))
+        entry.born = dateOf(*born);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/FileOps.h"
 
+#include "platform/ItemIdentity.h"
+
 #include <QFile>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -90,48 +93,83 @@ private:
     DIR* dir_;
 };
 
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
+constexpr unsigned wantedStatus = STATX_BASIC_STATS | ItemIdentity::wanted;
+
+// The status of an item itself, a link not followed, with what its identity needs.
+bool statusOf(const QByteArray& path, struct statx& info)
+{
+    return ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wantedStatus, &info) == 0;
+}
+
+bool statusOf(int fd, struct statx& info)
+{
+    return ::statx(fd, "", AT_EMPTY_PATH, wantedStatus, &info) == 0;
+}
+
+bool isStill(const QByteArray& path, const std::optional<ItemIdentity>& identity)
+{
+    return identity && ItemIdentity::of(path) == identity;
+}
+
+// What stands at a path now, against an item seen there before.
+enum class Now { gone, same, other };
+
+// An item a copy made or took, as it was then.
+struct Seen {
+    QByteArray path;
+    std::optional<ItemIdentity> identity;
+    // A file's modification time: an edit in place leaves the identity as it was.
+    std::optional<std::pair<std::int64_t, std::uint32_t>> modified;
+    bool folder = false;
+
+    static Seen of(const QByteArray& path, const struct statx& info)
+    {
+        Seen seen{path, ItemIdentity::from(info), std::nullopt, S_ISDIR(info.stx_mode)};
+        if (S_ISREG(info.stx_mode))
+            seen.modified = std::pair{info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec};
+        return seen;
+    }
+
+    static Seen of(const QByteArray& path)
+    {
+        struct statx info {};
+        return statusOf(path, info) ? of(path, info) : Seen{path, std::nullopt, std::nullopt, false};
+    }
+
+    Now now() const
+    {
+        struct statx info {};
+        if (!statusOf(path, info))
+            return errno == ENOENT || errno == ENOTDIR ? Now::gone : Now::other;
+        const Seen current = of(path, info);
+        return identity && current.identity == identity && current.modified == modified ? Now::same : Now::other;
+    }
 };
 
-std::optional<Identity> identityOf(const QByteArray& path)
-{
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0)
-        return std::nullopt;
-    return Identity{info.st_dev, info.st_ino};
-}
-
-bool isStill(const QByteArray& path, const Identity& identity)
-{
-    const auto now = identityOf(path);
-    return now && now->device == identity.device && now->inode == identity.inode;
-}
+// How removing the sources of a move went.
+enum class Removal {
+    done,    // every copied source item is gone (also when someone else removed it meanwhile)
+    changed, // something in the source changed after it was copied, and stays
+    refused, // something could not be removed
+};
 
 // What one copy made and what it took, so that a failure can remove exactly its own items and a
 // move can remove exactly the source items it copied.
 struct CopyRun {
-    struct Item {
-        QByteArray path;
-        Identity identity;
-        bool folder = false;
-    };
-
     const CopyHook& hook;
-    std::vector<Item> made;   // destination items, parents first
-    std::vector<Item> copied; // source items, contents before their folder
+    std::vector<Seen> made;   // destination items, parents first
+    std::vector<Seen> copied; // source items, contents before their folder
 
     // Removes what this copy made: folders are opened up first so that their contents can go even
     // when the source's mode made them read-only.
     void undo() const
     {
-        for (const Item& item : made) {
-            if (item.folder && isStill(item.path, item.identity))
+        for (const Seen& item : made) {
+            if (item.folder && item.now() == Now::same)
                 ::chmod(item.path.constData(), 0700);
         }
         for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            if (!isStill(it->path, it->identity))
+            if (it->now() != Now::same)
                 continue;
             if (it->folder)
                 ::rmdir(it->path.constData());
@@ -140,19 +178,29 @@ struct CopyRun {
         }
     }
 
-    // Removes the copied source items that are still the ones copied; false when any stays.
-    bool removeSources() const
+    // Removes the copied source items that are still as they were copied. An item replaced, made
+    // anew or edited meanwhile, or a folder that gained an item, is newer than its copy and stays.
+    Removal removeSources() const
     {
-        bool all = true;
-        for (const Item& item : copied) {
-            if (!isStill(item.path, item.identity)) {
-                all = false;
+        Removal removal = Removal::done;
+        for (const Seen& item : copied) {
+            const Now now = item.now();
+            if (now == Now::gone)
+                continue; // nothing is left to keep
+            if (now == Now::other) {
+                removal = Removal::changed;
                 continue;
             }
-            const int result = item.folder ? ::rmdir(item.path.constData()) : ::unlink(item.path.constData());
-            all = all && result == 0;
+            if ((item.folder ? ::rmdir(item.path.constData()) : ::unlink(item.path.constData())) == 0)
+                continue;
+            if (item.folder && (errno == ENOTEMPTY || errno == EEXIST)) {
+                if (removal == Removal::done)
+                    removal = Removal::changed; // else what stays inside explains it
+            } else if (removal != Removal::changed) {
+                removal = Removal::refused;
+            }
         }
-        return all;
+        return removal;
     }
 };
 
@@ -203,38 +251,45 @@ Failure pump(int in, int out)
     }
 }
 
-std::array<timespec, 2> timesOf(const struct stat& info)
+std::array<timespec, 2> timesOf(const struct statx& info)
 {
-    return {info.st_atim, info.st_mtim};
+    return {timespec{info.stx_atime.tv_sec, info.stx_atime.tv_nsec}, timespec{info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec}};
 }
 
-Failure copyFile(const QByteArray& from, const QByteArray& to, CopyRun& run)
+// Copies one file; the source goes as it was when opened, so that a move removes only that file
+// and only unchanged.
+Failure copyFile(const QByteArray& from, const QByteArray& to, CopyRun& run, Seen& source)
 {
     Fd in(::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!in.valid())
         return FileError::last();
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0)
+    struct statx info {};
+    if (!statusOf(in.get(), info))
         return FileError::last();
+    source = Seen::of(from, info);
     Fd out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!out.valid())
         return FileError::last();
-    struct stat made {};
-    ::fstat(out.get(), &made);
-    run.made.push_back({to, {made.st_dev, made.st_ino}, false});
-    if (Failure failure = pump(in.get(), out.get()))
-        return failure;
+    run.made.push_back(Seen::of(to));
+    Failure failure = pump(in.get(), out.get());
     const auto times = timesOf(info);
-    if (::fchmod(out.get(), info.st_mode & 0777) != 0 || ::futimens(out.get(), times.data()) != 0)
-        return FileError::last();
+    if (!failure && (::fchmod(out.get(), info.stx_mode & 0777) != 0 || ::futimens(out.get(), times.data()) != 0))
+        failure = FileError::last();
+    // As it is now that our writing is done (writing moves the change time, which stands in for a
+    // missing birth time).
+    struct statx made {};
+    if (statusOf(out.get(), made))
+        run.made.back() = Seen::of(to, made);
+    if (failure)
+        return failure;
     if (out.close() != 0)
         return FileError::last();
     return std::nullopt;
 }
 
-Failure copyLink(const QByteArray& from, const QByteArray& to, const struct stat& info, CopyRun& run)
+Failure copyLink(const QByteArray& from, const QByteArray& to, const struct statx& info, CopyRun& run)
 {
-    QByteArray target(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    QByteArray target(qsizetype(info.stx_size) + 1, Qt::Uninitialized);
     const ssize_t length = ::readlink(from.constData(), target.data(), size_t(target.size()));
     if (length < 0)
         return FileError::last();
@@ -243,19 +298,17 @@ Failure copyLink(const QByteArray& from, const QByteArray& to, const struct stat
     target.truncate(length);
     if (::symlink(target.constData(), to.constData()) != 0)
         return FileError::last();
-    const auto identity = identityOf(to);
-    run.made.push_back({to, identity.value_or(Identity{}), false});
     const auto times = timesOf(info);
     ::utimensat(AT_FDCWD, to.constData(), times.data(), AT_SYMLINK_NOFOLLOW);
+    run.made.push_back(Seen::of(to));
     return std::nullopt;
 }
 
-Failure copyFolder(const QByteArray& from, const QByteArray& to, const struct stat& info, CopyRun& run)
+Failure copyFolder(const QByteArray& from, const QByteArray& to, const struct statx& info, CopyRun& run)
 {
     if (::mkdir(to.constData(), 0700) != 0)
         return FileError::last();
-    const auto identity = identityOf(to);
-    run.made.push_back({to, identity.value_or(Identity{}), true});
+    run.made.push_back(Seen::of(to));
     {
         Dir dir(from);
         if (!dir.valid())
@@ -276,7 +329,7 @@ Failure copyFolder(const QByteArray& from, const QByteArray& to, const struct st
         }
     }
     const auto times = timesOf(info);
-    if (::chmod(to.constData(), info.st_mode & 0777) != 0
+    if (::chmod(to.constData(), info.stx_mode & 0777) != 0
         || ::utimensat(AT_FDCWD, to.constData(), times.data(), 0) != 0)
         return FileError::last();
     return std::nullopt;
@@ -286,26 +339,27 @@ Failure copyItem(const QByteArray& from, const QByteArray& to, CopyRun& run)
 {
     if (run.hook)
         run.hook(QFile::decodeName(from));
-    struct stat info {};
-    if (::lstat(from.constData(), &info) != 0)
+    struct statx info {};
+    if (!statusOf(from, info))
         return FileError::last();
+    Seen source = Seen::of(from, info);
     Failure failure;
-    if (S_ISREG(info.st_mode)) {
-        failure = copyFile(from, to, run);
-    } else if (S_ISDIR(info.st_mode)) {
+    if (S_ISREG(info.stx_mode)) {
+        failure = copyFile(from, to, run, source);
+    } else if (S_ISDIR(info.stx_mode)) {
         failure = copyFolder(from, to, info, run);
-    } else if (S_ISLNK(info.st_mode)) {
+    } else if (S_ISLNK(info.stx_mode)) {
         failure = copyLink(from, to, info, run);
-    } else if (S_ISFIFO(info.st_mode)) {
-        if (::mkfifo(to.constData(), info.st_mode & 0777) != 0)
+    } else if (S_ISFIFO(info.stx_mode)) {
+        if (::mkfifo(to.constData(), info.stx_mode & 0777) != 0)
             return FileError::last();
-        run.made.push_back({to, identityOf(to).value_or(Identity{}), false});
+        run.made.push_back(Seen::of(to));
     } else {
         failure = FileError::fromErrno(ENOTSUP); // sockets and devices are not papers
     }
     if (failure)
         return failure;
-    run.copied.push_back({from, {info.st_dev, info.st_ino}, S_ISDIR(info.st_mode)});
+    run.copied.push_back(source);
     return std::nullopt;
 }
 
@@ -350,11 +404,11 @@ Failure renameByPlaceholder(const QByteArray& from, const QByteArray& to)
     Fd placeholder(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!placeholder.valid())
         return FileError::last();
-    const auto identity = identityOf(to);
+    const auto identity = ItemIdentity::ofDescriptor(placeholder.get());
     placeholder.close();
     if (::rename(from.constData(), to.constData()) != 0) {
         const FileError error = FileError::last();
-        if (identity && isStill(to, *identity))
+        if (isStill(to, identity))
             ::unlink(to.constData());
         return error;
     }
@@ -414,11 +468,18 @@ bool isFolder(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isLink(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(native(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool sameItem(const QString& a, const QString& b)
 {
-    const auto first = identityOf(native(a));
-    const auto second = identityOf(native(b));
-    return first && second && first->device == second->device && first->inode == second->inode;
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(native(a).constData(), &first) == 0 && ::lstat(native(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool isDeletable(const QString& path)
@@ -476,18 +537,21 @@ Failure copy(const QString& from, const QString& to, const CopyHook& hook)
     return copyRun(from, to, run);
 }
 
-Moved move(const QString& from, const QString& to, const CopyHook& hook)
+Moved move(const QString& from, const QString& to, const CopyHook& hook, const MoveHook& copied)
 {
     Failure failure = rename(from, to);
     if (!failure || failure->code() != EXDEV)
-        return {failure, false};
+        return {failure};
     const bool deletable = isDeletable(from);
     CopyRun run{hook, {}, {}};
-    if (Failure copied = copyRun(from, to, run))
-        return {copied, false};
+    if (Failure copyFailure = copyRun(from, to, run))
+        return {copyFailure};
+    if (copied)
+        copied();
     if (!deletable)
         return {std::nullopt, true};
-    return {std::nullopt, !run.removeSources()};
+    const Removal removal = run.removeSources();
+    return {std::nullopt, removal != Removal::done, removal == Removal::changed};
 }
 
 Failure removeFolder(const QString& folder, const QStringList& disposable)

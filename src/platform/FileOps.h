@@ -18,12 +18,18 @@ using Failure = std::optional<FileError>;
 // Called with each source item just before a copy takes it, parents before their contents.
 using CopyHook = std::function<void(const QString& source)>;
 
+// Called once a move across file systems has copied everything, just before it removes the source.
+using MoveHook = std::function<void()>;
+
 // How a move ended.
 struct Moved {
     Failure error;
-    // The item was copied but its source stays (it could not be removed): the destination holds a
-    // complete copy all the same.
+    // The item was copied but its source stays: the destination holds a complete copy all the same.
     bool sourceKept = false;
+    // Why it stays: something in the source changed after it was copied (replaced, made anew,
+    // edited, or a folder that gained an item), so what stays is newer than the copy. Otherwise the
+    // source could not be removed.
+    bool sourceChanged = false;
 };
 
 // Whether anything, even a dangling link, has this path.
@@ -31,6 +37,9 @@ bool exists(const QString& path);
 
 // Whether the path is a directory (not a link to one).
 bool isFolder(const QString& path);
+
+// Whether the path is a symbolic link, dangling or not.
+bool isLink(const QString& path);
 
 // Same device and inode, links not followed; false when either is missing.
 bool sameItem(const QString& a, const QString& b);
@@ -53,12 +62,13 @@ Failure rename(const QString& from, const QString& to);
 
 // Copies a file, link or whole folder to a new path: every item created exclusively, file data by
 // copy_file_range where it works, permission bits and times kept. On failure, removes exactly what
-// it created and nothing else.
+// it created and nothing else: an item someone replaced, made anew or edited meanwhile stays.
 Failure copy(const QString& from, const QString& to, const CopyHook& hook = {});
 
-// Renames; across file systems copies instead and then removes what it copied from the source.
-// A source that cannot be removed is copied and left in place (sourceKept).
-Moved move(const QString& from, const QString& to, const CopyHook& hook = {});
+// Renames; across file systems copies instead and then removes what it copied from the source,
+// item by item, only where an item is still the one copied (see ItemIdentity) and unedited. A
+// source that cannot be removed, or that changed after it was copied, is left in place (sourceKept).
+Moved move(const QString& from, const QString& to, const CopyHook& hook = {}, const MoveHook& copied = {});
 
 // Removes a folder that holds nothing but the named disposable files: those files, then the empty
 // folder. Never recursive: fails with ENOTEMPTY, touching nothing, when it holds anything else,

@@ -92,6 +92,16 @@ TEST_F(PutAwayTest, ItemsAlreadyThereAreSkippedAndBinderPapersMoveUp)
     EXPECT_EQ(outcome.placed, QStringList{inPapers(QStringLiteral("deep.pdf"))});
     EXPECT_TRUE(outcome.problems.isEmpty());
     EXPECT_TRUE(FileOps::exists(top));
+
+    // Reached through a linked folder, or a link to a paper there: already there all the same.
+    const QString alias = scratch.path(QStringLiteral("Papers alias"));
+    ::symlink(QFile::encodeName(papers()).constData(), QFile::encodeName(alias).constData());
+    const QString shortcut = scratch.folder(QStringLiteral("Desk")) + QStringLiteral("/top shortcut");
+    ::symlink(QFile::encodeName(top).constData(), QFile::encodeName(shortcut).constData());
+    const Outcome again = PutAway::put({alias + QStringLiteral("/top.pdf"), alias + QStringLiteral("/deep.pdf"), shortcut}, papers(), false);
+    EXPECT_EQ(again, Outcome{});
+    EXPECT_EQ(Scratch::names(papers()), (QStringList{QStringLiteral("Work"), QStringLiteral("deep.pdf"), QStringLiteral("top.pdf")}));
+    EXPECT_TRUE(QFileInfo(shortcut).isSymLink());
 }
 
 TEST_F(PutAwayTest, RefusesTheFolderItselfItsAncestorsAndHiddenItems)

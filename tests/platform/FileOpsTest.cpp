@@ -5,6 +5,9 @@
 #include "../files/Scratch.h"
 #include "ChildProcess.h"
 #include "ScopedEnv.h"
+#include "TickWait.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,114 @@ class FileOpsTest : public ::testing::Test {
 protected:
     Scratch scratch;
 };
+
+// What someone else does to an item while a copy or a move has it in hand.
+enum class Meddling { vanishes, replacedByRename, deletedAndRecreated, editedInPlace };
+
+const char* describe(Meddling meddling)
+{
+    switch (meddling) {
+    case Meddling::vanishes:
+        return "vanishes";
+    case Meddling::replacedByRename:
+        return "replaced by a rename";
+    case Meddling::deletedAndRecreated:
+        return "deleted and recreated";
+    case Meddling::editedInPlace:
+        return "edited in place";
+    }
+    return "";
+}
+
+constexpr Meddling meddlings[] = {Meddling::vanishes, Meddling::replacedByRename, Meddling::deletedAndRecreated,
+                                  Meddling::editedInPlace};
+
+void writeAt(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+    out.write(bytes);
+}
+
+// Does it to the file at the path; what stays there holds the bytes. Deleting and writing again
+// on ext4 hands out the freed inode number again, and with the times kept (as a copy or restore
+// tool keeps them) only the identity tells the new file apart; an edit in place keeps the very
+// same item.
+void meddle(Meddling meddling, const QString& path, const QByteArray& bytes)
+{
+    switch (meddling) {
+    case Meddling::vanishes:
+        QFile::remove(path);
+        return;
+    case Meddling::replacedByRename:
+        writeAt(path + QStringLiteral(".saving"), bytes);
+        ::rename(native(path + QStringLiteral(".saving")).constData(), native(path).constData());
+        return;
+    case Meddling::deletedAndRecreated: {
+        const struct stat before = statOf(path);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        waitForNextTick(path);
+        QFile::remove(path);
+        writeAt(path, bytes);
+        ::utimensat(AT_FDCWD, native(path).constData(), times, 0);
+        return;
+    }
+    case Meddling::editedInPlace:
+        waitForNextTick(path);
+        writeAt(path, bytes);
+        return;
+    }
+}
+
+// A gocryptfs folder mounted for one test, as the locker is: a file system that keeps no birth
+// times but change times to the nanosecond, and hands freed inode numbers out again as the ext4
+// below it does.
+class EncryptedVolume {
+public:
+    EncryptedVolume(const QString& cipher, const QString& path)
+        : path_(path)
+    {
+        QDir().mkpath(cipher);
+        QDir().mkpath(path);
+        mounted_ = gocryptfs({QStringLiteral("-init"), QStringLiteral("-q"), cipher})
+            && gocryptfs({QStringLiteral("-q"), cipher, path});
+    }
+    ~EncryptedVolume()
+    {
+        if (mounted_)
+            ::umount2(native(path_).constData(), MNT_DETACH);
+    }
+    EncryptedVolume(const EncryptedVolume&) = delete;
+    EncryptedVolume& operator=(const EncryptedVolume&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    // The password goes on stdin.
+    static bool gocryptfs(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(QStringLiteral("gocryptfs"), arguments);
+        process.write("test password\n");
+        process.closeWriteChannel();
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QString path_;
+    bool mounted_ = false;
+};
+
+// The places the identity tables run in: the scratch folder's own file system (ext4, with birth
+// times), and an encrypted one without birth times when FUSE can be had.
+QStringList identityPlaces(const Scratch& scratch, const EncryptedVolume& encrypted)
+{
+    QStringList places{scratch.folder(QStringLiteral("plain"))};
+    if (encrypted.mounted())
+        places.append(scratch.path(QStringLiteral("encrypted")));
+    return places;
+}
 
 // Every kind of clash, for the rename the application uses and for its fallbacks. Returns the
 // number of the first case that went wrong, 0 when all held.
@@ -158,27 +269,50 @@ TEST_F(FileOpsTest, CopyTakesAFolderWholeWithItsLinks)
 
 TEST_F(FileOpsTest, AFailedCopyRemovesWhatItMadeAndNothingElse)
 {
-    scratch.write(QStringLiteral("src/one.txt"));
-    scratch.write(QStringLiteral("src/sub/two.txt"));
-    scratch.write(QStringLiteral("src/three.txt"));
-    const QString copy = scratch.path(QStringLiteral("dest/copy"));
-    scratch.write(QStringLiteral("dest/neighbour.txt"), "neighbour");
+    const EncryptedVolume encrypted(scratch.path(QStringLiteral("cipher")), scratch.path(QStringLiteral("encrypted")));
+    for (const QString& place : identityPlaces(scratch, encrypted)) {
+        for (const Meddling meddling : meddlings) {
+            SCOPED_TRACE(QFileInfo(place).fileName().toStdString() + ", " + describe(meddling));
+            const QString tag = QStringLiteral("%1/%2").arg(QFileInfo(place).fileName()).arg(int(meddling));
+            const QString source = scratch.folder(tag + QStringLiteral("/src"));
+            scratch.write(tag + QStringLiteral("/src/one.txt"));
+            scratch.write(tag + QStringLiteral("/src/sub/two.txt"));
+            scratch.write(tag + QStringLiteral("/src/three.txt"));
+            const QString dest = place + u'/' + QString::number(int(meddling));
+            QDir().mkpath(dest);
+            const QString copy = dest + QStringLiteral("/copy");
+            writeAt(dest + QStringLiteral("/neighbour.txt"), "neighbour");
 
-    // Someone else drops a file into the new folder; then a source item vanishes before its turn.
-    int seen = 0;
-    const FileOps::Failure failure = FileOps::copy(scratch.path(QStringLiteral("src")), copy, [&](const QString& item) {
-        if (++seen == 3) {
-            scratch.write(QStringLiteral("dest/copy/theirs.txt"), "theirs");
-            QFile::remove(scratch.path(QStringLiteral("src/three.txt")));
-            QFile::remove(scratch.path(QStringLiteral("src/one.txt")));
-            QFile::remove(scratch.path(QStringLiteral("src/sub/two.txt")));
-            QDir().rmdir(scratch.path(QStringLiteral("src/sub")));
+            // Once two files are copied, someone else drops a file into the new folder and meddles
+            // with the copy of a top-level one; then the source vanishes before the next item's turn.
+            QStringList copiedFiles;
+            QString theirs;
+            const FileOps::Failure failure = FileOps::copy(source, copy, [&](const QString& item) {
+                if (copiedFiles.size() < 2) {
+                    if (item.endsWith(QStringLiteral(".txt")))
+                        copiedFiles.append(item.mid(source.size() + 1));
+                    return;
+                }
+                if (!theirs.isEmpty())
+                    return;
+                theirs = copiedFiles[0].contains(u'/') ? copiedFiles[1] : copiedFiles[0]; // one of them is top-level
+                writeAt(copy + QStringLiteral("/theirs.txt"), "theirs");
+                meddle(meddling, copy + u'/' + theirs, "theirs too");
+                QDir(source).removeRecursively();
+            });
+            ASSERT_EQ(errorOf(failure), ENOENT);
+            QStringList left{QStringLiteral("theirs.txt")};
+            if (meddling != Meddling::vanishes) {
+                left.append(theirs);
+                left.sort();
+                EXPECT_EQ(Scratch::read(copy + u'/' + theirs), "theirs too");
+            }
+            EXPECT_EQ(Scratch::names(copy), left) << "only the copy's own items go";
+            EXPECT_EQ(Scratch::read(dest + QStringLiteral("/neighbour.txt")), "neighbour");
         }
-        Q_UNUSED(item);
-    });
-    ASSERT_EQ(errorOf(failure), ENOENT);
-    EXPECT_EQ(Scratch::names(copy), QStringList{QStringLiteral("theirs.txt")}) << "only the copy's own items go";
-    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("dest/neighbour.txt"))), "neighbour");
+    }
+    if (!encrypted.mounted())
+        GTEST_SKIP() << "no gocryptfs mount (FUSE as root) for a file system without birth times";
 }
 
 TEST_F(FileOpsTest, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
@@ -215,6 +349,49 @@ TEST_F(FileOpsTest, AMoveWhoseSourceVanishesMidwayLeavesTheRestOfTheSource)
     EXPECT_EQ(Scratch::names(scratch.path(QStringLiteral("volume/folder"))).size(), 1);
 }
 
+// Someone else meddles with the source after a move across file systems copied it and before it is
+// removed: only what is still the item copied goes; whatever took its place stays, and the move
+// says so.
+TEST_F(FileOpsTest, AMoveRemovesOnlyTheSourceItCopied)
+{
+    ScratchMount volume(scratch.path(QStringLiteral("volume")), "size=4m");
+    REQUIRE_MOUNT(volume);
+    const EncryptedVolume encrypted(scratch.path(QStringLiteral("cipher")), scratch.path(QStringLiteral("encrypted")));
+    for (const QString& place : identityPlaces(scratch, encrypted)) {
+        for (const bool folder : {false, true}) {
+            for (const Meddling meddling : meddlings) {
+                const QString where = QFileInfo(place).fileName();
+                SCOPED_TRACE(where.toStdString() + (folder ? ", folder, " : ", file, ") + describe(meddling));
+                const QString tag = QStringLiteral("%1-%2-%3").arg(where).arg(folder).arg(int(meddling));
+                const QString trip = place + u'/' + tag;
+                QDir().mkpath(trip);
+                const QString file = trip + QStringLiteral("/plan.txt");
+                writeAt(file, "as copied");
+                writeAt(trip + QStringLiteral("/other.txt"), "other");
+                const QString from = folder ? trip : file;
+                const QString to = scratch.path(QStringLiteral("volume/") + tag);
+
+                const FileOps::Moved moved = FileOps::move(from, to, {}, [&] { meddle(meddling, file, "newer"); });
+                EXPECT_FALSE(moved.error);
+                EXPECT_EQ(Scratch::read(folder ? to + QStringLiteral("/plan.txt") : to), "as copied");
+                const bool stays = meddling != Meddling::vanishes;
+                EXPECT_EQ(moved.sourceKept, stays);
+                EXPECT_EQ(moved.sourceChanged, stays);
+                EXPECT_EQ(Scratch::read(file), stays ? "newer" : "");
+                EXPECT_EQ(FileOps::exists(file), stays);
+                const QStringList left = Scratch::names(trip);
+                if (folder)
+                    EXPECT_EQ(left, stays ? QStringList{QStringLiteral("plan.txt")} : QStringList{}) << "the rest of the folder went";
+                else
+                    EXPECT_TRUE(left.contains(QStringLiteral("other.txt")));
+                EXPECT_EQ(FileOps::exists(trip), stays || !folder);
+            }
+        }
+    }
+    if (!encrypted.mounted())
+        GTEST_SKIP() << "no gocryptfs mount (FUSE as root) for a file system without birth times";
+}
+
 TEST_F(FileOpsTest, AMoveFromAReadOnlyVolumeKeepsTheSource)
 {
     ScratchMount volume(scratch.path(QStringLiteral("volume")));
@@ -226,6 +403,7 @@ TEST_F(FileOpsTest, AMoveFromAReadOnlyVolumeKeepsTheSource)
     const FileOps::Moved moved = FileOps::move(scratch.path(QStringLiteral("volume/scan.pdf")), scratch.path(QStringLiteral("scan.pdf")));
     EXPECT_FALSE(moved.error);
     EXPECT_TRUE(moved.sourceKept);
+    EXPECT_FALSE(moved.sourceChanged);
     EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("scan.pdf"))), "scan");
     EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("volume/scan.pdf"))), "scan");
 }
