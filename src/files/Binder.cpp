@@ -2,8 +2,8 @@
 
 #include "draw/Color.h"
 #include "files/FileName.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -25,10 +25,12 @@ QColor Binder::tint() const
 
 int Binder::readColor(const QString& folder)
 {
-    QFile file(FileName::join(folder, QString::fromLatin1(colorFile)));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = FileName::join(folder, QString::fromLatin1(colorFile));
+    const RegularFile::Contents contents = RegularFile::read(path, maxColorFile);
+    const QByteArray* bytes = std::get_if<QByteArray>(&contents);
+    if (!bytes)
         return 0;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(maxColorFile));
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     const QJsonValue value = document.object().value(QStringLiteral("color"));
     if (!value.isDouble())
         return 0;

@@ -37,8 +37,8 @@ struct Binder {
     // The palette entry at color modulo 8 (the non-negative remainder: -1 is Tan).
     QColor tint() const;
 
-    // The index in a folder's colour file; 0 when the file is missing, unreadable or not a JSON
-    // object whose "color" is an integer.
+    // The index in a folder's colour file; 0 when the file is missing, unreadable, no ordinary
+    // file, larger than 4 KiB or not a JSON object whose "color" is an integer.
     static int readColor(const QString& folder);
 
     friend bool operator==(const Binder&, const Binder&) = default;

@@ -1,6 +1,7 @@
 #include "files/PreviewContent.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
@@ -22,10 +23,11 @@ QImage readImage(const QString& path)
 
 bool readText(const QString& path, PreviewContent& content)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile::Contents contents = RegularFile::readStart(path, PreviewContent::maxTextBytes + 1);
+    QByteArray* read = std::get_if<QByteArray>(&contents);
+    if (!read)
         return false;
-    QByteArray bytes = file.read(PreviewContent::maxTextBytes + 1);
+    QByteArray bytes = std::move(*read);
     content.textCut = bytes.size() > PreviewContent::maxTextBytes;
     if (content.textCut) {
         bytes.truncate(PreviewContent::maxTextBytes);

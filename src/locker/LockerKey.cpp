@@ -7,12 +7,14 @@
 #include "locker/Unlock.h"
 #include "platform/DurableFile.h"
 #include "platform/LibsecretStore.h"
+#include "platform/RegularFile.h"
 
 #include <QCoroFuture>
 #include <QFile>
 #include <QUuid>
 #include <QtConcurrent>
 
+#include <cerrno>
 #include <variant>
 
 namespace LockerKey {
@@ -79,12 +81,16 @@ QCoro::Task<Opened> fromKeychain(QString reason)
     co_return Opened{Keychain::read(), Source::keychain};
 }
 
-std::optional<QByteArray> readSeal()
+// A seal is a few hundred bytes; a file far larger is no seal and is never read.
+constexpr qint64 maxSealBytes = 64 * 1024;
+
+// The seal file's bytes, why it cannot be read, or none when there is no seal.
+std::optional<RegularFile::Contents> readSeal()
 {
-    QFile file(LockerPlaces::seal());
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile::Contents contents = RegularFile::read(LockerPlaces::seal(), maxSealBytes);
+    if (const auto* error = std::get_if<FileError>(&contents); error && error->code() == ENOENT)
         return std::nullopt;
-    return file.readAll();
+    return contents;
 }
 
 } // namespace
@@ -112,16 +118,19 @@ QString NeedsRecoveryKey::message(Why why)
 
 QCoro::Task<Opened> open(QString reason)
 {
-    if (const auto bytes = readSeal()) {
-        std::optional<NeedsRecoveryKey> sealFailure;
-        try {
-            const QString key = co_await openSeal(*bytes, reason);
-            co_return Opened{key, Source::seal};
-        } catch (const NeedsRecoveryKey& needs) {
-            sealFailure = needs;
+    if (const auto seal = readSeal()) {
+        // A seal that is there but cannot be read (no ordinary file, too large) counts as damaged.
+        NeedsRecoveryKey sealFailure(NeedsRecoveryKey::Why::damaged);
+        if (const auto* bytes = std::get_if<QByteArray>(&*seal)) {
+            try {
+                const QString key = co_await openSeal(*bytes, reason);
+                co_return Opened{key, Source::seal};
+            } catch (const NeedsRecoveryKey& needs) {
+                sealFailure = needs;
+            }
         }
         if (!Keychain::exists())
-            throw *sealFailure;
+            throw sealFailure;
     }
     co_return co_await fromKeychain(reason);
 }

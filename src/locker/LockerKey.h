@@ -40,8 +40,9 @@ struct Opened {
 };
 
 // Fetches the key: from the seal when there is one (the device asks the user), else from the
-// keyring after authenticate(). Throws NeedsRecoveryKey (noKey, otherMac, damaged), the
-// authentication's errors unchanged (Unlock::Cancelled), or Keychain::Failure.
+// keyring after authenticate(). Throws NeedsRecoveryKey (noKey, otherMac, damaged: also for a
+// seal that is no ordinary file or larger than 64 KiB, which is never read), the authentication's
+// errors unchanged (Unlock::Cancelled), or Keychain::Failure.
 QCoro::Task<Opened> open(QString reason);
 
 // Saves the key in exactly one place: sealed when a device key is available and sealing works

@@ -1,5 +1,7 @@
 #include "platform/JsonDefaultsStore.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -103,14 +105,12 @@ QString JsonDefaultsStore::standardPath(const QString& identifier)
 
 std::optional<QVariantMap> JsonDefaultsStore::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
-        return std::nullopt;
-    const QByteArray bytes = file.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize)
+    const RegularFile::Contents contents = RegularFile::read(path, maxFileSize);
+    const QByteArray* bytes = std::get_if<QByteArray>(&contents);
+    if (!bytes)
         return std::nullopt;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return fromJsonObject(document.object()).toMap();

@@ -5,9 +5,9 @@
 #include <optional>
 
 // Settings kept as one JSON object in one file, read once when made and written atomically
-// (mode 0600) after every change. A file that is missing, unreadable, too large or not a JSON
-// object reads as empty and is left alone until the next change replaces it. A failed write keeps
-// the in-memory value and the file as it was.
+// (mode 0600) after every change. A file that is missing, unreadable, no ordinary file, too large
+// or not a JSON object reads as empty and is left alone until the next change replaces it. A
+// failed write keeps the in-memory value and the file as it was.
 class JsonDefaultsStore final : public DefaultsStore {
 public:
     explicit JsonDefaultsStore(QString path);

@@ -1,6 +1,6 @@
 #include "platform/Webloc.h"
 
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <plist/plist.h>
 
@@ -54,11 +54,11 @@ std::optional<QUrl> decode(const QByteArray& bytes)
 
 std::optional<QUrl> read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Contents contents = RegularFile::read(path, maxFileBytes);
+    const QByteArray* bytes = std::get_if<QByteArray>(&contents);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    return decode(bytes);
+    return decode(*bytes);
 }
 
 } // namespace Webloc

@@ -18,7 +18,7 @@ QByteArray encode(const QUrl& url);
 // list, the root is no dictionary or the entry is no text.
 std::optional<QUrl> decode(const QByteArray& bytes);
 
-// decode() of a file's first maxFileBytes; none when it cannot be read or is larger.
+// decode() of a file; none when it is no ordinary file, cannot be read or is larger than maxFileBytes.
 std::optional<QUrl> read(const QString& path);
 
 } // namespace Webloc

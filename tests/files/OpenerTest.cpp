@@ -1,3 +1,4 @@
+#include "FifoGuard.h"
 #include "files/Opener.h"
 #include "platform/Webloc.h"
 #include "platform/Workspace.h"
@@ -78,16 +79,21 @@ TEST_F(OpenerTest, LinkPapersOpenOnlyTheirWebAddress)
     const QString local = write(QStringLiteral("local.webloc"), Webloc::encode(QUrl(QStringLiteral("file:///etc/passwd"))));
     const QString script = write(QStringLiteral("js.WEBLOC"), Webloc::encode(QUrl(QStringLiteral("javascript:alert(1)"))));
     const QString broken = write(QStringLiteral("broken.webloc"), "not a property list");
+    const QString pipe = folder.filePath(QStringLiteral("pipe.webloc"));
+    FifoGuard fifo(pipe);
+    ASSERT_TRUE(fifo.made());
 
     EXPECT_EQ(Opener::actionFor(good), (Opener::Action{Kind::open, web, QString()}));
-    for (const QString& path : {local, script, broken})
+    for (const QString& path : {local, script, broken, pipe})
         EXPECT_EQ(Opener::actionFor(path), (Opener::Action{Kind::reveal, QUrl(), path})) << path.toStdString();
 
     RecordingWorkspace workspace;
     Opener::open(good, workspace);
     Opener::open(broken, workspace);
+    Opener::open(pipe, workspace);
     EXPECT_EQ(workspace.opened, QList<QUrl>{web});
-    EXPECT_EQ(workspace.revealed, QStringList{broken});
+    EXPECT_EQ(workspace.revealed, (QStringList{broken, pipe}));
+    EXPECT_EQ(fifo.rescues(), 0) << "reading the link paper blocked on the FIFO";
 }
 
 TEST(OpenerLocker, OnlyPapersInsideTheMountPointAreInTheLocker)

@@ -1,5 +1,6 @@
 #include "files/ShelfStore.h"
 
+#include "FifoGuard.h"
 #include "Scratch.h"
 
 #include <QSignalSpy>
@@ -142,6 +143,27 @@ TEST_F(ShelfStoreTest, CabinetSplitsOffFoldersWithAColourFileAsBinders)
     contents = ShelfStore::scanCabinet(papers());
     EXPECT_EQ(namesOf(contents.binders).size(), 3) << "a colour file turns a plain folder into a binder";
     EXPECT_FALSE(namesOf(contents.files).contains(QStringLiteral("Plain")));
+}
+
+// A dropped folder may hold anything under the colour file's name; the scan never waits on it.
+TEST_F(ShelfStoreTest, AColourFileThatIsAFifoGivesTheFirstColourWithoutWaiting)
+{
+    makeBinder(QStringLiteral("Work"), 2);
+    scratch.write(QStringLiteral("Tavelin/Dropped/a.pdf"));
+    FifoGuard fifo(scratch.path(QStringLiteral("Tavelin/Dropped/.binder")));
+    ASSERT_TRUE(fifo.made());
+
+    const ShelfStore::Contents contents = ShelfStore::scanCabinet(papers());
+    EXPECT_EQ(fifo.rescues(), 0) << "the scan blocked on the FIFO";
+    QStringList names = namesOf(contents.binders);
+    names.sort();
+    ASSERT_EQ(names, (QStringList{QStringLiteral("Dropped"), QStringLiteral("Work")}));
+    for (const Binder& binder : contents.binders) {
+        const bool dropped = binder.name == u"Dropped";
+        EXPECT_EQ(binder.color, dropped ? 0 : 2) << binder.name.toStdString();
+        const QStringList papers = dropped ? QStringList{QStringLiteral("a.pdf")} : QStringList{};
+        EXPECT_EQ(namesOf(binder.files), papers) << binder.name.toStdString();
+    }
 }
 
 TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)

@@ -1,5 +1,7 @@
 #include "AwaitTask.h"
+#include "FifoGuard.h"
 #include "MemorySecretStore.h"
+#include "ReadProbe.h"
 #include "SoftwareEnclave.h"
 #include "TestRoot.h"
 #include "locker/Hdiutil.h"
@@ -119,6 +121,36 @@ TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
         LockerKey::Keychain::save(key);
         EXPECT_EQ(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << c.name;
     }
+}
+
+// Whatever lies at the seal's path is never waited on, and a seal far too large is never read:
+// both count as damaged, and the keyring still opens when it holds the key.
+TEST_F(LockerKeyTest, SealsThatAreNoOrdinaryFileOrHugeAreDamagedAndUnread)
+{
+    SoftwareEnclave thisComputer;
+    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&thisComputer, [](LockerEnclave*) {}));
+    for (const bool fifo : {true, false}) {
+        const char* label = fifo ? "a FIFO" : "a sparse file of 2 GiB";
+        QFile::remove(LockerPlaces::seal());
+        store->items.clear();
+        std::optional<FifoGuard> guard;
+        if (fifo) {
+            ASSERT_TRUE(guard.emplace(LockerPlaces::seal()).made());
+        } else {
+            ASSERT_TRUE(makeSparseFile(LockerPlaces::seal(), qint64(2) << 30));
+        }
+        const qint64 before = bytesReadSoFar();
+        ASSERT_GE(before, 0);
+
+        EXPECT_EQ(whyOpenFails(), Why::damaged) << label;
+        LockerKey::Keychain::save(key);
+        EXPECT_EQ(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << label;
+        EXPECT_LT(bytesReadSoFar() - before, 1 << 20) << label << ": the seal was read";
+        if (guard) {
+            EXPECT_EQ(guard->rescues(), 0) << label << ": opening blocked on it";
+        }
+    }
+    QFile::remove(LockerPlaces::seal());
 }
 
 TEST_F(LockerKeyTest, AGoodSealOpensWithoutTheKeyringAndACancelStopsThere)

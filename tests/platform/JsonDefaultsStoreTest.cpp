@@ -1,3 +1,4 @@
+#include "FifoGuard.h"
 #include "platform/JsonDefaultsStore.h"
 
 #include <QDateTime>
@@ -80,6 +81,17 @@ TEST_F(JsonDefaultsStoreTest, UnreadableFilesLoadEmptyAndAreLeftAloneUntilAChang
         store.setValue(QStringLiteral("k"), true);
         EXPECT_EQ(JsonDefaultsStore(file(QStringLiteral("app.json"))).value(QStringLiteral("k")), true);
     }
+}
+
+TEST_F(JsonDefaultsStoreTest, AFifoForAFileLoadsEmptyWithoutWaitingAndIsReplacedByAChange)
+{
+    FifoGuard fifo(file(QStringLiteral("app.json")));
+    ASSERT_TRUE(fifo.made());
+    JsonDefaultsStore store(file(QStringLiteral("app.json")));
+    EXPECT_TRUE(store.dictionary().isEmpty());
+    EXPECT_EQ(fifo.rescues(), 0) << "loading blocked on the FIFO";
+    store.setValue(QStringLiteral("k"), true);
+    EXPECT_EQ(JsonDefaultsStore(file(QStringLiteral("app.json"))).value(QStringLiteral("k")), true);
 }
 
 TEST_F(JsonDefaultsStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemory)
