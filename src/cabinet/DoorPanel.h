@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cabinet/DoorEdges.h"
-#include "cabinet/Finish.h"
-#include "cabinet/Lamp.h"
 #include "draw/Canvas.h"
+#include "settings/Finish.h"
+#include "settings/Lamp.h"
 
 // The painted panel all four door faces are made on.
 namespace DoorPanel {

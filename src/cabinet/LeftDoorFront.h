@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cabinet/Finish.h"
 #include "draw/Canvas.h"
+#include "settings/Finish.h"
 
 // The outside of the left door: painted panel, edge lines and the brass pull by the meeting edge.
 struct LeftDoorFront {

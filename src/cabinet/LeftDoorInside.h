@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cabinet/Finish.h"
-#include "cabinet/Lamp.h"
 #include "draw/Canvas.h"
+#include "settings/Finish.h"
+#include "settings/Lamp.h"
 
 #include <QString>
 

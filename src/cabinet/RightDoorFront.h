@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cabinet/Finish.h"
 #include "draw/Canvas.h"
+#include "settings/Finish.h"
 
 // The outside of the right door: painted panel, edge lines, the brass pull, the keyhole and the
 // key hanging from it, turned by the key's swing angle (degrees, from its keyframes).

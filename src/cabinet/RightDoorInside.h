@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cabinet/Finish.h"
-#include "cabinet/Lamp.h"
 #include "draw/Canvas.h"
+#include "settings/Finish.h"
+#include "settings/Lamp.h"
 
 // The inside of the right door: a darker panel catching the lamp's glow near the hinge, and the
 // arched mirror.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "cabinet/Finish.h"
 #include "cabinet/Geometry.h"
-#include "cabinet/Lamp.h"
 #include "cabinet/LeftDoorFront.h"
 #include "cabinet/LeftDoorInside.h"
 #include "cabinet/RightDoorFront.h"
 #include "cabinet/RightDoorInside.h"
 #include "cabinet/SwingDoor.h"
 #include "draw/Canvas.h"
+#include "settings/Finish.h"
+#include "settings/Lamp.h"
 
 #include <QColor>
 #include <QImage>
