@@ -1,4 +1,4 @@
-#include "cabinet/CabinetModel.h"
+#include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "settings/Prefs.h"

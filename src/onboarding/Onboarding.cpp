@@ -1,7 +1,7 @@
 #include "onboarding/Onboarding.h"
 
 #include "app/Paths.h"
-#include "cabinet/CabinetModel.h"
+#include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "platform/Workspace.h"

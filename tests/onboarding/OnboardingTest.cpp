@@ -1,6 +1,6 @@
 #include "onboarding/Onboarding.h"
 
-#include "../cabinet/ModelFixture.h"
+#include "../cabinet/model/ModelFixture.h"
 #include "ScopedEnv.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "../ModelFixture.h"
+#include "../model/ModelFixture.h"
 
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"

@@ -1,0 +1,87 @@
+#include "cabinet/layout/CabinetLayout.h"
+#include "files/ShelfStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+QList<ShelfFile> papers(const QString& folder, int n)
+{
+    QList<ShelfFile> files;
+    for (int i = 0; i < n; ++i)
+        files.append({QStringLiteral("%1/%2.pdf").arg(folder).arg(i, 3, 10, QLatin1Char('0')), QString::number(i), FileKind::pdf, {}});
+    return files;
+}
+
+QList<Binder> binders(int n)
+{
+    QList<Binder> list;
+    for (int i = 0; i < n; ++i)
+        list.append({QStringLiteral("/p/binder%1").arg(i), QStringLiteral("Binder %1").arg(i), i, {}, {}});
+    return list;
+}
+
+// Each part of the layout is the one its store's lists give, worked out anew only when they change.
+TEST(CabinetLayout, FollowsEachStoreAndTellsWhichPartChanged)
+{
+    ShelfStore shelf(papers(QStringLiteral("/p"), 2), binders(2));
+    ShelfStore locker(papers(QStringLiteral("/l"), 1), {});
+    const CabinetLayout layout(shelf, locker);
+    QSignalSpy shelves(&layout, &CabinetLayout::shelvesChanged);
+    QSignalSpy row(&layout, &CabinetLayout::bindersChanged);
+    QSignalSpy lining(&layout, &CabinetLayout::lockerChanged);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::array<qsizetype, 3> signals; // shelves, binders, locker
+    } cases[] = {
+        {"at first", [] {}, {0, 0, 0}},
+        {"the papers", [&] { shelf.setFiles(papers(QStringLiteral("/p"), 36)); }, {1, 0, 0}},
+        {"the binders", [&] { shelf.setBinders(binders(8)); }, {0, 1, 0}},
+        {"the locker's papers", [&] { locker.setFiles(papers(QStringLiteral("/l"), 11)); }, {0, 0, 1}},
+        {"the same papers again", [&] { shelf.setFiles(shelf.files()); }, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        for (QSignalSpy* spy : {&shelves, &row, &lining})
+            spy->clear();
+        c.change();
+        EXPECT_EQ((std::array{shelves.size(), row.size(), lining.size()}), c.signals) << c.what;
+        EXPECT_EQ(layout.shelves(), ShelfLayout::shelves(shelf.files())) << c.what;
+        EXPECT_EQ(layout.binders(), BinderShelf::make(shelf.binders())) << c.what;
+        EXPECT_EQ(layout.locker(), ShelfLayout::locker(locker.files())) << c.what;
+    }
+    EXPECT_EQ(layout.shelves().overflow, 1);
+    EXPECT_EQ(layout.binders().slots.size(), 8);
+    EXPECT_EQ(layout.locker().overflow, 1);
+}
+
+TEST(CabinetLayout, PassesOnWhetherTheStoreAnimates)
+{
+    QTemporaryDir home;
+    ShelfStore shelf(home.filePath(QStringLiteral("Tavelin")), true, true);
+    shelf.start();
+    ShelfStore locker(QList<ShelfFile>{}, {});
+    const CabinetLayout layout(shelf, locker);
+    QSignalSpy shelves(&layout, &CabinetLayout::shelvesChanged);
+
+    QFile paper(home.filePath(QStringLiteral("Tavelin/scan.pdf")));
+    ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+    paper.close();
+    shelf.reload(true);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shelves.isEmpty(); }, 5000));
+    EXPECT_EQ(shelves.first().first().toBool(), true);
+    ASSERT_EQ(layout.shelves().cards.size(), 1);
+    EXPECT_EQ(layout.shelves().cards.first().file.name, QStringLiteral("scan.pdf"));
+}
+
+} // namespace
