@@ -1,3 +1,4 @@
+#include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
@@ -54,7 +55,7 @@ struct FullCabinet {
         auto shelf = std::make_unique<ShelfStore>(papers(QStringLiteral("/papers"), 36), binders(8));
         auto locker = std::make_unique<Locker>(Locker::State::unlocked, papers(QStringLiteral("/locker"), 10));
         model = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker));
-        model->setDoors(DoorState::open);
+        model->doors().setState(DoorState::open);
     }
 
     std::unique_ptr<QCoreApplication> app;

@@ -1,49 +1,36 @@
 #include "cabinet/model/CabinetModel.h"
 
-#include "cabinet/layout/CabinetFrames.h"
 #include "cabinet/layout/CabinetLayout.h"
 #include "cabinet/layout/HalfOpen.h"
+#include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetDrops.h"
+#include "cabinet/model/CabinetHitTest.h"
+#include "cabinet/model/CabinetPointer.h"
+#include "cabinet/model/LockerCompartment.h"
+#include "cabinet/model/PlantMotion.h"
+#include "files/Opener.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "locker/LockerPlaces.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/ReduceMotion.h"
 #include "settings/Prefs.h"
 
+#include <QDir>
+#include <QUrl>
+
 namespace {
 
-// Assigns and notifies only on a real change.
-template <typename T, typename Signal>
-void assign(CabinetModel* model, T& field, const T& value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(model->*changed)();
-}
+// Seconds after the doors shut that the plant wobbles.
+constexpr double closingWobbleDelay = 0.45;
 
-QString lampName(Lamp lamp)
+// The lamp's colours in click order, round and round.
+Lamp nextLamp(Lamp lamp)
 {
-    switch (lamp) {
-    case Lamp::amber:
-        return QStringLiteral("Amber");
-    case Lamp::daylight:
-        return QStringLiteral("Daylight");
-    case Lamp::rose:
-        return QStringLiteral("Rose");
-    case Lamp::moonlight:
-        return QStringLiteral("Moonlight");
-    }
-    return {};
-}
-
-QString paperCount(qsizetype count)
-{
-    if (count == 0)
-        return QStringLiteral("empty");
-    if (count == 1)
-        return QStringLiteral("1 paper");
-    return QString::number(count) + QStringLiteral(" papers");
+    const auto cases = allCases<Lamp>();
+    return cases[(static_cast<std::size_t>(lamp) + 1) % cases.size()];
 }
 
 } // namespace
@@ -53,29 +40,35 @@ CabinetModel::CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std:
     : QObject(parent)
     , prefs_(prefs)
     , shelf_(std::move(shelf))
-    , locker_(std::move(locker))
-    , layout_(std::make_unique<CabinetLayout>(*shelf_, locker_->store()))
     , clock_(clock ? std::move(clock) : ModelClock::system())
     , quickLook_(std::make_unique<QuickLookController>())
+    , compartment_(std::make_unique<LockerCompartment>(std::move(locker)))
+    , layout_(std::make_unique<CabinetLayout>(*shelf_, compartment_->locker().store()))
+    , doors_(std::make_unique<CabinetDoors>())
+    , pointer_(std::make_unique<CabinetPointer>())
+    , bubbles_(std::make_unique<CabinetBubbles>(clock_))
+    , plant_(std::make_unique<PlantMotion>(clock_))
+    , drops_(std::make_unique<CabinetDrops>(prefs_, *shelf_, *compartment_, *doors_, *plant_, *bubbles_))
 {
-    connect(this, &CabinetModel::messageChanged, this, &CabinetModel::bubbleChanged);
-    // The prompt shows only while no message covers it.
-    connect(this, &CabinetModel::promptChanged, this, [this] {
-        if (!message_)
-            Q_EMIT bubbleChanged();
+    connect(compartment_.get(), &LockerCompartment::recoveryKeyNeeded, this, [this](const QString& reason) {
+        if (actions_)
+            actions_->showRecoveryEntry(reason);
+    });
+    connect(compartment_.get(), &LockerCompartment::unlockFailed, this, [this](const QString& reason) {
+        say(QStringLiteral("The locker didn't open. ") + reason, LockerCompartment::failureSeconds);
     });
 }
 
 CabinetModel::~CabinetModel() = default;
 
+Locker& CabinetModel::locker() const
+{
+    return compartment_->locker();
+}
+
 Workspace& CabinetModel::workspace() const
 {
     return workspace_ ? *workspace_ : DesktopWorkspace::shared();
-}
-
-bool CabinetModel::lockerIsOpen() const
-{
-    return locker_->state() == Locker::State::unlocked;
 }
 
 bool CabinetModel::reducesMotion() const
@@ -83,236 +76,230 @@ bool CabinetModel::reducesMotion() const
     return reduceMotion_ ? reduceMotion_() : ReduceMotion::shared().isOn();
 }
 
-void CabinetModel::setDoors(DoorState doors)
+CabinetHitTest CabinetModel::hitTest() const
 {
-    assign(this, doors_, doors, &CabinetModel::doorsChanged);
-}
-
-void CabinetModel::setDropTarget(const std::optional<DropTarget>& target)
-{
-    assign(this, dropTarget_, target, &CabinetModel::dropTargetChanged);
-}
-
-void CabinetModel::setHovered(const std::optional<QString>& path)
-{
-    assign(this, hovered_, path, &CabinetModel::hoveredChanged);
-}
-
-void CabinetModel::setHoveredBinder(const std::optional<QString>& folder)
-{
-    assign(this, hoveredBinder_, folder, &CabinetModel::hoveredBinderChanged);
-}
-
-void CabinetModel::setHoveringLamp(bool on)
-{
-    assign(this, hoveringLamp_, on, &CabinetModel::hoveringLampChanged);
-}
-
-void CabinetModel::setHoveringNote(bool on)
-{
-    assign(this, hoveringNote_, on, &CabinetModel::hoveringNoteChanged);
-}
-
-void CabinetModel::setSelected(const std::optional<QString>& path)
-{
-    assign(this, selected_, path, &CabinetModel::selectedChanged);
-}
-
-void CabinetModel::setPointerOver(bool over)
-{
-    assign(this, pointerOver_, over, &CabinetModel::pointerOverChanged);
-}
-
-void CabinetModel::setVisible(bool visible)
-{
-    assign(this, visible_, visible, &CabinetModel::visibleChanged);
-}
-
-void CabinetModel::setSettleCount(int count)
-{
-    assign(this, settleCount_, count, &CabinetModel::settleCountChanged);
-}
-
-void CabinetModel::setWobbleCount(int count)
-{
-    assign(this, wobbleCount_, count, &CabinetModel::wobbleCountChanged);
-    wakePlant(wakeTime);
-}
-
-void CabinetModel::setPlantSwayStart(const std::optional<double>& start)
-{
-    assign(this, plantSwayStart_, start, &CabinetModel::plantSwayStartChanged);
-}
-
-void CabinetModel::setKeySwingCount(int count)
-{
-    assign(this, keySwingCount_, count, &CabinetModel::keySwingCountChanged);
-}
-
-void CabinetModel::setBinderNods(const QHash<QString, int>& nods)
-{
-    assign(this, binderNods_, nods, &CabinetModel::binderNodsChanged);
-}
-
-void CabinetModel::setPrompt(const std::optional<Bubble>& prompt)
-{
-    assign(this, prompt_, prompt, &CabinetModel::promptChanged);
-}
-
-void CabinetModel::setMessage(const std::optional<Bubble>& message)
-{
-    assign(this, message_, message, &CabinetModel::messageChanged);
-}
-
-void CabinetModel::nod(const QString& binder)
-{
-    QHash<QString, int> nods = binderNods_;
-    nods[binder] += 1;
-    setBinderNods(nods);
+    return {*layout_, doors_->state(), compartment_->isOpen(), prefs_.plant() != PlantKind::none};
 }
 
 QRectF CabinetModel::cabinetRect() const
 {
-    return doors_ == DoorState::open ? CabinetFrames::withOpenDoors : CabinetFrames::body;
+    return hitTest().cabinetRect();
 }
 
 std::optional<Hit> CabinetModel::hit(const QPointF& point) const
 {
-    const bool plant = prefs_.plant() != PlantKind::none && containsHalfOpen(CabinetFrames::plant, point);
-    if (doors_ != DoorState::open) {
-        if (plant)
-            return Hit::of(Hit::Kind::plant);
-        if (containsHalfOpen(CabinetFrames::closedDoors, point))
-            return Hit::of(Hit::Kind::door);
-        if (containsHalfOpen(CabinetFrames::body, point))
-            return Hit::of(Hit::Kind::body);
-        return std::nullopt;
-    }
-
-    if (lockerIsOpen()) {
-        const QPointF onLining = point - ShelfLayout::lockerOrigin;
-        const ShelfLayout& papers = layout_->locker();
-        if (const auto card = papers.card(onLining))
-            return Hit::file(card->file.url, true);
-        if (papers.moreTag && containsHalfOpen(*papers.moreTag, onLining))
-            return Hit::more(true);
-    }
-    if (containsHalfOpen(CabinetFrames::lockerCompartment, point))
-        return Hit::of(Hit::Kind::locker);
-    const QPointF inside = point - ShelfLayout::interiorOrigin;
-    const ShelfLayout& shelves = layout_->shelves();
-    if (const auto card = shelves.card(inside))
-        return Hit::file(card->file.url, false);
-    if (shelves.moreTag && containsHalfOpen(*shelves.moreTag, inside))
-        return Hit::more(false);
-    if (containsHalfOpen(CabinetFrames::lamp, point))
-        return Hit::of(Hit::Kind::lamp);
-    if (const auto slot = layout_->binders().slot(inside))
-        return Hit::binder(slot->binder.url);
-    if (lockerIsOpen() && containsHalfOpen(CabinetFrames::openLockerDoor, point))
-        return Hit::of(Hit::Kind::locker);
-    if (containsHalfOpen(CabinetFrames::note, point))
-        return Hit::of(Hit::Kind::note);
-    if (containsHalfOpen(CabinetFrames::openLeftDoor, point) || containsHalfOpen(CabinetFrames::openRightDoor, point))
-        return Hit::of(Hit::Kind::openDoor);
-    if (plant)
-        return Hit::of(Hit::Kind::plant);
-    if (containsHalfOpen(CabinetFrames::body, point))
-        return Hit::of(Hit::Kind::body);
-    return std::nullopt;
+    return hitTest().hit(point);
 }
 
 std::optional<DropTarget> CabinetModel::dropTargetAt(const QPointF& point) const
 {
-    if (doors_ == DoorState::open) {
-        if (lockerIsOpen() && containsHalfOpen(CabinetFrames::lockerCompartment, point))
-            return DropTarget::locker();
-        if (const auto slot = layout_->binders().slot(point - ShelfLayout::interiorOrigin))
-            return DropTarget::binder(slot->binder.url);
-    }
-    if (containsHalfOpen(cabinetRect(), point))
-        return DropTarget::cabinet();
-    return std::nullopt;
+    return hitTest().dropTargetAt(point);
+}
+
+std::optional<HoverLabel> CabinetModel::hoverLabel() const
+{
+    return hitTest().hoverLabel(*pointer_, prefs_.lamp());
 }
 
 void CabinetModel::setDropHover(const std::optional<DropTarget>& target)
 {
-    if (target == dropTarget_)
+    if (target == drops_->target())
         return;
-    setDropTarget(target);
-    if (target && doors_ == DoorState::closed)
-        setDoors(DoorState::peek);
-    else if (!target && doors_ == DoorState::peek)
-        setDoors(DoorState::closed);
+    drops_->setTarget(target);
+    doors_->followDrag(target.has_value());
 }
 
 void CabinetModel::pointerMoved(const std::optional<QPointF>& point)
 {
     const bool inside = point && containsHalfOpen(cabinetRect(), *point);
-    if (inside != pointerOver_) {
-        setPointerOver(inside);
+    if (inside != pointer_->isOver()) {
+        pointer_->setOver(inside);
         if (inside) {
-            wakePlant(wakeTime);
-            if (doors_ == DoorState::closed && !reducesMotion())
-                setKeySwingCount(keySwingCount_ + 1);
+            wakePlant(PlantMotion::wakeTime);
+            if (doors_->state() == DoorState::closed && !reducesMotion())
+                doors_->setKeySwingCount(doors_->keySwingCount() + 1);
         }
     }
-
-    std::optional<QString> paper;
-    std::optional<QString> binder;
-    bool lamp = false;
-    bool note = false;
-    if (point && doors_ == DoorState::open) {
-        if (const auto touched = hit(*point)) {
-            switch (touched->kind) {
-            case Hit::Kind::file:
-                paper = touched->path;
-                break;
-            case Hit::Kind::binder:
-                binder = touched->path;
-                break;
-            case Hit::Kind::lamp:
-                lamp = true;
-                break;
-            case Hit::Kind::note:
-                note = true;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    setHoveringNote(note);
-    setHovered(paper);
-    setHoveredBinder(binder);
-    setHoveringLamp(lamp);
+    pointer_->hover(point && doors_->isOpen() ? hit(*point) : std::nullopt);
 }
 
-std::optional<HoverLabel> CabinetModel::hoverLabel() const
+QCoro::Task<> CabinetModel::receive(Incoming::Item item, bool copy, DropTarget target)
 {
-    if (doors_ != DoorState::open)
-        return std::nullopt;
-    if (hoveringLamp_) {
-        return HoverLabel{lampName(prefs_.lamp()) + QStringLiteral(" light · click to change"),
-                          QPointF(CabinetFrames::lamp.center().x(), CabinetFrames::lamp.top() + 2)};
+    return drops_->receive(std::move(item), copy, std::move(target));
+}
+
+QCoro::Task<> CabinetModel::move(QStringList paths, std::optional<QString> binder)
+{
+    return drops_->move(std::move(paths), std::move(binder));
+}
+
+void CabinetModel::say(const QString& text, double seconds)
+{
+    bubbles_->say(text, seconds);
+}
+
+void CabinetModel::bubbleAction(const QString& id)
+{
+    if (id == u"setUpLocker") {
+        bubbles_->setPrompt(std::nullopt);
+        prefs_.setLockerOfferDone(true);
+        if (actions_)
+            actions_->showLockerSetup();
+    } else if (id == u"later") {
+        bubbles_->setPrompt(std::nullopt);
+        prefs_.setLockerOfferDone(true);
+    } else if (id == u"feedback") {
+        bubbles_->setPrompt(std::nullopt);
+        prefs_.setFeedbackAskDone(true);
+        if (actions_)
+            actions_->showFeedback(QStringLiteral("ask"));
+    } else if (id == u"feedbackLater") {
+        bubbles_->setPrompt(std::nullopt);
+        prefs_.setFeedbackAskDone(true);
+    } else {
+        bubbles_->setMessage(std::nullopt);
     }
-    if (hoveredBinder_) {
-        if (const auto slot = layout_->binders().slot(*hoveredBinder_)) {
-            return HoverLabel{slot->binder.name + QStringLiteral(" · ") + paperCount(slot->binder.files.size()),
-                              ShelfLayout::interiorOrigin + QPointF(slot->frame.center().x(), slot->frame.top() - 6)};
-        }
+}
+
+void CabinetModel::openDoors()
+{
+    if (doors_->isOpen())
+        return;
+    wakePlant(PlantMotion::wakeTime);
+    doors_->setState(DoorState::open);
+    prefs_.setLastSeen(QDateTime::currentDateTimeUtc());
+}
+
+void CabinetModel::closeDoors()
+{
+    if (doors_->state() == DoorState::closed)
+        return;
+    const bool wasOpen = doors_->isOpen();
+    doors_->setState(DoorState::closed);
+    pointer_->setHovered(std::nullopt);
+    pointer_->setSelected(std::nullopt);
+    if (quickLook_->isShown())
+        quickLook_->hide();
+    if (wasOpen) {
+        prefs_.setLastSeen(QDateTime::currentDateTimeUtc());
+        // The plant wobbles as the doors shut.
+        clock_->after(closingWobbleDelay, plant_.get(), [plant = plant_.get()] { plant->wobble(); });
     }
-    if (hovered_) {
-        if (lockerIsOpen()) {
-            if (const auto card = layout_->locker().card(*hovered_)) {
-                return HoverLabel{card->file.name,
-                                  ShelfLayout::lockerOrigin + QPointF(card->frame.center().x(), card->frame.top() - 8)};
-            }
-        }
-        if (const auto card = layout_->shelves().card(*hovered_)) {
-            return HoverLabel{card->file.name,
-                              ShelfLayout::interiorOrigin + QPointF(card->frame.center().x(), card->frame.top() - 8)};
-        }
+    // Closing the doors closes the locker, whether they were open or ajar.
+    if (compartment_->needsLocking())
+        compartment_->lock();
+}
+
+void CabinetModel::click(const Hit& hit, int count)
+{
+    switch (hit.kind) {
+    case Hit::Kind::binder:
+        if (actions_)
+            actions_->showBrowser(hit.path);
+        break;
+    case Hit::Kind::file:
+        pointer_->setSelected(hit.path);
+        if (count >= 2)
+            Opener::open(hit.path, workspace());
+        break;
+    case Hit::Kind::more:
+        if (hit.inLocker)
+            workspace().open(QUrl::fromLocalFile(LockerPlaces::mountPoint()));
+        else if (actions_)
+            actions_->showBrowser(std::nullopt);
+        break;
+    case Hit::Kind::door:
+        openDoors();
+        break;
+    case Hit::Kind::openDoor:
+        closeDoors();
+        break;
+    case Hit::Kind::body:
+        pointer_->setSelected(std::nullopt);
+        break;
+    case Hit::Kind::plant:
+        plant_->wobble();
+        break;
+    case Hit::Kind::locker:
+        lockerClicked();
+        break;
+    case Hit::Kind::lamp:
+        prefs_.setLamp(nextLamp(prefs_.lamp()));
+        break;
+    case Hit::Kind::note:
+        if (actions_)
+            actions_->showNoteEditor();
+        break;
     }
-    return std::nullopt;
+}
+
+void CabinetModel::openLocker()
+{
+    if (locker().state() == Locker::State::notSetUp) {
+        if (actions_)
+            actions_->showLockerSetup();
+        return;
+    }
+    openDoors();
+    if (locker().state() == Locker::State::locked)
+        unlockLocker();
+}
+
+void CabinetModel::closeLocker()
+{
+    if (!compartment_->needsLocking())
+        return;
+    forgetLockerSelection();
+    compartment_->lock();
+}
+
+void CabinetModel::lockerClicked()
+{
+    switch (locker().state()) {
+    case Locker::State::notSetUp:
+        if (actions_)
+            actions_->showLockerSetup();
+        break;
+    case Locker::State::locked:
+        unlockLocker();
+        break;
+    case Locker::State::unlocked:
+        closeLocker();
+        break;
+    case Locker::State::unlocking:
+    case Locker::State::locking:
+        break;
+    }
+}
+
+void CabinetModel::unlockLocker()
+{
+    compartment_->unlock();
+}
+
+void CabinetModel::forgetLockerSelection()
+{
+    // Inside means below the mount point by whole path components: "Locker.seal" beside it is not.
+    const QString mountPoint = QDir::cleanPath(LockerPlaces::mountPoint()) + u'/';
+    const auto inLocker = [&](const std::optional<QString>& path) { return path && QDir::cleanPath(*path).startsWith(mountPoint); };
+    const bool selectedInLocker = inLocker(pointer_->selected());
+    if (inLocker(pointer_->hovered()))
+        pointer_->setHovered(std::nullopt);
+    if (selectedInLocker)
+        pointer_->setSelected(std::nullopt);
+    // A preview of a locker paper goes too, also one that was only hovered.
+    if (quickLook_->isShown() && (selectedInLocker || inLocker(quickLook_->url())))
+        quickLook_->hide();
+}
+
+void CabinetModel::wakePlant(double seconds)
+{
+    plant_->wake(seconds);
+}
+
+void CabinetModel::toggleQuickLook()
+{
+    const std::optional<QString> paper = pointer_->selected() ? pointer_->selected() : pointer_->hovered();
+    if (paper)
+        quickLook_->toggle(*paper);
 }

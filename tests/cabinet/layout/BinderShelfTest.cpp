@@ -1,16 +1,10 @@
 #include "cabinet/layout/BinderShelf.h"
 
+#include "LayoutSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QList<Binder> binders(int n)
-{
-    QList<Binder> list;
-    for (int i = 0; i < n; ++i)
-        list.append({QStringLiteral("/p/binder%1").arg(i), QStringLiteral("Binder %1").arg(i), i, {}, {}});
-    return list;
-}
 
 TEST(BinderShelf, Rows)
 {

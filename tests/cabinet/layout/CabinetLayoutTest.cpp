@@ -1,6 +1,8 @@
 #include "cabinet/layout/CabinetLayout.h"
 #include "files/ShelfStore.h"
 
+#include "LayoutSamples.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,27 +15,11 @@
 
 namespace {
 
-QList<ShelfFile> papers(const QString& folder, int n)
-{
-    QList<ShelfFile> files;
-    for (int i = 0; i < n; ++i)
-        files.append({QStringLiteral("%1/%2.pdf").arg(folder).arg(i, 3, 10, QLatin1Char('0')), QString::number(i), FileKind::pdf, {}});
-    return files;
-}
-
-QList<Binder> binders(int n)
-{
-    QList<Binder> list;
-    for (int i = 0; i < n; ++i)
-        list.append({QStringLiteral("/p/binder%1").arg(i), QStringLiteral("Binder %1").arg(i), i, {}, {}});
-    return list;
-}
-
 // Each part of the layout is the one its store's lists give, worked out anew only when they change.
 TEST(CabinetLayout, FollowsEachStoreAndTellsWhichPartChanged)
 {
-    ShelfStore shelf(papers(QStringLiteral("/p"), 2), binders(2));
-    ShelfStore locker(papers(QStringLiteral("/l"), 1), {});
+    ShelfStore shelf(papers(2), binders(2));
+    ShelfStore locker(papers(1, QStringLiteral("/l")), {});
     const CabinetLayout layout(shelf, locker);
     QSignalSpy shelves(&layout, &CabinetLayout::shelvesChanged);
     QSignalSpy row(&layout, &CabinetLayout::bindersChanged);
@@ -45,9 +31,9 @@ TEST(CabinetLayout, FollowsEachStoreAndTellsWhichPartChanged)
         std::array<qsizetype, 3> signals; // shelves, binders, locker
     } cases[] = {
         {"at first", [] {}, {0, 0, 0}},
-        {"the papers", [&] { shelf.setFiles(papers(QStringLiteral("/p"), 36)); }, {1, 0, 0}},
+        {"the papers", [&] { shelf.setFiles(papers(36)); }, {1, 0, 0}},
         {"the binders", [&] { shelf.setBinders(binders(8)); }, {0, 1, 0}},
-        {"the locker's papers", [&] { locker.setFiles(papers(QStringLiteral("/l"), 11)); }, {0, 0, 1}},
+        {"the locker's papers", [&] { locker.setFiles(papers(11, QStringLiteral("/l"))); }, {0, 0, 1}},
         {"the same papers again", [&] { shelf.setFiles(shelf.files()); }, {0, 0, 0}},
     };
     for (const auto& c : cases) {

@@ -1,16 +1,10 @@
 #include "cabinet/layout/ShelfLayout.h"
 
+#include "LayoutSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QList<ShelfFile> papers(int n)
-{
-    QList<ShelfFile> files;
-    for (int i = 0; i < n; ++i)
-        files.append({QStringLiteral("/p/%1.pdf").arg(i, 3, 10, QLatin1Char('0')), QString::number(i), FileKind::pdf, {}});
-    return files;
-}
 
 int countOnBaseline(const ShelfLayout& layout, double baseline)
 {

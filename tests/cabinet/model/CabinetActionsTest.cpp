@@ -8,6 +8,11 @@ namespace {
 
 using Kind = Hit::Kind;
 
+Bubble question()
+{
+    return Bubble::make(QStringLiteral("Keep it?"), {{QStringLiteral("yes"), QStringLiteral("Yes"), true}});
+}
+
 class CabinetActionsTest : public ModelFixture {
 protected:
     // Sets lastSeen back an hour, so that recording it again shows.
@@ -19,24 +24,24 @@ TEST_F(CabinetActionsTest, ClickingTheDoorsOpensAndClosesThem)
 {
     ageLastSeen();
     model->click(Hit::of(Kind::door), 1);
-    EXPECT_EQ(model->doors(), DoorState::open);
+    EXPECT_EQ(model->doors().state(), DoorState::open);
     EXPECT_TRUE(lastSeenIsRecent());
-    EXPECT_TRUE(model->plantSwayStart()) << "opening wakes the plant";
+    EXPECT_TRUE(model->plant().swayStart()) << "opening wakes the plant";
 
     ageLastSeen();
-    model->setSelected(addPaper(QStringLiteral("x.pdf")));
-    model->setHovered(model->selected());
-    model->quickLook().toggle(*model->selected());
+    model->pointer().setSelected(addPaper(QStringLiteral("x.pdf")));
+    model->pointer().setHovered(model->pointer().selected());
+    model->quickLook().toggle(*model->pointer().selected());
     model->click(Hit::of(Kind::openDoor), 1);
-    EXPECT_EQ(model->doors(), DoorState::closed);
+    EXPECT_EQ(model->doors().state(), DoorState::closed);
     EXPECT_TRUE(lastSeenIsRecent());
-    EXPECT_FALSE(model->selected() || model->hovered());
+    EXPECT_FALSE(model->pointer().selected() || model->pointer().hovered());
     EXPECT_FALSE(model->quickLook().isShown()) << "the preview goes with the doors";
 
     clock->advance(0.4375);
-    EXPECT_EQ(model->wobbleCount(), 0);
+    EXPECT_EQ(model->plant().wobbleCount(), 0);
     clock->advance(0.0625);
-    EXPECT_EQ(model->wobbleCount(), 1) << "the plant wobbles 0.45 s after the doors shut";
+    EXPECT_EQ(model->plant().wobbleCount(), 1) << "the plant wobbles 0.45 s after the doors shut";
 }
 
 TEST_F(CabinetActionsTest, ClosingAjarDoorsRecordsNothingAndWobblesNothing)
@@ -45,10 +50,10 @@ TEST_F(CabinetActionsTest, ClosingAjarDoorsRecordsNothingAndWobblesNothing)
     ageLastSeen();
     const QDateTime seen = prefs.lastSeen();
     model->closeDoors();
-    EXPECT_EQ(model->doors(), DoorState::closed);
+    EXPECT_EQ(model->doors().state(), DoorState::closed);
     EXPECT_EQ(prefs.lastSeen(), seen);
     clock->advance(1);
-    EXPECT_EQ(model->wobbleCount(), 0);
+    EXPECT_EQ(model->plant().wobbleCount(), 0);
 
     model->closeDoors();
     EXPECT_EQ(clock->pending(), 0) << "closed doors: nothing at all";
@@ -67,7 +72,7 @@ TEST_F(CabinetActionsTest, Clicks)
     const QString paper = addPaper(QStringLiteral("lease.pdf"));
     const QString binder = addBinder(QStringLiteral("Home"));
     reload();
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
 
     const struct {
         const char* what;
@@ -86,24 +91,24 @@ TEST_F(CabinetActionsTest, Clicks)
     for (const auto& c : cases) {
         actions->requests.clear();
         workspace.opened.clear();
-        model->setSelected(std::nullopt);
+        model->pointer().setSelected(std::nullopt);
         model->click(c.hit, c.count);
         EXPECT_EQ(actions->requests, c.requests) << c.what;
         EXPECT_EQ(workspace.opened, c.opened) << c.what;
-        EXPECT_EQ(model->selected(), c.selected) << c.what;
+        EXPECT_EQ(model->pointer().selected(), c.selected) << c.what;
     }
 
-    model->setSelected(paper);
+    model->pointer().setSelected(paper);
     model->click(Hit::of(Kind::body), 1);
-    EXPECT_FALSE(model->selected()) << "the body deselects";
+    EXPECT_FALSE(model->pointer().selected()) << "the body deselects";
 
     model->click(Hit::of(Kind::plant), 1);
-    EXPECT_EQ(model->wobbleCount(), 1);
+    EXPECT_EQ(model->plant().wobbleCount(), 1);
 
     actions.reset();
     model->click(Hit::binder(binder), 1);
     model->click(Hit::of(Kind::note), 1);
-    EXPECT_EQ(model->doors(), DoorState::open) << "requests to a gone shell are dropped";
+    EXPECT_EQ(model->doors().state(), DoorState::open) << "requests to a gone shell are dropped";
 }
 
 TEST_F(CabinetActionsTest, TheLampGoesRoundItsColours)
@@ -118,29 +123,6 @@ TEST_F(CabinetActionsTest, TheLampGoesRoundItsColours)
     EXPECT_EQ(prefs.lamp(), start);
 }
 
-TEST_F(CabinetActionsTest, ThePlantSwaysOnWholePeriods)
-{
-    QSignalSpy sway(model.get(), &CabinetModel::plantSwayStartChanged);
-    const double start = clock->now();
-    model->wakePlant(6);
-    clock->advance(2);
-    model->wakePlant(6);
-    EXPECT_EQ(model->plantSwayStart(), start) << "a wake extends the same sway";
-    clock->advance(9.5);
-    EXPECT_TRUE(model->plantSwayStart()) << "not 8 s after the first wake";
-    clock->advance(0.5);
-    EXPECT_FALSE(model->plantSwayStart()) << "two whole periods: 12 s after the first wake";
-    EXPECT_EQ(sway.size(), 2);
-
-    model->wakePlant(6);
-    clock->advance(6);
-    EXPECT_FALSE(model->plantSwayStart()) << "one wake: one period";
-
-    model->setWobbleCount(0);
-    EXPECT_TRUE(model->plantSwayStart()) << "assigning the same count still wakes the plant";
-    EXPECT_EQ(clock->pending(), 1) << "one rest timer";
-}
-
 TEST_F(CabinetActionsTest, QuickLookPreviewsTheSelectionElseTheHover)
 {
     const QString selected = addPaper(QStringLiteral("selected.txt"));
@@ -148,10 +130,10 @@ TEST_F(CabinetActionsTest, QuickLookPreviewsTheSelectionElseTheHover)
     model->toggleQuickLook();
     EXPECT_FALSE(model->quickLook().isShown()) << "nothing to preview";
 
-    model->setHovered(hovered);
+    model->pointer().setHovered(hovered);
     model->toggleQuickLook();
     EXPECT_EQ(model->quickLook().url(), hovered);
-    model->setSelected(selected);
+    model->pointer().setSelected(selected);
     model->toggleQuickLook();
     EXPECT_EQ(model->quickLook().url(), selected);
     EXPECT_TRUE(model->quickLook().isShown());
@@ -167,14 +149,14 @@ TEST_F(CabinetActionsTest, MovingNodsTheBinderAndNothingElse)
 
     finish(model->move({paper}, binder));
     EXPECT_TRUE(QFileInfo::exists(binder + QStringLiteral("/w2.pdf")));
-    EXPECT_EQ(model->binderNods().value(binder), 1);
+    EXPECT_EQ(model->drops().binderNods().value(binder), 1);
     EXPECT_EQ(shelf().files().size(), 0) << "the store reloaded";
 
     finish(model->move({binder + QStringLiteral("/w2.pdf")}, std::nullopt));
     EXPECT_TRUE(QFileInfo::exists(paper));
-    EXPECT_EQ(model->binderNods().value(binder), 1) << "back to the Inbox nods nothing";
-    EXPECT_EQ(model->settleCount() + model->wobbleCount(), 0);
-    EXPECT_FALSE(model->message());
+    EXPECT_EQ(model->drops().binderNods().value(binder), 1) << "back to the Inbox nods nothing";
+    EXPECT_EQ(model->drops().settleCount() + model->plant().wobbleCount(), 0);
+    EXPECT_FALSE(model->bubbles().message());
 }
 
 TEST_F(CabinetActionsTest, MovingAPaperIntoItsOwnFolderDoesNothing)
@@ -191,7 +173,7 @@ TEST_F(CabinetActionsTest, MovingAPaperIntoItsOwnFolderDoesNothing)
     EXPECT_EQ(Scratch::names(binder), (QStringList{QStringLiteral(".binder"), QStringLiteral("power.pdf")})) << "no “power 2.pdf”";
     EXPECT_TRUE(QFileInfo::exists(inInbox));
     EXPECT_EQ(Scratch::names(papers()), (QStringList{QStringLiteral("Bills"), QStringLiteral("scan.pdf")}));
-    EXPECT_TRUE(model->binderNods().isEmpty());
+    EXPECT_TRUE(model->drops().binderNods().isEmpty());
     EXPECT_EQ(shelf().reloadCount(), reloads);
 }
 
@@ -199,11 +181,55 @@ TEST_F(CabinetActionsTest, AFailedMoveSaysItsFirstProblem)
 {
     const QString binder = addBinder(QStringLiteral("Work"));
     finish(model->move({papers() + QStringLiteral("/missing.pdf")}, binder));
-    ASSERT_TRUE(model->message());
-    EXPECT_TRUE(model->message()->text.startsWith(QStringLiteral("Couldn't put away “missing.pdf”.")));
-    EXPECT_TRUE(model->binderNods().isEmpty());
+    ASSERT_TRUE(model->bubbles().message());
+    EXPECT_TRUE(model->bubbles().message()->text.startsWith(QStringLiteral("Couldn't put away “missing.pdf”.")));
+    EXPECT_TRUE(model->drops().binderNods().isEmpty());
     clock->advance(8);
-    EXPECT_FALSE(model->message());
+    EXPECT_FALSE(model->bubbles().message());
+}
+
+TEST_F(CabinetActionsTest, TheFourBubbleButtonsAndAnyOther)
+{
+    const struct {
+        const char* id;
+        bool clearsPrompt;
+        bool offerDone;
+        bool askDone;
+        QStringList requests;
+    } cases[] = {
+        {"setUpLocker", true, true, false, {QStringLiteral("showLockerSetup()")}},
+        {"later", true, true, false, {}},
+        {"feedback", true, false, true, {QStringLiteral("showFeedback(ask)")}},
+        {"feedbackLater", true, false, true, {}},
+        {"somethingElse", false, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Prefs fresh;
+        auto shelfOfItsOwn = std::make_unique<ShelfStore>(QList<ShelfFile>{}, QList<Binder>{});
+        CabinetModel cabinet(fresh, std::move(shelfOfItsOwn), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}), clock);
+        RecordingActions shell;
+        cabinet.setActions(&shell);
+        cabinet.bubbles().setPrompt(question());
+        cabinet.say(QStringLiteral("a message"), 10);
+
+        cabinet.bubbleAction(QString::fromUtf8(c.id));
+
+        EXPECT_EQ(!cabinet.bubbles().prompt(), c.clearsPrompt);
+        EXPECT_EQ(!cabinet.bubbles().message(), !c.clearsPrompt) << "only an unknown button clears the message";
+        EXPECT_EQ(fresh.lockerOfferDone(), c.offerDone);
+        EXPECT_EQ(fresh.feedbackAskDone(), c.askDone);
+        EXPECT_EQ(shell.requests, c.requests);
+    }
+}
+
+TEST_F(CabinetActionsTest, AButtonPressedAfterTheShellIsGoneStillDoesTheRest)
+{
+    model->bubbles().setPrompt(question());
+    actions.reset();
+    model->bubbleAction(QStringLiteral("feedback"));
+    EXPECT_FALSE(model->bubbles().prompt());
+    EXPECT_TRUE(prefs.feedbackAskDone());
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
     }
 
     QString onDesk(const QString& name) { return scratch.write(QStringLiteral("Desk/") + name); }
-    QString messageText() const { return model->message() ? model->message()->text : QString(); }
+    QString messageText() const { return model->bubbles().message() ? model->bubbles().message()->text : QString(); }
 
     // Clicks the locked locker and waits until the unlocking has failed.
     void clickToUnlock()
@@ -90,7 +90,7 @@ TEST_F(CabinetLockerTest, HitsInAndAroundTheOpenLocker)
     for (int i = 0; i < 15; ++i)
         addPaper(QStringLiteral("shelf %1.pdf").arg(i, 2, 10, QLatin1Char('0')));
     reload();
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
 
     const ShelfLayout papers = ShelfLayout::locker(inLocker);
     const ShelfLayout::Card first = papers.cards.first();
@@ -127,13 +127,13 @@ TEST_F(CabinetLockerTest, TheOpenLockerTakesDropsAndHasLabels)
     const QList<ShelfFile> inLocker = lockerPapers(2);
     withPreview(State::unlocked, inLocker);
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::cabinet()) << "closed doors: the cabinet";
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::locker());
     locker().setState(State::unlocking);
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::cabinet());
 
     locker().setState(State::unlocked);
-    model->setHovered(inLocker[1].url);
+    model->pointer().setHovered(inLocker[1].url);
     const QRectF card = ShelfLayout::locker(inLocker).card(inLocker[1].url)->frame;
     EXPECT_EQ(model->hoverLabel(), (HoverLabel{QStringLiteral("id01.pdf"), {298 + card.center().x(), 286 + card.top() - 8}}));
     locker().setState(State::locked);
@@ -155,11 +155,11 @@ TEST_F(CabinetLockerTest, ClickingTheLockerByItsState)
     for (const auto& c : cases) {
         withPreview(c.state);
         actions->requests.clear();
-        model->setDoors(DoorState::open);
+        model->doors().setState(DoorState::open);
         model->click(Hit::of(Kind::locker), 1);
         EXPECT_EQ(actions->requests, c.requests);
         EXPECT_EQ(locker().state(), c.after);
-        EXPECT_EQ(model->doors(), DoorState::open);
+        EXPECT_EQ(model->doors().state(), DoorState::open);
     }
 }
 
@@ -168,17 +168,17 @@ TEST_F(CabinetLockerTest, OpeningTheLockerFromTheMenu)
     withPreview(State::notSetUp);
     model->openLocker();
     EXPECT_EQ(actions->requests, QStringList{QStringLiteral("showLockerSetup()")});
-    EXPECT_EQ(model->doors(), DoorState::closed) << "the set-up only";
+    EXPECT_EQ(model->doors().state(), DoorState::closed) << "the set-up only";
 
     actions->requests.clear();
     withPreview(State::unlocked);
     model->openLocker();
-    EXPECT_EQ(model->doors(), DoorState::open);
+    EXPECT_EQ(model->doors().state(), DoorState::open);
     EXPECT_EQ(locker().state(), State::unlocked);
 
     withRealLocker(State::locked);
     model->openLocker();
-    EXPECT_EQ(model->doors(), DoorState::open);
+    EXPECT_EQ(model->doors().state(), DoorState::open);
     EXPECT_TRUE(eventually([&] { return !actions->requests.isEmpty(); }, 10000)) << "the locker was asked to open";
 }
 
@@ -186,7 +186,7 @@ TEST_F(CabinetLockerTest, ClosingTheDoorsLocksTheLocker)
 {
     for (DoorState doors : {DoorState::open, DoorState::peek}) {
         withPreview(State::unlocked);
-        model->setDoors(doors);
+        model->doors().setState(doors);
         model->closeDoors();
         EXPECT_EQ(locker().state(), State::locked) << rawValue(doors).toStdString();
     }
@@ -198,19 +198,19 @@ TEST_F(CabinetLockerTest, LockingForgetsOnlyWhatIsInTheLocker)
     const QString shelfPaper = addPaper(QStringLiteral("lease.pdf"));
     withPreview(State::unlocked, inLocker);
 
-    model->setHovered(inLocker[0].url);
-    model->setSelected(shelfPaper);
+    model->pointer().setHovered(inLocker[0].url);
+    model->pointer().setSelected(shelfPaper);
     model->quickLook().toggle(inLocker[0].url);
     model->closeLocker();
-    EXPECT_FALSE(model->hovered());
-    EXPECT_EQ(model->selected(), shelfPaper) << "a shelf paper stays selected";
+    EXPECT_FALSE(model->pointer().hovered());
+    EXPECT_EQ(model->pointer().selected(), shelfPaper) << "a shelf paper stays selected";
     EXPECT_FALSE(model->quickLook().isShown()) << "the locker paper's preview closes";
     EXPECT_EQ(locker().state(), State::locked);
 
-    model->setSelected(inLocker[0].url);
+    model->pointer().setSelected(inLocker[0].url);
     model->quickLook().toggle(inLocker[0].url);
     model->forgetLockerSelection();
-    EXPECT_FALSE(model->selected());
+    EXPECT_FALSE(model->pointer().selected());
     EXPECT_FALSE(model->quickLook().isShown());
 }
 
@@ -229,11 +229,11 @@ TEST_F(CabinetLockerTest, OnlyPathsBelowTheMountPointAreInTheLocker)
         {mount, false},
     };
     for (const auto& c : cases) {
-        model->setHovered(c.path);
-        model->setSelected(c.path);
+        model->pointer().setHovered(c.path);
+        model->pointer().setSelected(c.path);
         model->forgetLockerSelection();
-        EXPECT_EQ(!model->hovered(), c.forgotten) << c.path.toStdString();
-        EXPECT_EQ(!model->selected(), c.forgotten) << c.path.toStdString();
+        EXPECT_EQ(!model->pointer().hovered(), c.forgotten) << c.path.toStdString();
+        EXPECT_EQ(!model->pointer().selected(), c.forgotten) << c.path.toStdString();
     }
 }
 
@@ -271,7 +271,7 @@ TEST_F(CabinetLockerTest, WhyTheRecoveryKeyIsNeeded)
         actions->requests.clear();
         clickToUnlock();
         EXPECT_EQ(actions->requests, QStringList{QStringLiteral("showRecoveryEntry(%1)").arg(c.sentence)}) << c.why;
-        EXPECT_FALSE(model->message()) << c.why;
+        EXPECT_FALSE(model->bubbles().message()) << c.why;
     }
 }
 
@@ -296,19 +296,19 @@ TEST_F(CabinetLockerTest, ACancelledCheckIsSilentAndOtherFailuresAreSaid)
     withRealLocker(State::locked);
     clickToUnlock();
     EXPECT_TRUE(actions->requests.isEmpty());
-    EXPECT_FALSE(model->message());
+    EXPECT_FALSE(model->bubbles().message());
 
     LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
     FakeTool tool({1, {}, "The disk is full.\n"});
     Hdiutil::ScopedTool useTool(tool.path());
     clickToUnlock();
-    ASSERT_TRUE(model->message());
+    ASSERT_TRUE(model->bubbles().message());
     EXPECT_EQ(messageText(), QStringLiteral("The locker didn't open. The disk is full."));
     EXPECT_TRUE(actions->requests.isEmpty());
     clock->advance(4.75);
-    EXPECT_TRUE(model->message());
+    EXPECT_TRUE(model->bubbles().message());
     clock->advance(0.25);
-    EXPECT_FALSE(model->message()) << "5 seconds";
+    EXPECT_FALSE(model->bubbles().message()) << "5 seconds";
 }
 
 TEST_F(CabinetLockerTest, ADropOnALockerThatIsNotOpenSaysSo)
@@ -318,10 +318,10 @@ TEST_F(CabinetLockerTest, ADropOnALockerThatIsNotOpenSaysSo)
         const QString file = onDesk(QStringLiteral("visa.pdf"));
         finish(model->receive(Incoming::Files{{file}, {}}, false, DropTarget::locker()));
         EXPECT_TRUE(QFileInfo::exists(file));
-        EXPECT_EQ(messageText(), CabinetModel::lockerNotOpen);
+        EXPECT_EQ(messageText(), CabinetDrops::lockerNotOpen);
         clock->advance(8);
-        EXPECT_FALSE(model->message()) << "8 seconds";
-        EXPECT_EQ(model->settleCount(), 0);
+        EXPECT_FALSE(model->bubbles().message()) << "8 seconds";
+        EXPECT_EQ(model->drops().settleCount(), 0);
     }
 }
 
@@ -338,7 +338,7 @@ TEST_F(CabinetLockerTest, AnUnmountedLockerGetsNothingInTheClear)
     EXPECT_TRUE(Scratch::names(LockerPlaces::mountPoint()).isEmpty()) << "nothing in the bare mount folder";
     EXPECT_TRUE(QFileInfo::exists(files[0]) && QFileInfo::exists(files[1]));
     EXPECT_EQ(messageText(), QStringLiteral("Couldn't put that away. ") + LockerDrop::closedReason);
-    EXPECT_EQ(model->settleCount(), 0);
+    EXPECT_EQ(model->drops().settleCount(), 0);
 }
 
 TEST_F(CabinetLockerTest, EachFileGoesInOnlyWhileTheVolumeIsThere)
@@ -363,11 +363,11 @@ TEST_F(CabinetLockerTest, DropsIntoTheOpenLockerAndTheOnceOnlyNote)
     ScratchMount volume(LockerPlaces::mountPoint());
     REQUIRE_MOUNT(volume);
     ASSERT_TRUE(Locker::isMounted());
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
 
     // Copies and content never bring the note.
     finish(model->receive(Incoming::Files{{onDesk(QStringLiteral("copy.pdf"))}, {}}, true, DropTarget::locker()));
-    EXPECT_FALSE(model->message());
+    EXPECT_FALSE(model->bubbles().message());
     finish(model->receive(Incoming::Text{QStringLiteral("PIN 1234")}, false, DropTarget::locker()));
     EXPECT_EQ(messageText(), QStringLiteral("Saved as “PIN 1234.txt”."));
     EXPECT_FALSE(prefs.timeMachineNoteShown());
@@ -377,17 +377,17 @@ TEST_F(CabinetLockerTest, DropsIntoTheOpenLockerAndTheOnceOnlyNote)
     EXPECT_FALSE(QFileInfo::exists(moved));
     EXPECT_TRUE(QFileInfo::exists(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf")));
     EXPECT_EQ(locker().store().files().size(), 3) << "the locker's store reloaded";
-    EXPECT_EQ(model->settleCount(), 3);
-    EXPECT_EQ(model->wobbleCount(), 3);
+    EXPECT_EQ(model->drops().settleCount(), 3);
+    EXPECT_EQ(model->plant().wobbleCount(), 3);
     EXPECT_TRUE(prefs.timeMachineNoteShown());
-    EXPECT_EQ(messageText(), CabinetModel::lockerNote);
+    EXPECT_EQ(messageText(), CabinetDrops::lockerNote);
     clock->advance(6.75);
-    EXPECT_TRUE(model->message());
+    EXPECT_TRUE(model->bubbles().message());
     clock->advance(0.25);
-    EXPECT_FALSE(model->message()) << "7 seconds";
+    EXPECT_FALSE(model->bubbles().message()) << "7 seconds";
 
     finish(model->receive(Incoming::Files{{onDesk(QStringLiteral("visa.pdf"))}, {}}, false, DropTarget::locker()));
-    EXPECT_FALSE(model->message()) << "said once";
+    EXPECT_FALSE(model->bubbles().message()) << "said once";
     EXPECT_TRUE(shelf().files().isEmpty()) << "nothing landed on the shelves";
     model.reset(); // the locker's store stops before the volume goes
 }

@@ -26,27 +26,27 @@ protected:
 
 TEST_F(CabinetModelTest, StartsClosedAndQuiet)
 {
-    EXPECT_EQ(model->doors(), DoorState::closed);
-    EXPECT_FALSE(model->dropTarget() || model->hovered() || model->hoveredBinder() || model->selected());
-    EXPECT_FALSE(model->hoveringLamp() || model->hoveringNote() || model->isPointerOver());
-    EXPECT_TRUE(model->isVisible());
-    EXPECT_EQ(model->settleCount() + model->wobbleCount() + model->keySwingCount(), 0);
-    EXPECT_FALSE(model->plantSwayStart());
-    EXPECT_TRUE(model->binderNods().isEmpty());
-    EXPECT_FALSE(model->bubble());
+    EXPECT_EQ(model->doors().state(), DoorState::closed);
+    EXPECT_FALSE(model->drops().target() || model->pointer().hovered() || model->pointer().hoveredBinder() || model->pointer().selected());
+    EXPECT_FALSE(model->pointer().hoveringLamp() || model->pointer().hoveringNote() || model->pointer().isOver());
+    EXPECT_TRUE(model->plant().isVisible());
+    EXPECT_EQ(model->drops().settleCount() + model->plant().wobbleCount() + model->doors().keySwingCount(), 0);
+    EXPECT_FALSE(model->plant().swayStart());
+    EXPECT_TRUE(model->drops().binderNods().isEmpty());
+    EXPECT_FALSE(model->bubbles().bubble());
     EXPECT_EQ(clock->pending(), 0) << "making the model starts no timer";
 }
 
 TEST_F(CabinetModelTest, SettersNotifyOnlyOnChange)
 {
-    QSignalSpy doors(model.get(), &CabinetModel::doorsChanged);
-    QSignalSpy hovered(model.get(), &CabinetModel::hoveredChanged);
-    QSignalSpy sway(model.get(), &CabinetModel::plantSwayStartChanged);
-    model->setDoors(DoorState::open);
-    model->setDoors(DoorState::open);
-    model->setHovered(QStringLiteral("/a"));
-    model->setHovered(QStringLiteral("/a"));
-    model->setPlantSwayStart(3.0);
+    QSignalSpy doors(&model->doors(), &CabinetDoors::stateChanged);
+    QSignalSpy hovered(&model->pointer(), &CabinetPointer::hoveredChanged);
+    QSignalSpy sway(&model->plant(), &PlantMotion::swayStartChanged);
+    model->doors().setState(DoorState::open);
+    model->doors().setState(DoorState::open);
+    model->pointer().setHovered(QStringLiteral("/a"));
+    model->pointer().setHovered(QStringLiteral("/a"));
+    model->plant().setSwayStart(3.0);
     EXPECT_EQ(doors.size(), 1);
     EXPECT_EQ(hovered.size(), 1);
     EXPECT_EQ(sway.size(), 1);
@@ -59,7 +59,7 @@ TEST_F(CabinetModelTest, HitsWithTheDoorsOpen)
         addPaper(QStringLiteral("paper %1.pdf").arg(i, 2, 10, QLatin1Char('0')));
     const QString binder = addBinder(QStringLiteral("Taxes"));
     reload();
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
     const ShelfLayout layout = ShelfLayout::shelves(shelf().files());
     ASSERT_TRUE(layout.moreTag);
 
@@ -94,7 +94,7 @@ TEST_F(CabinetModelTest, HitsWithTheDoorsClosedOrAjar)
     addPaper(QStringLiteral("scan.pdf"));
     reload();
     for (DoorState doors : {DoorState::closed, DoorState::peek}) {
-        model->setDoors(doors);
+        model->doors().setState(doors);
         const struct {
             const char* where;
             QPointF point;
@@ -126,7 +126,7 @@ TEST_F(CabinetModelTest, DropTargets)
     EXPECT_EQ(model->dropTargetAt({30, 300}), std::nullopt) << "closed: the narrow rectangle";
     EXPECT_EQ(model->dropTargetAt({5, 5}), std::nullopt);
 
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
     EXPECT_EQ(model->dropTargetAt(spine), DropTarget::binder(binder));
     EXPECT_EQ(model->dropTargetAt({30, 300}), DropTarget::cabinet()) << "open: the wide rectangle";
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::cabinet()) << "a locker that is not open lands in the cabinet";
@@ -135,20 +135,20 @@ TEST_F(CabinetModelTest, DropTargets)
 
 TEST_F(CabinetModelTest, DropHoverSetsTheDoorsAjarAndBack)
 {
-    QSignalSpy targets(model.get(), &CabinetModel::dropTargetChanged);
+    QSignalSpy targets(&model->drops(), &CabinetDrops::targetChanged);
     model->setDropHover(DropTarget::cabinet());
-    EXPECT_EQ(model->doors(), DoorState::peek);
+    EXPECT_EQ(model->doors().state(), DoorState::peek);
     model->setDropHover(DropTarget::cabinet());
     EXPECT_EQ(targets.size(), 1) << "the same target again changes nothing";
     model->setDropHover(std::nullopt);
-    EXPECT_EQ(model->doors(), DoorState::closed);
-    EXPECT_FALSE(model->dropTarget());
+    EXPECT_EQ(model->doors().state(), DoorState::closed);
+    EXPECT_FALSE(model->drops().target());
 
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
     model->setDropHover(DropTarget::binder(QStringLiteral("/b")));
-    EXPECT_EQ(model->doors(), DoorState::open);
+    EXPECT_EQ(model->doors().state(), DoorState::open);
     model->setDropHover(std::nullopt);
-    EXPECT_EQ(model->doors(), DoorState::open) << "a drag never closes open doors";
+    EXPECT_EQ(model->doors().state(), DoorState::open) << "a drag never closes open doors";
 }
 
 TEST_F(CabinetModelTest, EnteringWakesThePlantAndSwingsTheKeyOnlyOnClosedDoors)
@@ -164,22 +164,22 @@ TEST_F(CabinetModelTest, EnteringWakesThePlantAndSwingsTheKeyOnlyOnClosedDoors)
         {DoorState::open, false, 0},
     };
     for (const auto& c : cases) {
-        model->setDoors(c.doors);
-        model->setKeySwingCount(0);
-        model->setPlantSwayStart(std::nullopt);
+        model->doors().setState(c.doors);
+        model->doors().setKeySwingCount(0);
+        model->plant().setSwayStart(std::nullopt);
         reduceMotion = c.reduceMotion;
 
         model->pointerMoved(QPointF(300, 300));
-        EXPECT_TRUE(model->isPointerOver());
-        EXPECT_TRUE(model->plantSwayStart()) << "entering wakes the plant";
+        EXPECT_TRUE(model->pointer().isOver());
+        EXPECT_TRUE(model->plant().swayStart()) << "entering wakes the plant";
         model->pointerMoved(QPointF(310, 300));
-        EXPECT_EQ(model->keySwingCount(), c.swings) << "moving inside is no new entry";
+        EXPECT_EQ(model->doors().keySwingCount(), c.swings) << "moving inside is no new entry";
         model->pointerMoved(std::nullopt);
-        EXPECT_FALSE(model->isPointerOver());
+        EXPECT_FALSE(model->pointer().isOver());
         model->pointerMoved(QPointF(300, 300));
-        EXPECT_EQ(model->keySwingCount(), 2 * c.swings) << "each entry counts";
+        EXPECT_EQ(model->doors().keySwingCount(), 2 * c.swings) << "each entry counts";
         model->pointerMoved(QPointF(5, 5));
-        EXPECT_FALSE(model->isPointerOver());
+        EXPECT_FALSE(model->pointer().isOver());
     }
 }
 
@@ -192,10 +192,10 @@ TEST_F(CabinetModelTest, HoverFollowsThePointerOnlyWithTheDoorsOpen)
 
     model->pointerMoved(onPaper);
     model->pointerMoved(QPointF(280, 137));
-    EXPECT_FALSE(model->hovered() || model->hoveredBinder() || model->hoveringLamp() || model->hoveringNote());
+    EXPECT_FALSE(model->pointer().hovered() || model->pointer().hoveredBinder() || model->pointer().hoveringLamp() || model->pointer().hoveringNote());
     EXPECT_FALSE(model->hoverLabel());
 
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
     const struct {
         QPointF point;
         std::optional<QString> paper;
@@ -211,14 +211,14 @@ TEST_F(CabinetModelTest, HoverFollowsThePointerOnlyWithTheDoorsOpen)
     };
     for (const auto& c : cases) {
         model->pointerMoved(c.point);
-        EXPECT_EQ(model->hovered(), c.paper);
-        EXPECT_EQ(model->hoveredBinder(), c.binder);
-        EXPECT_EQ(model->hoveringLamp(), c.lamp);
-        EXPECT_EQ(model->hoveringNote(), c.note);
+        EXPECT_EQ(model->pointer().hovered(), c.paper);
+        EXPECT_EQ(model->pointer().hoveredBinder(), c.binder);
+        EXPECT_EQ(model->pointer().hoveringLamp(), c.lamp);
+        EXPECT_EQ(model->pointer().hoveringNote(), c.note);
     }
     model->pointerMoved(onPaper);
     model->pointerMoved(std::nullopt);
-    EXPECT_FALSE(model->hovered()) << "leaving ends the hover";
+    EXPECT_FALSE(model->pointer().hovered()) << "leaving ends the hover";
 }
 
 TEST_F(CabinetModelTest, HoverLabels)
@@ -231,32 +231,32 @@ TEST_F(CabinetModelTest, HoverLabels)
     for (int i = 0; i < 7; ++i)
         addPaper(QStringLiteral("p%1.pdf").arg(i), seven);
     reload();
-    model->setDoors(DoorState::open);
+    model->doors().setState(DoorState::open);
 
-    model->setHoveringLamp(true);
+    model->pointer().setHoveringLamp(true);
     for (const auto& [lamp, text] : {std::pair{Lamp::amber, "Amber"}, {Lamp::daylight, "Daylight"}, {Lamp::rose, "Rose"},
                                      {Lamp::moonlight, "Moonlight"}}) {
         prefs.setLamp(lamp);
         EXPECT_EQ(model->hoverLabel(), (HoverLabel{QString::fromUtf8(text) + QStringLiteral(" light · click to change"), {280, 130}}));
     }
-    model->setHoveringLamp(false);
+    model->pointer().setHoveringLamp(false);
 
     const BinderShelf binders = BinderShelf::make(shelf().binders());
     for (const auto& [folder, text] : {std::pair{empty, "Empty · empty"}, {one, "One · 1 paper"}, {seven, "Seven · 7 papers"}}) {
-        model->setHoveredBinder(folder);
+        model->pointer().setHoveredBinder(folder);
         const QRectF spine = binders.slot(folder)->frame;
         EXPECT_EQ(model->hoverLabel(), (HoverLabel{QString::fromUtf8(text), {138 + spine.center().x(), 130 + spine.top() - 6}}));
     }
-    model->setHoveredBinder(std::nullopt);
+    model->pointer().setHoveredBinder(std::nullopt);
 
-    model->setHovered(paper);
+    model->pointer().setHovered(paper);
     const QRectF card = ShelfLayout::shelves(shelf().files()).card(paper)->frame;
     EXPECT_EQ(model->hoverLabel(), (HoverLabel{QStringLiteral("passport.pdf"), {138 + card.center().x(), 130 + card.top() - 8}}));
 
-    model->setHovered(QStringLiteral("/nowhere.pdf"));
+    model->pointer().setHovered(QStringLiteral("/nowhere.pdf"));
     EXPECT_FALSE(model->hoverLabel()) << "a paper without a card has no label";
-    model->setDoors(DoorState::closed);
-    model->setHovered(paper);
+    model->doors().setState(DoorState::closed);
+    model->pointer().setHovered(paper);
     EXPECT_FALSE(model->hoverLabel()) << "nothing while the doors are closed";
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "cabinet/model/CabinetActions.h"
+#include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/CabinetPointer.h"
 #include "cabinet/model/ManualModelClock.h"
+#include "cabinet/model/PlantMotion.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "platform/Workspace.h"
