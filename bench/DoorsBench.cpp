@@ -1,9 +1,9 @@
-#include "cabinet/Geometry.h"
-#include "cabinet/LeftDoorFront.h"
-#include "cabinet/LeftDoorInside.h"
-#include "cabinet/RightDoorFront.h"
-#include "cabinet/RightDoorInside.h"
-#include "cabinet/SwingDoor.h"
+#include "cabinet/views/View.h"
+#include "cabinet/views/door/LeftDoorFront.h"
+#include "cabinet/views/door/LeftDoorInside.h"
+#include "cabinet/views/door/RightDoorFront.h"
+#include "cabinet/views/door/RightDoorInside.h"
+#include "cabinet/views/door/SwingDoor.h"
 #include "draw/Canvas.h"
 
 #include <QGuiApplication>

@@ -9,10 +9,15 @@ function(tavelin_target_defaults target)
   endif()
 endfunction()
 
-# One static library per area of src/: every .cpp of the folder is part of it.
+# One static library per area of src/: every .cpp of the folder is part of it, and with RECURSE
+# those of its sub-folders too (groups of one library, not layers of their own).
 function(tavelin_area_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "RECURSE" "" "LINKS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   add_library(${name} STATIC ${sources})
   tavelin_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})

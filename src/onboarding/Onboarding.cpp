@@ -1,7 +1,9 @@
 #include "onboarding/Onboarding.h"
 
 #include "app/Paths.h"
-#include "cabinet/CabinetModel.h"
+#include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetDrops.h"
+#include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "platform/Workspace.h"
@@ -27,7 +29,7 @@ void begin(CabinetModel& model)
     Prefs& prefs = model.prefs();
     if (prefs.firstRunDone()) {
         if (!prefs.firstDropDone())
-            model.setPrompt(dropPrompt());
+            model.bubbles().setPrompt(dropPrompt());
         return;
     }
     prefs.setFirstRunDone(true);
@@ -36,7 +38,7 @@ void begin(CabinetModel& model)
     model.clock().after(doorsCloseAfter, &model, [&model] {
         model.closeDoors();
         if (!model.prefs().firstDropDone())
-            model.setPrompt(dropPrompt());
+            model.bubbles().setPrompt(dropPrompt());
     });
 }
 
@@ -46,7 +48,7 @@ void didPutAway(const QStringList& placed, CabinetModel& model)
     if (prefs.firstDropDone() || placed.isEmpty())
         return;
     prefs.setFirstDropDone(true);
-    model.setPrompt(std::nullopt);
+    model.bubbles().setPrompt(std::nullopt);
     model.workspace().reveal(placed.first());
     model.say(QStringLiteral("Put away in ") + Paths::friendly(model.shelf().folder())
                   + QStringLiteral(". Drag it back out whenever a form asks for it."),
@@ -60,13 +62,13 @@ void didPutAway(const QStringList& placed, CabinetModel& model)
         return;
     model.clock().after(lockerOfferAfter, &model, [&model, offerIsDue] {
         if (offerIsDue())
-            model.setPrompt(lockerOffer());
+            model.bubbles().setPrompt(lockerOffer());
     });
 }
 
 void watch(CabinetModel& model)
 {
-    QObject::connect(&model, &CabinetModel::putAwayOnCabinet, &model,
+    QObject::connect(&model.drops(), &CabinetDrops::putAwayOnCabinet, &model,
                      [&model](const QStringList& placed) { didPutAway(placed, model); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cabinet/Bubble.h"
+#include "cabinet/model/Bubble.h"
 
 #include <QStringList>
 

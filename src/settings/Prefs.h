@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cabinet/Finish.h"
-#include "cabinet/Lamp.h"
-#include "cabinet/PlantKind.h"
 #include "settings/CabinetSize.h"
+#include "settings/Finish.h"
+#include "settings/Lamp.h"
 #include "settings/Lighting.h"
+#include "settings/PlantKind.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "onboarding/Onboarding.h"
 
-#include "../cabinet/ModelFixture.h"
+#include "../cabinet/model/ModelFixture.h"
 #include "ScopedEnv.h"
 
 namespace {
@@ -16,7 +16,7 @@ protected:
         finish(model->receive(Incoming::Files{files, {}}, false, DropTarget::cabinet()));
     }
 
-    bool showsDropPrompt() const { return model->prompt() == Onboarding::dropPrompt(); }
+    bool showsDropPrompt() const { return model->bubbles().prompt() == Onboarding::dropPrompt(); }
 };
 
 TEST_F(OnboardingTest, TheDropPromptIsOneBubbleWithoutButtons)
@@ -36,17 +36,17 @@ TEST_F(OnboardingTest, TheFirstRunOpensAndClosesTheDoorsThenAsks)
 {
     Onboarding::begin(*model);
     EXPECT_TRUE(prefs.firstRunDone());
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
 
     clock->advance(0.875);
-    EXPECT_EQ(model->doors(), DoorState::closed);
+    EXPECT_EQ(model->doors().state(), DoorState::closed);
     clock->advance(0.125);
-    EXPECT_EQ(model->doors(), DoorState::open) << "open at 0.9 s";
+    EXPECT_EQ(model->doors().state(), DoorState::open) << "open at 0.9 s";
     clock->advance(2.125);
-    EXPECT_EQ(model->doors(), DoorState::open);
-    EXPECT_FALSE(model->prompt());
+    EXPECT_EQ(model->doors().state(), DoorState::open);
+    EXPECT_FALSE(model->bubbles().prompt());
     clock->advance(0.125);
-    EXPECT_EQ(model->doors(), DoorState::closed) << "closed at 3.2 s";
+    EXPECT_EQ(model->doors().state(), DoorState::closed) << "closed at 3.2 s";
     EXPECT_TRUE(showsDropPrompt());
 }
 
@@ -57,8 +57,8 @@ TEST_F(OnboardingTest, ADropDuringTheFirstRunMeansNoPrompt)
     clock->advance(1);
     dropOnCabinet({onDesk(QStringLiteral("early.pdf"))});
     clock->advance(2.5);
-    EXPECT_EQ(model->doors(), DoorState::closed) << "the doors still close";
-    EXPECT_FALSE(model->prompt());
+    EXPECT_EQ(model->doors().state(), DoorState::closed) << "the doors still close";
+    EXPECT_FALSE(model->bubbles().prompt());
 }
 
 TEST_F(OnboardingTest, LaterLaunchesAskAtOnceUntilTheFirstDrop)
@@ -69,9 +69,9 @@ TEST_F(OnboardingTest, LaterLaunchesAskAtOnceUntilTheFirstDrop)
     EXPECT_EQ(clock->pending(), 0) << "the doors do not move";
 
     prefs.setFirstDropDone(true);
-    model->setPrompt(std::nullopt);
+    model->bubbles().setPrompt(std::nullopt);
     Onboarding::begin(*model);
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
 }
 
 TEST_F(OnboardingTest, OnlyADropOnTheCabinetItselfCounts)
@@ -89,10 +89,10 @@ TEST_F(OnboardingTest, OnlyADropOnTheCabinetItselfCounts)
 
     dropOnCabinet({onDesk(QStringLiteral("a.pdf")), onDesk(QStringLiteral("b.pdf")), onDesk(QStringLiteral("c.pdf"))});
     EXPECT_TRUE(prefs.firstDropDone());
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
     EXPECT_EQ(workspace.revealed, QStringList{papers() + QStringLiteral("/a.pdf")}) << "the first paper only";
-    ASSERT_TRUE(model->message());
-    EXPECT_TRUE(model->message()->text.startsWith(QStringLiteral("Put away in ")));
+    ASSERT_TRUE(model->bubbles().message());
+    EXPECT_TRUE(model->bubbles().message()->text.startsWith(QStringLiteral("Put away in ")));
 
     dropOnCabinet({onDesk(QStringLiteral("d.pdf"))});
     EXPECT_EQ(workspace.revealed.size(), 1) << "answered once";
@@ -108,13 +108,13 @@ TEST_F(OnboardingTest, TheFirstPutAwaySaysWhereItWent)
 
     finish(model->receive(Incoming::Text{QStringLiteral("flight AB123")}, false, DropTarget::cabinet()));
 
-    ASSERT_TRUE(model->message());
-    EXPECT_EQ(model->message()->text, QStringLiteral("Put away in ~/Tavelin. Drag it back out whenever a form asks for it."))
+    ASSERT_TRUE(model->bubbles().message());
+    EXPECT_EQ(model->bubbles().message()->text, QStringLiteral("Put away in ~/Tavelin. Drag it back out whenever a form asks for it."))
         << "it replaces “Saved as”";
     clock->advance(5.75);
-    EXPECT_TRUE(model->message());
+    EXPECT_TRUE(model->bubbles().message());
     clock->advance(0.25);
-    EXPECT_FALSE(model->message()) << "6 seconds";
+    EXPECT_FALSE(model->bubbles().message()) << "6 seconds";
 }
 
 TEST_F(OnboardingTest, TheLockerIsOfferedAfterTheFirstPutAway)
@@ -122,17 +122,17 @@ TEST_F(OnboardingTest, TheLockerIsOfferedAfterTheFirstPutAway)
     prefs.setFirstRunDone(true);
     Onboarding::begin(*model);
     dropOnCabinet({onDesk(QStringLiteral("passport.pdf"))});
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
 
     clock->advance(6.375);
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
     clock->advance(0.125);
-    ASSERT_TRUE(model->prompt()) << "offered 6.4 s later";
-    EXPECT_EQ(model->prompt()->actions.first().id, QStringLiteral("setUpLocker"));
+    ASSERT_TRUE(model->bubbles().prompt()) << "offered 6.4 s later";
+    EXPECT_EQ(model->bubbles().prompt()->actions.first().id, QStringLiteral("setUpLocker"));
     EXPECT_FALSE(prefs.lockerOfferDone()) << "showing the offer does not answer it";
 
     model->bubbleAction(QStringLiteral("later"));
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
     EXPECT_TRUE(prefs.lockerOfferDone());
     EXPECT_TRUE(actions->requests.isEmpty()) << "no window";
 }
@@ -144,7 +144,7 @@ TEST_F(OnboardingTest, NoOfferForALockerThatIsSetUpOrGetsSetUpMeanwhile)
     Onboarding::watch(*model);
     dropOnCabinet({onDesk(QStringLiteral("one.pdf"))});
     EXPECT_EQ(workspace.revealed.size(), 1) << "the paper is still shown";
-    EXPECT_TRUE(model->message());
+    EXPECT_TRUE(model->bubbles().message());
     EXPECT_EQ(clock->pending(), 2) << "the message's timer and the plant's rest: no offer waits";
 
     prefs.setFirstDropDone(false);
@@ -153,7 +153,7 @@ TEST_F(OnboardingTest, NoOfferForALockerThatIsSetUpOrGetsSetUpMeanwhile)
     dropOnCabinet({onDesk(QStringLiteral("two.pdf"))});
     locker().setState(Locker::State::locked);
     clock->advance(7);
-    EXPECT_FALSE(model->prompt());
+    EXPECT_FALSE(model->bubbles().prompt());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "../ModelFixture.h"
+#include "../model/ModelFixture.h"
 
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
@@ -85,20 +85,20 @@ TEST_F(CabinetRealLockerTest, FilesGoIntoTheVolumeAndClosingTheDoorsLocksIt)
     finish(model->receive(Incoming::Files{{passport}, {}}, false, DropTarget::locker()));
     EXPECT_FALSE(QFileInfo::exists(passport));
     EXPECT_EQ(Scratch::read(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf")), "secret");
-    EXPECT_EQ(model->message()->text, CabinetModel::lockerNote);
+    EXPECT_EQ(model->bubbles().message()->text, CabinetDrops::lockerNote);
     EXPECT_EQ(locker().store().files().size(), 1);
 
-    model->setSelected(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf"));
+    model->pointer().setSelected(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf"));
     model->closeDoors();
     ASSERT_TRUE(waitForState(State::locked));
     EXPECT_FALSE(Locker::isMounted());
-    EXPECT_FALSE(model->selected());
+    EXPECT_FALSE(model->pointer().selected());
     EXPECT_FALSE(Scratch::names(LockerPlaces::mountPoint()).contains(QStringLiteral("passport.pdf"))) << "nothing in the clear";
 
     const QString visa = scratch.write(QStringLiteral("Desk/visa.pdf"));
     finish(model->receive(Incoming::Files{{visa}, {}}, false, DropTarget::locker()));
     EXPECT_TRUE(QFileInfo::exists(visa)) << "a drop after locking stays where it was";
-    EXPECT_EQ(model->message()->text, CabinetModel::lockerNotOpen);
+    EXPECT_EQ(model->bubbles().message()->text, CabinetDrops::lockerNotOpen);
 }
 
 TEST_F(CabinetRealLockerTest, ClosingTheDoorsWhileItOpensLocksItOnceOpen)

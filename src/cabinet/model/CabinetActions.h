@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The windows and raising that the cabinet model, the menus and the interaction view ask of the
+// application shell. The shell is the only implementation; the model holds it through a QPointer
+// and drops its requests once the shell is gone.
+class CabinetActions : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The locker set-up window, or an already set-up locker opened.
+    virtual void showLockerSetup() = 0;
+    // The papers browser at a binder's folder or a paper; at its top with none.
+    virtual void showBrowser(const std::optional<QString>& path) = 0;
+    virtual void showNoteEditor() = 0;
+    // The feedback window; source names what asked ("menu", "settings", "ask").
+    virtual void showFeedback(const QString& source) = 0;
+    // The recovery-key window with the reason shown above its field.
+    virtual void showRecoveryEntry(const std::optional<QString>& reason) = 0;
+    virtual void showSettings() = 0;
+    // The cabinet raised above the windows for a while.
+    virtual void showCabinet() = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cabinet/views/door/DoorFace.h"
+
+#include <QTransform>
+
+// A door that turns in 3D about its hinge edge: the front while the angle is below 90 degrees,
+// from 90 on the inside, mirrored so that it reads the right way round once the door is open.
+// The faces are painted flat (and kept) and drawn through the perspective transform.
+struct SwingDoor {
+    enum class Hinge { leading, trailing };
+
+    double angle = 0;
+    Hinge hinge = Hinge::leading;
+    double perspective = 0.45;
+    DoorFace front;
+    DoorFace inside;
+    QSizeF size;
+
+    static bool showsInside(double angle) { return angle >= 90; }
+
+    // Where the face shown at `angle` lands in the door's frame.
+    QTransform faceTransform() const;
+    void paint(Canvas& canvas) const;
+};
