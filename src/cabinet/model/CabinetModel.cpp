@@ -58,7 +58,7 @@ CabinetModel::CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std:
         say(QStringLiteral("The locker didn't open. ") + reason, LockerCompartment::failureSeconds);
     });
     // The locker closed on its own: its papers are gone from hover, selection and preview.
-    connect(&locker(), &Locker::notice, this, [this](const QString& sentence) {
+    connect(&compartment_->locker(), &Locker::notice, this, [this](const QString& sentence) {
         forgetLockerSelection();
         say(sentence, LockerCompartment::noticeSeconds);
     });
