@@ -139,7 +139,7 @@ TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
         file.close();
         locker().store().reload(false);
         ASSERT_EQ(locker().store().files().size(), 1);
-        model->setSelected(paper);
+        model->pointer().setSelected(paper);
 
         awaitTask(locker().checkVolume());
         EXPECT_EQ(locker().state(), State::unlocked) << "a volume that answers stays open";
@@ -152,9 +152,9 @@ TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
         ASSERT_TRUE(waitForState(State::locked));
         EXPECT_FALSE(Locker::isMounted()) << "the dead mount is still in /proc/self/mountinfo";
         EXPECT_TRUE(locker().store().files().isEmpty());
-        ASSERT_TRUE(model->message());
-        EXPECT_EQ(model->message()->text, QStringLiteral("The locker closed because its volume stopped answering."));
-        EXPECT_FALSE(model->selected());
+        ASSERT_TRUE(model->bubbles().message());
+        EXPECT_EQ(model->bubbles().message()->text, QStringLiteral("The locker closed because its volume stopped answering."));
+        EXPECT_FALSE(model->pointer().selected());
 
         model->click(Hit::of(Hit::Kind::locker), 1);
         ASSERT_TRUE(waitForState(State::unlocked));
