@@ -4,8 +4,11 @@ function(tavelin_target_defaults target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   if(TAVELIN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # GCC's "undefined" leaves out float-to-integer overflow: it is asked for by name. Undefined
+    # behaviour ends the test instead of only printing a line a passing test would hide.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+                           -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
   endif()
 endfunction()
 
