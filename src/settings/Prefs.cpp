@@ -67,11 +67,19 @@ bool readBool(const QVariant& value)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
+// Seconds since 1970 within the years 1 to 9999, which hold every date Tavelin writes. The range
+// is checked on the double: converting a number beyond it (1e303, infinity, NaN) to an integer is
+// undefined.
 std::optional<QDateTime> readDate(const QVariant& value)
 {
     if (!isNumber(value))
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble() * 1000.0), Qt::UTC);
+    constexpr double firstSecond = -62135596800.0; // 0001-01-01T00:00:00Z
+    constexpr double lastSecond = 253402300800.0;  // 10000-01-01T00:00:00Z
+    const double seconds = value.toDouble();
+    if (!(seconds >= firstSecond && seconds < lastSecond))
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
 }
 
 int readIdleMinutes(const QVariant& value)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -117,15 +118,48 @@ TEST(Prefs, MalformedValuesLoadTheirDefaults)
     }
 }
 
+// Numbers no date can hold (seconds outside the years 1 to 9999) are absent like any other
+// malformed date, never converted.
 TEST(Prefs, MalformedDatesAreReplacedByTheTimeOfLoading)
 {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
-    auto store = storeWith({{QStringLiteral("lastSeen"), QStringLiteral("yesterday")}, {QStringLiteral("firstUsed"), true}});
-    Prefs prefs(store);
-    EXPECT_GE(prefs.lastSeen(), before);
-    EXPECT_GE(prefs.firstUsed(), before);
-    EXPECT_EQ(store->value(QStringLiteral("lastSeen")).typeId(), QMetaType::Double);
-    EXPECT_EQ(store->value(QStringLiteral("firstUsed")).typeId(), QMetaType::Double);
+    const QVariant malformed[] = {
+        QStringLiteral("yesterday"),
+        true,
+        1e303,
+        -1e303,
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<qlonglong>::max(),
+        std::numeric_limits<qlonglong>::min(),
+        std::numeric_limits<qulonglong>::max(),
+        253402300800.0,  // 10000-01-01
+        -62135596800.5, // just before 0001-01-01
+    };
+    for (const QVariant& value : malformed) {
+        const std::string label = value.toString().toStdString();
+        const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+        auto store = storeWith({{QStringLiteral("lastSeen"), value}, {QStringLiteral("firstUsed"), value}});
+        Prefs prefs(store);
+        EXPECT_GE(prefs.lastSeen(), before) << label;
+        EXPECT_GE(prefs.firstUsed(), before) << label;
+        for (const char* key : {"lastSeen", "firstUsed"}) {
+            const QVariant stored = store->value(QString::fromLatin1(key));
+            EXPECT_EQ(stored.typeId(), QMetaType::Double) << key << " " << label;
+            EXPECT_GE(stored.toDouble(), before.toMSecsSinceEpoch() / 1000.0) << key << " " << label << ": not replaced";
+        }
+    }
+}
+
+TEST(Prefs, DatesAtTheEdgesOfTheYearsOneTo9999Load)
+{
+    for (const double seconds : {-62135596800.0, 253402300799.0}) {
+        auto store = storeWith({{QStringLiteral("lastSeen"), seconds}, {QStringLiteral("firstUsed"), seconds}});
+        Prefs prefs(store);
+        EXPECT_EQ(prefs.lastSeen(), QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC)) << seconds;
+        EXPECT_EQ(prefs.firstUsed(), QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC)) << seconds;
+        EXPECT_TRUE(store->writes.isEmpty()) << seconds;
+    }
 }
 
 TEST(Prefs, AssignmentsAlwaysWriteButNotifyOnlyOnChange)
