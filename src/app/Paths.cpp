@@ -1,6 +1,7 @@
 #include "app/Paths.h"
 
 #include "BuildConfig.h"
+#include "platform/FilePath.h"
 #include "platform/JsonDefaultsStore.h"
 
 #include <QDir>
@@ -24,11 +25,6 @@ std::optional<QString> realPath(const QString& path)
     if (::realpath(QFile::encodeName(path).constData(), buffer) == nullptr)
         return std::nullopt;
     return QFile::decodeName(buffer);
-}
-
-QString join(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 } // namespace
@@ -57,7 +53,7 @@ QString resolved(const QString& path)
     }
     QString result = real.value_or(current);
     for (const QString& component : tail)
-        result = join(result, component);
+        result = FilePath::join(result, component);
     return result;
 }
 
@@ -75,15 +71,15 @@ QString friendly(const QString& path)
 
 QString tavelinFolder(const Root& root)
 {
-    return resolved(join(root.value_or(QDir::homePath()), QStringLiteral("Tavelin")));
+    return resolved(FilePath::join(root.value_or(QDir::homePath()), QStringLiteral("Tavelin")));
 }
 
 QString support(const Root& root)
 {
     if (root)
-        return resolved(join(*root, QStringLiteral("Application Support/Tavelin")));
+        return resolved(FilePath::join(*root, QStringLiteral("Application Support/Tavelin")));
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return resolved(join(data, QStringLiteral("Tavelin")));
+    return resolved(FilePath::join(data, QStringLiteral("Tavelin")));
 }
 
 void makeSupport(const Root& root)
@@ -116,7 +112,7 @@ QString defaultsPath(const Root& root)
 {
     const QString appId = QString::fromLatin1(BuildConfig::appId);
     if (root)
-        return join(*root, QStringLiteral("Preferences/") + appId + QStringLiteral(".dev.json"));
+        return FilePath::join(*root, QStringLiteral("Preferences/") + appId + QStringLiteral(".dev.json"));
     return JsonDefaultsStore::standardPath(appId);
 }
 

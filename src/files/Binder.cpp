@@ -19,7 +19,8 @@ constexpr qint64 maxColorFile = 4096;
 
 QColor Binder::tint() const
 {
-    const int index = ((color % 8) + 8) % 8;
+    const int colors = int(palette.size());
+    const int index = ((color % colors) + colors) % colors;
     return hexColor(palette[std::size_t(index)]);
 }
 

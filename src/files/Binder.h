@@ -25,6 +25,8 @@ struct Binder {
     };
 
     static constexpr const char* colorFile = ".binder";
+    // The most binders the top shelf holds: making another is refused and the shelf shows no more.
+    static constexpr int shelfLimit = 8;
     static constexpr std::array<quint32, 8> palette{0x6F8FA6, 0xC9A15B, 0x7E9C82, 0xB9735A,
                                                     0x9A5F6F, 0x5E8A8F, 0x8C7BA6, 0xA98458};
     static constexpr std::array<const char*, 8> paletteNames{"Blue", "Mustard", "Green", "Terracotta",

@@ -77,12 +77,13 @@ void seedStarters(const QString& papersFolder)
 
 int nextColor(const QList<Binder>& binders)
 {
-    for (int color = 0; color < 8; ++color) {
+    const int colors = int(Binder::palette.size());
+    for (int color = 0; color < colors; ++color) {
         const bool used = std::any_of(binders.cbegin(), binders.cend(), [color](const Binder& b) { return b.color == color; });
         if (!used)
             return color;
     }
-    return int(binders.size() % 8);
+    return int(binders.size() % colors);
 }
 
 QString validName(const QString& name, const QString& folder, const std::optional<QString>& replacing)
@@ -100,8 +101,8 @@ QString validName(const QString& name, const QString& folder, const std::optiona
 
 QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing)
 {
-    if (existing.size() >= maxBinders)
-        throw Failure(QStringLiteral("The top shelf holds ") + QString::number(maxBinders) + QStringLiteral(" binders."));
+    if (existing.size() >= Binder::shelfLimit)
+        throw Failure(QStringLiteral("The top shelf holds ") + QString::number(Binder::shelfLimit) + QStringLiteral(" binders."));
     const QString folder = FileName::join(papersFolder, validName(name, papersFolder));
     if (const FileOps::Failure failure = FileOps::makeFolder(folder))
         fail(*failure);

@@ -18,9 +18,6 @@ public:
     QString message;
 };
 
-// The most binders the top shelf holds.
-constexpr int maxBinders = 8;
-
 // Writes (replaces whole) a folder's colour file: {"color":n}, compact.
 void writeColor(int color, const QString& folder);
 

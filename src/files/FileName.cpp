@@ -32,11 +32,6 @@ QString parent(const QString& path)
     return cut <= 0 ? QStringLiteral("/") : clean.left(cut);
 }
 
-QString join(const QString& folder, const QString& name)
-{
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
-}
-
 QString extension(const QString& name)
 {
     const qsizetype dot = extensionDot(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FilePath.h"
+
 #include <QString>
 
 // The parts of a path and of a file name, by the same rules everywhere in filing.
@@ -14,7 +16,7 @@ QString last(const QString& path);
 // The path without its last component ("/" for an item at the top).
 QString parent(const QString& path);
 
-QString join(const QString& folder, const QString& name);
+using FilePath::join;
 
 // The part after the last dot, empty when there is none, when the dot ends the name or when it
 // only starts it: "archive.tar.gz" gives "gz", "README", "notes." and ".env" give nothing.

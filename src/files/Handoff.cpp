@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 #include <QUuid>
 
 namespace Handoff {
@@ -21,13 +20,6 @@ void removePrivate(const QString& path)
 
 } // namespace
 
-Schedule mainThreadTimer()
-{
-    return [](std::chrono::milliseconds delay, std::function<void()> job) {
-        QTimer::singleShot(delay, QCoreApplication::instance(), std::move(job));
-    };
-}
-
 std::optional<QString> folder()
 {
     const std::optional<QString> base = RuntimeFolder::base();
@@ -36,7 +28,7 @@ std::optional<QString> folder()
     return *base + u'/' + folderName;
 }
 
-std::optional<QString> copy(const QString& paper, const Schedule& schedule)
+std::optional<QString> copy(const QString& paper, ModelClock& clock)
 {
     const QString name = QFileInfo(QDir::cleanPath(paper)).fileName();
     if (name.isEmpty())
@@ -53,7 +45,8 @@ std::optional<QString> copy(const QString& paper, const Schedule& schedule)
         removePrivate(*holder);
         return std::nullopt;
     }
-    schedule(lifetime, [holder = *holder] { removePrivate(holder); });
+    const double seconds = std::chrono::duration<double>(lifetime).count();
+    clock.after(seconds, QCoreApplication::instance(), [holder = *holder] { removePrivate(holder); });
     return target;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "draw/ModelClock.h"
+
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 // Short-lived private copies of papers, handed to drags out of the locker so that the receiving
@@ -14,17 +15,14 @@ namespace Handoff {
 inline const QString folderName = QStringLiteral("Tavelin-Handoff");
 inline constexpr std::chrono::milliseconds lifetime = std::chrono::seconds(600);
 
-// Runs a job once after a delay, on the main thread.
-using Schedule = std::function<void(std::chrono::milliseconds delay, std::function<void()> job)>;
-Schedule mainThreadTimer();
-
 // The hand-out folder's path; none without a usable runtime folder. It need not exist.
 std::optional<QString> folder();
 
 // Copies a paper (a file or a whole folder) into a fresh private folder and schedules that
 // folder's removal after lifetime. None when the hand-out folder is not ours and private (a
 // link, someone else's, open to others) or the copy fails; then nothing of it is left behind.
-std::optional<QString> copy(const QString& paper, const Schedule& schedule = mainThreadTimer());
+// Main thread only: the removal waits on clock.
+std::optional<QString> copy(const QString& paper, ModelClock& clock = *ModelClock::coarse());
 
 // Removes the hand-out folder with every copy in it. Silent when it is missing; a folder that is
 // not ours and private is left alone.

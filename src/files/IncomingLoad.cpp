@@ -3,6 +3,7 @@
 #include "platform/ItemProvider.h"
 #include "platform/Pasteboard.h"
 #include "platform/ScratchFolder.h"
+#include "platform/WebUrl.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -14,12 +15,6 @@ namespace Incoming {
 namespace {
 
 using Providers = QList<std::shared_ptr<const ItemProvider>>;
-
-bool isWeb(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
 
 bool inheritsPrefix(const QMimeType& type, QStringView prefix)
 {
@@ -144,7 +139,7 @@ std::optional<Item> link(const Providers& providers)
         if (!provider->canLoadUrl())
             continue;
         const std::optional<QUrl> url = provider->loadUrl();
-        if (url && isWeb(*url))
+        if (url && WebUrl::isWeb(*url))
             return Link{*url, provider->suggestedName()};
     }
     return std::nullopt;

@@ -2,17 +2,12 @@
 
 #include "platform/Pasteboard.h"
 #include "platform/PngRecoder.h"
+#include "platform/WebUrl.h"
 
 #include <QMimeDatabase>
 
 namespace Incoming {
 namespace {
-
-bool isWeb(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
 
 // Bytes that a source labelled as a picture format must begin with; anything else is not taken
 // for a picture, so it is never written out under a picture's extension.
@@ -99,7 +94,7 @@ std::optional<Item> read(const Pasteboard& pasteboard)
 
     std::optional<QUrl> link;
     for (const QUrl& url : pasteboard.urls()) {
-        if (isWeb(url)) {
+        if (WebUrl::isWeb(url)) {
             link = url;
             break;
         }

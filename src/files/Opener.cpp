@@ -1,6 +1,7 @@
 #include "files/Opener.h"
 
 #include "platform/DesktopWorkspace.h"
+#include "platform/WebUrl.h"
 #include "platform/Webloc.h"
 
 #include <QDir>
@@ -45,12 +46,6 @@ bool couldRun(const QFileInfo& info)
         || isLauncherType(database.mimeTypeForFile(info, QMimeDatabase::MatchContent));
 }
 
-bool isWeb(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
-
 } // namespace
 
 bool isInLocker(const QString& path, const Paths::Root& root)
@@ -65,7 +60,7 @@ Action actionFor(const QString& path)
     const Action reveal{Action::Kind::reveal, QUrl(), path};
     if (info.suffix().compare(u"webloc", Qt::CaseInsensitive) == 0 && !info.isDir()) {
         const std::optional<QUrl> url = Webloc::read(path);
-        if (url && isWeb(*url))
+        if (url && WebUrl::isWeb(*url))
             return Action{Action::Kind::open, *url, QString()};
         return reveal;
     }

@@ -1,5 +1,6 @@
 #include "files/PromiseDelivery.h"
 
+#include "draw/ModelClock.h"
 #include "files/IncomingSave.h"
 #include "platform/FileOps.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
-#include <QTimer>
 #include <QUuid>
 #include <QtConcurrent>
 
@@ -98,7 +98,7 @@ PromiseDelivery::PromiseDelivery(QList<std::shared_ptr<PromiseReceiver>> receive
                 state->arrive(path);
         });
     }
-    QTimer::singleShot(deadline, QCoreApplication::instance(), [weak] {
+    ModelClock::system()->after(std::chrono::duration<double>(deadline).count(), QCoreApplication::instance(), [weak] {
         if (const std::shared_ptr<State> state = weak.lock())
             state->finish();
     });

@@ -3,7 +3,6 @@
 #include "files/Handoff.h"
 #include "locker/Locker.h"
 #include "locker/Ticker.h"
-#include "locker/TimerTicker.h"
 
 AutoLock::AutoLock(Locker& locker, SystemEvents& events, IdleLimit idleLimit, std::function<void()> didLock,
                    std::unique_ptr<Ticker> ticker, QObject* parent)
@@ -12,7 +11,7 @@ AutoLock::AutoLock(Locker& locker, SystemEvents& events, IdleLimit idleLimit, st
     , events_(&events)
     , idleLimit_(std::move(idleLimit))
     , didLock_(std::move(didLock))
-    , ticker_(ticker ? std::move(ticker) : std::make_unique<TimerTicker>())
+    , ticker_(ticker ? std::move(ticker) : std::make_unique<Ticker>())
 {
     // Direct: for aboutToSleep the system goes down once the observers have returned, so the
     // volume must be detached inside the call.

@@ -3,14 +3,13 @@
 #include "LockerConfig.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
+#include "platform/PlistPtr.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QtConcurrent>
-
-#include <plist/plist.h>
 
 #include <cstdlib>
 #include <memory>
@@ -36,10 +35,6 @@ std::optional<Override> currentOverride()
 }
 
 const QString wrongKeyMessage = QStringLiteral("That key didn't open the locker. Check your recovery key.");
-
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
 
 QString realPath(const QString& path)
 {
@@ -211,7 +206,7 @@ QStringList devicesIn(const QByteArray& info, const QString& bundle)
 {
     plist_t parsed = nullptr;
     plist_from_memory(info.constData(), uint32_t(info.size()), &parsed);
-    const std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree> root(parsed);
+    const PlistPtr root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return {};
     plist_t images = plist_dict_get_item(root.get(), "images");

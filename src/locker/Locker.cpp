@@ -7,7 +7,7 @@
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
 #include "locker/RecoveryKey.h"
-#include "locker/TimerTicker.h"
+#include "locker/Ticker.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -84,7 +84,7 @@ Locker::Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent)
     : QObject(parent)
     , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(), false, false))
     , watchdog_(std::make_unique<LockerWatchdog>())
-    , volumeBeat_(volumeBeat ? std::move(volumeBeat) : std::make_unique<TimerTicker>())
+    , volumeBeat_(volumeBeat ? std::move(volumeBeat) : std::make_unique<Ticker>())
 {
     state_ = bundleExists() ? State::locked : State::notSetUp;
     connect(store_.get(), &ShelfStore::revoked, this, [this] {
@@ -103,7 +103,7 @@ Locker::Locker(State preview, const QList<ShelfFile>& files, QObject* parent)
     , state_(preview)
     , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
     , watchdog_(std::make_unique<LockerWatchdog>())
-    , volumeBeat_(std::make_unique<TimerTicker>())
+    , volumeBeat_(std::make_unique<Ticker>())
 {
 }
 

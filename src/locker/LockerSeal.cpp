@@ -3,8 +3,7 @@
 #include "locker/LockerEnclave.h"
 #include "locker/P256Key.h"
 #include "locker/SealCipher.h"
-
-#include <plist/plist.h>
+#include "platform/PlistPtr.h"
 
 #include <cstdlib>
 #include <memory>
@@ -15,10 +14,6 @@ namespace {
 
 constexpr uint64_t version = 1;
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using Plist = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
 
 struct Contents {
     QByteArray enclaveKey;
@@ -55,7 +50,7 @@ Contents decode(const QByteArray& bytes)
         damaged();
     plist_t parsed = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const Plist root(parsed);
+    const PlistPtr root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         damaged();
     plist_t versionNode = plist_dict_get_item(root.get(), "version");
@@ -75,7 +70,7 @@ Contents decode(const QByteArray& bytes)
 
 QByteArray encode(const Contents& contents)
 {
-    const Plist root(plist_new_dict());
+    const PlistPtr root(plist_new_dict());
     plist_dict_set_item(root.get(), "version", plist_new_uint(version));
     plist_dict_set_item(root.get(), "enclaveKey", plist_new_data(contents.enclaveKey.constData(), uint64_t(contents.enclaveKey.size())));
     plist_dict_set_item(root.get(), "ephemeralKey",

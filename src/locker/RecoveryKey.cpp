@@ -1,10 +1,11 @@
 #include "locker/RecoveryKey.h"
 
+#include "draw/ModelClock.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QPointer>
-#include <QTimer>
 
 #include <openssl/rand.h>
 
@@ -89,7 +90,8 @@ void copy(const QString& key, QClipboard* clipboard, std::chrono::milliseconds c
         const QPointer<QMimeData> ours(data);
         clipboard->setMimeData(data, mode);
         const QPointer<QClipboard> board(clipboard);
-        QTimer::singleShot(clearAfter, clipboard, [board, mode, ours] { clearIfStillOurs(board, mode, ours); });
+        const double seconds = std::chrono::duration<double>(clearAfter).count();
+        ModelClock::system()->after(seconds, clipboard, [board, mode, ours] { clearIfStillOurs(board, mode, ours); });
         if (auto* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, clipboard, [board, mode, ours] {
                 clearIfStillOurs(board, mode, ours);

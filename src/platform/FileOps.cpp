@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/FilePath.h"
 #include "platform/ItemIdentity.h"
 
 #include <QFile>
@@ -37,10 +38,7 @@ QByteArray nameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-QByteArray join(const QByteArray& folder, const char* name)
-{
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
-}
+using FilePath::join;
 
 // A file descriptor closed when it goes.
 class Fd {

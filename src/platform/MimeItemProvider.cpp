@@ -2,6 +2,7 @@
 
 #include "platform/Pasteboard.h"
 #include "platform/PngRecoder.h"
+#include "platform/WebUrl.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -9,12 +10,6 @@
 #include <QMimeDatabase>
 
 namespace {
-
-bool isWeb(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"http" || scheme == u"https";
-}
 
 std::optional<QString> webFileName(const QUrl& url)
 {
@@ -68,7 +63,7 @@ QList<std::shared_ptr<const ItemProvider>> MimeItemProvider::fromMimeData(const 
 
     const QList<QUrl> urls = pasteboard.urls();
     for (const QUrl& url : urls) {
-        if (isWeb(url)) {
+        if (WebUrl::isWeb(url)) {
             provider->url_ = url;
             break;
         }
@@ -76,7 +71,7 @@ QList<std::shared_ptr<const ItemProvider>> MimeItemProvider::fromMimeData(const 
     if (!provider->url_ && !urls.isEmpty())
         provider->url_ = urls.first();
     provider->name_ = pasteboard.urlName();
-    if (!provider->name_ && provider->url_ && isWeb(*provider->url_))
+    if (!provider->name_ && provider->url_ && WebUrl::isWeb(*provider->url_))
         provider->name_ = webFileName(*provider->url_);
     provider->text_ = pasteboard.string();
 

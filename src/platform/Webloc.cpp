@@ -1,22 +1,11 @@
 #include "platform/Webloc.h"
 
+#include "platform/PlistPtr.h"
 #include "platform/RegularFile.h"
 
-#include <plist/plist.h>
-
 #include <cstdlib>
-#include <memory>
-#include <type_traits>
 
 namespace Webloc {
-namespace {
-
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
-
-} // namespace
 
 QByteArray encode(const QUrl& url)
 {

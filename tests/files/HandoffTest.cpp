@@ -1,5 +1,6 @@
 #include "Scratch.h"
 #include "ScopedEnv.h"
+#include "draw/ManualModelClock.h"
 #include "files/Handoff.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,13 @@ mode_t modeOf(const QString& path)
     return info.st_mode & 07777;
 }
 
-// Keeps the scheduled removals instead of waiting ten minutes for them.
-struct Jobs {
-    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> scheduled;
-    Handoff::Schedule schedule()
-    {
-        return [this](std::chrono::milliseconds delay, std::function<void()> job) { scheduled.emplace_back(delay, std::move(job)); };
-    }
-};
-
 class HandoffTest : public ::testing::Test {
 protected:
     Scratch runtime;
     Scratch papers;
     ScopedEnv env{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
-    Jobs jobs;
+    // Moved by hand instead of waiting ten minutes for the removals.
+    ManualModelClock clock;
 
     QString handoff() const { return runtime.path(QStringLiteral("Tavelin-Handoff")); }
 };
@@ -37,8 +30,9 @@ protected:
 TEST_F(HandoffTest, CopiesIntoPrivateFoldersAndRemovesThemAfterTenMinutes)
 {
     const QString paper = papers.write(QStringLiteral("Locker/tax 2024.pdf"), "secret numbers");
-    const auto first = Handoff::copy(paper, jobs.schedule());
-    const auto second = Handoff::copy(paper, jobs.schedule());
+    const auto first = Handoff::copy(paper, clock);
+    clock.advance(1);
+    const auto second = Handoff::copy(paper, clock);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     for (const QString& copy : {*first, *second}) {
@@ -53,30 +47,32 @@ TEST_F(HandoffTest, CopiesIntoPrivateFoldersAndRemovesThemAfterTenMinutes)
     EXPECT_EQ(modeOf(handoff()), 0700u);
     EXPECT_TRUE(QFileInfo::exists(paper)) << "the paper itself stays";
 
-    ASSERT_EQ(jobs.scheduled.size(), 2u);
-    EXPECT_EQ(jobs.scheduled[0].first, std::chrono::seconds(600));
-    jobs.scheduled[0].second();
+    ASSERT_EQ(clock.pending(), 2);
+    clock.advance(598);
+    EXPECT_TRUE(QFileInfo::exists(*first)) << "kept for ten minutes";
+    clock.advance(1);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(*first).absolutePath()));
     EXPECT_TRUE(QFileInfo::exists(*second)) << "each copy goes at its own time";
     Handoff::purge();
     EXPECT_FALSE(QFileInfo::exists(handoff()));
-    jobs.scheduled[1].second(); // a removal after a purge finds nothing and says nothing
+    clock.advance(1); // a removal after a purge finds nothing and says nothing
+    EXPECT_EQ(clock.pending(), 0);
 }
 
 TEST_F(HandoffTest, CopiesAWholeFolder)
 {
     papers.write(QStringLiteral("Project/a.txt"), "a");
     papers.write(QStringLiteral("Project/sub/b.txt"), "b");
-    const auto copy = Handoff::copy(papers.path(QStringLiteral("Project")), jobs.schedule());
+    const auto copy = Handoff::copy(papers.path(QStringLiteral("Project")), clock);
     ASSERT_TRUE(copy);
     EXPECT_EQ(Scratch::read(*copy + QStringLiteral("/sub/b.txt")), "b");
 }
 
 TEST_F(HandoffTest, AFailedCopyLeavesNothing)
 {
-    EXPECT_FALSE(Handoff::copy(papers.path(QStringLiteral("missing.pdf")), jobs.schedule()));
+    EXPECT_FALSE(Handoff::copy(papers.path(QStringLiteral("missing.pdf")), clock));
     EXPECT_TRUE(Scratch::names(handoff()).isEmpty());
-    EXPECT_TRUE(jobs.scheduled.empty());
+    EXPECT_EQ(clock.pending(), 0);
 }
 
 TEST_F(HandoffTest, PurgeOfAMissingFolderIsSilent)
@@ -92,7 +88,7 @@ TEST_F(HandoffTest, ASquattedFolderIsRefusedAndLeftAlone)
     Scratch elsewhere;
     const QString precious = elsewhere.write(QStringLiteral("precious.txt"), "keep");
     ASSERT_TRUE(QFile::link(elsewhere.path(), handoff()));
-    EXPECT_FALSE(Handoff::copy(paper, jobs.schedule()));
+    EXPECT_FALSE(Handoff::copy(paper, clock));
     Handoff::purge();
     EXPECT_EQ(Scratch::names(elsewhere.path()), QStringList{QStringLiteral("precious.txt")});
     EXPECT_TRUE(QFileInfo(handoff()).isSymLink());
@@ -101,12 +97,12 @@ TEST_F(HandoffTest, ASquattedFolderIsRefusedAndLeftAlone)
     runtime.folder(QStringLiteral("Tavelin-Handoff"));
     ::chmod(QFile::encodeName(handoff()).constData(), 0755);
     runtime.write(QStringLiteral("Tavelin-Handoff/left.txt"));
-    EXPECT_FALSE(Handoff::copy(paper, jobs.schedule())) << "a folder open to others";
+    EXPECT_FALSE(Handoff::copy(paper, clock)) << "a folder open to others";
     Handoff::purge();
     EXPECT_EQ(Scratch::names(handoff()), QStringList{QStringLiteral("left.txt")});
 
     const ScopedEnv unset("XDG_RUNTIME_DIR", std::nullopt);
-    EXPECT_FALSE(Handoff::copy(paper, jobs.schedule())) << "never the shared /tmp";
+    EXPECT_FALSE(Handoff::copy(paper, clock)) << "never the shared /tmp";
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 #include "platform/MountTable.h"
 #include "platform/OwnedFd.h"
 #include "platform/Pidfd.h"
-
-#include <plist/plist.h>
+#include "platform/PlistPtr.h"
 
 #include <cerrno>
 #include <climits>
@@ -149,10 +148,6 @@ void checkPassword(const std::string& verb, const std::string& password)
                           ToolFailure::refused);
 }
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using Plist = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
 
 } // namespace
 
@@ -241,7 +236,7 @@ void Volumes::detach(const std::string& path, bool force)
 
 std::string Volumes::infoPlist()
 {
-    Plist root(plist_new_dict());
+    PlistPtr root(plist_new_dict());
     plist_t images = plist_new_array();
     for (const MountTable::Mount& mount : MountTable::read()) {
         if (mount.type != gocryptfsType)

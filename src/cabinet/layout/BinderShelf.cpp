@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::array<double, BinderShelf::maxBinders> widths{24, 26, 22, 24, 22, 26, 24, 22};
-constexpr std::array<double, BinderShelf::maxBinders> heights{86, 98, 90, 80, 94, 84, 96, 82};
+constexpr std::array<double, Binder::shelfLimit> widths{24, 26, 22, 24, 22, 26, 24, 22};
+constexpr std::array<double, Binder::shelfLimit> heights{86, 98, 90, 80, 94, 84, 96, 82};
 constexpr double gap = 2;
 constexpr double rowEnd = 264;
 constexpr double shelfTop = 128;
@@ -23,7 +23,7 @@ constexpr double pileMinRoom = 96;
 BinderShelf BinderShelf::make(const QList<Binder>& binders)
 {
     BinderShelf shelf;
-    const qsizetype n = std::min<qsizetype>(binders.size(), maxBinders);
+    const qsizetype n = std::min<qsizetype>(binders.size(), Binder::shelfLimit);
     double total = n > 0 ? gap * double(n - 1) : 0;
     for (qsizetype i = 0; i < n; ++i)
         total += widths[i];

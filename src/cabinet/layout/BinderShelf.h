@@ -25,8 +25,6 @@ struct BinderShelf {
         friend bool operator==(const Slot&, const Slot&) = default;
     };
 
-    static constexpr int maxBinders = 8;
-
     QList<Slot> slots;
     std::optional<double> oldPapersScale;
 

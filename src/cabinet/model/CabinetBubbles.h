@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cabinet/model/Bubble.h"
-#include "cabinet/model/ModelClock.h"
+#include "draw/ModelClock.h"
 
 #include <QObject>
 

@@ -4,7 +4,7 @@
 #include "cabinet/model/DropTarget.h"
 #include "cabinet/model/Hit.h"
 #include "cabinet/model/HoverLabel.h"
-#include "cabinet/model/ModelClock.h"
+#include "draw/ModelClock.h"
 #include "files/IncomingItem.h"
 
 #include <QCoroTask>

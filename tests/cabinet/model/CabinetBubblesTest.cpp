@@ -1,5 +1,5 @@
 #include "cabinet/model/CabinetBubbles.h"
-#include "cabinet/model/ManualModelClock.h"
+#include "draw/ManualModelClock.h"
 
 #include <QSignalSpy>
 

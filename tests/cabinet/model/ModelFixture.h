@@ -6,7 +6,7 @@
 #include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
-#include "cabinet/model/ManualModelClock.h"
+#include "draw/ManualModelClock.h"
 #include "cabinet/model/PlantMotion.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"

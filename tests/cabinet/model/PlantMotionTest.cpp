@@ -1,4 +1,4 @@
-#include "cabinet/model/ManualModelClock.h"
+#include "draw/ManualModelClock.h"
 #include "cabinet/model/PlantMotion.h"
 
 #include <QSignalSpy>

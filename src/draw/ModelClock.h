@@ -9,7 +9,8 @@
 
 // The drawing's clock that can also wait: the cabinet model and the first-run hints read the time
 // from it (so the plant's sway start and the drawing share one scale) and run jobs later on the
-// main thread. Injected, so tests move time by hand instead of sleeping.
+// main thread, as do the locker's beats and the clean-up of handed-out copies. Injected, so tests
+// move time by hand instead of sleeping.
 class ModelClock : public Clock {
 public:
     // A pending job; dropping it cancels the job.
@@ -28,4 +29,7 @@ public:
 
     // The process's clock: SteadyClock's time and Qt's precise timers.
     static std::shared_ptr<ModelClock> system();
+    // The same time on very coarse timers: the system may move a job by up to a second to join it
+    // with other wake-ups. For checks that need no precision.
+    static std::shared_ptr<ModelClock> coarse();
 };

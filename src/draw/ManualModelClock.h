@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cabinet/model/ModelClock.h"
+#include "draw/ModelClock.h"
 
 #include <QtGlobal>
 

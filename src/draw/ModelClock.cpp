@@ -1,4 +1,4 @@
-#include "cabinet/model/ModelClock.h"
+#include "draw/ModelClock.h"
 
 #include "draw/SteadyClock.h"
 
@@ -12,10 +12,10 @@ namespace {
 
 class QtTimer final : public ModelClock::Timer {
 public:
-    QtTimer(double seconds, std::function<void()> job)
+    QtTimer(double seconds, Qt::TimerType type, std::function<void()> job)
     {
         timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setTimerType(type);
         QObject::connect(&timer_, &QTimer::timeout, std::move(job));
         const double ms = std::ceil(std::max(0.0, seconds) * 1000);
         timer_.start(int(std::min(ms, double(std::numeric_limits<int>::max()))));
@@ -27,15 +27,21 @@ private:
 
 class SystemClock final : public ModelClock {
 public:
+    explicit SystemClock(Qt::TimerType type)
+        : type_(type)
+    {
+    }
+
     double now() const override { return steady_.now(); }
 
     std::unique_ptr<Timer> start(double seconds, std::function<void()> job) override
     {
-        return std::make_unique<QtTimer>(seconds, std::move(job));
+        return std::make_unique<QtTimer>(seconds, type_, std::move(job));
     }
 
 private:
     SteadyClock steady_;
+    Qt::TimerType type_;
 };
 
 // Holds a fire-and-forget job's timer as a child of its context, so the job goes with the context.
@@ -62,6 +68,12 @@ void ModelClock::after(double seconds, QObject* context, std::function<void()> j
 
 std::shared_ptr<ModelClock> ModelClock::system()
 {
-    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>();
+    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>(Qt::PreciseTimer);
+    return clock;
+}
+
+std::shared_ptr<ModelClock> ModelClock::coarse()
+{
+    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>(Qt::VeryCoarseTimer);
     return clock;
 }
