@@ -41,12 +41,6 @@ bool onlyDisposableLeft(const QString& folder)
 
 } // namespace
 
-Failure::Failure(const QString& message)
-    : std::runtime_error(message.toStdString())
-    , message(message)
-{
-}
-
 void writeColor(int color, const QString& folder)
 {
     QSaveFile file(FileName::join(folder, colorFileName));
@@ -90,19 +84,21 @@ QString validName(const QString& name, const QString& folder, const std::optiona
 {
     const QString clean = cleaned(name);
     if (clean.isEmpty())
-        throw Failure(QStringLiteral("A binder needs a name."));
+        throw Failure(QStringLiteral("A binder needs a name."), Failure::Kind::refused);
     if (clean.startsWith(u'.'))
-        throw Failure(QStringLiteral("A name can't start with a dot."));
+        throw Failure(QStringLiteral("A name can't start with a dot."), Failure::Kind::refused);
     const QString path = FileName::join(folder, clean);
     if (FileOps::exists(path) && !(replacing && FileOps::sameItem(path, *replacing)))
-        throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."));
+        throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."),
+                      Failure::Kind::refused);
     return clean;
 }
 
 QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing)
 {
     if (existing.size() >= Binder::shelfLimit)
-        throw Failure(QStringLiteral("The top shelf holds ") + QString::number(Binder::shelfLimit) + QStringLiteral(" binders."));
+        throw Failure(QStringLiteral("The top shelf holds ") + QString::number(Binder::shelfLimit) + QStringLiteral(" binders."),
+                      Failure::Kind::refused);
     const QString folder = FileName::join(papersFolder, validName(name, papersFolder));
     if (const FileOps::Failure failure = FileOps::makeFolder(folder))
         fail(*failure);
@@ -119,7 +115,8 @@ QString rename(const Binder& binder, const QString& name)
     const QString target = FileName::join(parent, clean);
     if (const FileOps::Failure failure = FileOps::rename(binder.url, target)) {
         if (failure->isTaken())
-            throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."));
+            throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."),
+                      Failure::Kind::refused);
         fail(*failure);
     }
     return target;
@@ -154,9 +151,9 @@ QString renameFile(const QString& paper, const QString& name)
 {
     const QString clean = cleaned(name);
     if (clean.isEmpty())
-        throw Failure(QStringLiteral("A name can't be empty."));
+        throw Failure(QStringLiteral("A name can't be empty."), Failure::Kind::refused);
     if (clean.startsWith(u'.'))
-        throw Failure(QStringLiteral("A name can't start with a dot."));
+        throw Failure(QStringLiteral("A name can't start with a dot."), Failure::Kind::refused);
     const QString extension = editableExtension(paper);
     const QString full = extension.isEmpty() ? clean : clean + u'.' + extension;
     if (full == FileName::last(paper))
@@ -164,10 +161,10 @@ QString renameFile(const QString& paper, const QString& name)
     const QString target = FileName::join(FileName::parent(paper), full);
     const QString taken = QStringLiteral("There's already a paper called “") + full + QStringLiteral("” here.");
     if (FileOps::exists(target) && !FileOps::sameItem(target, paper))
-        throw Failure(taken);
+        throw Failure(taken, Failure::Kind::refused);
     if (const FileOps::Failure failure = FileOps::rename(paper, target)) {
         if (failure->isTaken())
-            throw Failure(taken);
+            throw Failure(taken, Failure::Kind::refused);
         fail(*failure);
     }
     return target;

@@ -1,21 +1,20 @@
 #pragma once
 
 #include "files/Binder.h"
+#include "platform/UserError.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 // Operations on binders and on paper names, synchronous, for start-up and the papers browser.
 // Each refusal or file-system failure is thrown as a Failure carrying the sentence to show.
 namespace BinderOps {
 
-class Failure : public std::runtime_error {
-public:
-    explicit Failure(const QString& message);
-    QString message;
+// A refusal (kind refused) or a failure of the file system (kind failed).
+struct Failure : UserError {
+    using UserError::UserError;
 };
 
 // Writes (replaces whole) a folder's colour file: {"color":n}, compact.

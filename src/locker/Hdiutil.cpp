@@ -83,10 +83,8 @@ QCoro::Task<QString> awaitOutcome(QFuture<Outcome> future)
 
 } // namespace
 
-Failure::Failure(QString message, bool wrongKey)
-    : message(std::move(message))
-    , wrongKey(wrongKey)
-    , utf8_(this->message.toUtf8())
+Failure::Failure(const QString& message, bool wrongKey)
+    : UserError(message, wrongKey ? Kind::wrongKey : Kind::failed)
 {
 }
 
@@ -195,10 +193,12 @@ void detachNow(const QString& path)
         runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), path});
         return;
     } catch (...) {
+        // Refused or not started: forced next.
     }
     try {
         runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), path, QStringLiteral("-force")});
     } catch (...) {
+        // Never throws: the caller is closing up and finds the volume in the mount table if it stayed.
     }
 }
 
@@ -232,6 +232,7 @@ QStringList attachedDevices(const QString& bundle)
     try {
         return devicesIn(runSync({QStringLiteral("info"), QStringLiteral("-plist")}).toUtf8(), bundle);
     } catch (...) {
+        // A tool that cannot list shows no devices; the caller has nothing to detach then.
         return {};
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserError.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -13,17 +15,10 @@
 // only. Every run has a deadline; a run that passes it is killed and fails.
 namespace Hdiutil {
 
-// The error of every tool command, and of a few short locker refusals: the user's sentence, and
-// whether the tool refused the password.
-struct Failure : std::exception {
-    Failure(QString message, bool wrongKey = false);
-    const char* what() const noexcept override { return utf8_.constData(); }
-
-    QString message;
-    bool wrongKey = false;
-
-private:
-    QByteArray utf8_;
+// The error of every tool command, and of nothing else: the user's sentence, of kind wrongKey
+// when the tool refused the password.
+struct Failure : UserError {
+    explicit Failure(const QString& message, bool wrongKey = false);
 };
 
 // The tool's file: LockerConfig::hdiutil, beside the running executable when it is a bare name.

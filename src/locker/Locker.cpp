@@ -39,7 +39,7 @@ QString passwordFor(const QString& typed)
 {
     const QString password = RecoveryKey::normalized(typed).value_or(typed.trimmed());
     if (!isOneLine(password))
-        throw Hdiutil::Failure(QStringLiteral("A recovery key is one line. Check it against where you saved it."));
+        throw UserError(QStringLiteral("A recovery key is one line. Check it against where you saved it."), UserError::Kind::refused);
     return password;
 }
 
@@ -51,7 +51,7 @@ void makePrivate(const QString& path)
 void makeMountPoint()
 {
     if (!QDir().mkpath(LockerPlaces::mountPoint()))
-        throw Hdiutil::Failure(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(LockerPlaces::mountPoint())));
+        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(LockerPlaces::mountPoint())));
 }
 
 void makeSupportFolder()
@@ -59,7 +59,7 @@ void makeSupportFolder()
     try {
         Paths::makeSupport();
     } catch (const std::exception&) {
-        throw Hdiutil::Failure(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(Paths::support())));
+        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(Paths::support())));
     }
 }
 
@@ -170,7 +170,7 @@ QCoro::Task<> Locker::unlock()
         co_await mount(opened->key);
     } catch (const Hdiutil::Failure& failure) {
         setState(State::locked);
-        if (failure.wrongKey)
+        if (failure.kind == UserError::Kind::wrongKey)
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::wrongKey);
         throw;
     } catch (...) {
@@ -184,6 +184,7 @@ QCoro::Task<> Locker::unlock()
         else if (opened->source == LockerKey::Source::seal)
             LockerKey::Keychain::remove();
     } catch (...) {
+        // The key stays where it was found, and opened the locker from there.
     }
     co_await finishOpening();
 }
@@ -200,8 +201,9 @@ QCoro::Task<> Locker::unlock(QString recoveryKey)
         attached = co_await mount(password);
     } catch (const Hdiutil::Failure& failure) {
         setState(State::locked);
-        if (failure.wrongKey)
-            throw Hdiutil::Failure(QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."), true);
+        if (failure.kind == UserError::Kind::wrongKey)
+            throw UserError(QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."),
+                            UserError::Kind::wrongKey);
         throw;
     } catch (...) {
         setState(State::locked);
@@ -212,6 +214,7 @@ QCoro::Task<> Locker::unlock(QString recoveryKey)
         try {
             LockerKey::save(password);
         } catch (...) {
+            // The locker is open; without a saved key the next opening asks for the recovery key.
         }
     }
     co_await finishOpening();
@@ -235,7 +238,7 @@ QCoro::Task<> Locker::create(QString recoveryKey)
     const QString password = passwordFor(recoveryKey);
     makeSupportFolder();
     if (bundleExists())
-        throw Hdiutil::Failure(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(LockerPlaces::bundle())));
+        throw UserError(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(LockerPlaces::bundle())));
     try {
         co_await Hdiutil::create(LockerPlaces::bundle(), password);
         makeMountPoint();
@@ -258,6 +261,7 @@ QCoro::Task<> Locker::unmount()
         co_await Hdiutil::detach(LockerPlaces::mountPoint(), false);
         co_return;
     } catch (...) {
+        // Busy for a moment, most likely: tried again below.
     }
     co_await QCoro::sleepFor(300ms);
     if (!isMounted())
@@ -266,6 +270,7 @@ QCoro::Task<> Locker::unmount()
         co_await Hdiutil::detach(LockerPlaces::mountPoint(), false);
         co_return;
     } catch (...) {
+        // Still busy: forced below.
     }
     if (!isMounted())
         co_return;
@@ -293,6 +298,7 @@ QCoro::Task<> Locker::lock()
     try {
         co_await unmount();
     } catch (...) {
+        // A volume that would not detach stays open: settleAfterLocking finds it mounted.
     }
     settleAfterLocking();
 }

@@ -54,8 +54,9 @@ public:
     // Opens with a typed recovery key and saves it, once it opened the image itself. What is
     // tried and saved is one and the same password: the canonical key when the text is a possible
     // recovery key, else the text without surrounding white space. A saved key or a typed text
-    // that is not one line (a line feed or a NUL) throws Hdiutil::Failure (a saved one
-    // NeedsRecoveryKey, damaged) before anything is tried.
+    // that is not one line (a line feed or a NUL) throws UserError, refused (a saved one
+    // NeedsRecoveryKey, damaged) before anything is tried; a key the image refuses throws
+    // UserError, wrongKey.
     QCoro::Task<> unlock(QString recoveryKey);
     // Makes a new image whose password is the recovery key, taken as unlock(recoveryKey) takes it;
     // a failure removes what it made.

@@ -1,6 +1,5 @@
 #include "locker/LockerKey.h"
 
-#include "locker/Hdiutil.h"
 #include "locker/LockerEnclave.h"
 #include "locker/LockerPlaces.h"
 #include "locker/LockerSeal.h"
@@ -96,12 +95,12 @@ std::optional<RegularFile::Contents> readSeal()
 } // namespace
 
 NeedsRecoveryKey::NeedsRecoveryKey(Why why)
-    : why(why)
-    , utf8_(message(why).toUtf8())
+    : UserError(sentence(why), Kind::needsRecoveryKey)
+    , why(why)
 {
 }
 
-QString NeedsRecoveryKey::message(Why why)
+QString NeedsRecoveryKey::sentence(Why why)
 {
     switch (why) {
     case Why::noKey:
@@ -159,13 +158,13 @@ void writeSeal(const QByteArray& bytes)
     try {
         Paths::makeSupport();
     } catch (const std::exception&) {
-        throw Hdiutil::Failure(QStringLiteral("Couldn't save the locker's key: the support folder can't be made."));
+        throw UserError(QStringLiteral("Couldn't save the locker's key: the support folder can't be made."));
     }
     const QString temporary = Paths::support() + QStringLiteral("/.Locker.seal-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     try {
         DurableFile::replace(LockerPlaces::seal(), temporary, bytes, 0600);
     } catch (const std::system_error& error) {
-        throw Hdiutil::Failure(QStringLiteral("Couldn't save the locker's key (%1).").arg(QString::fromStdString(error.code().message())));
+        throw UserError(QStringLiteral("Couldn't save the locker's key (%1).").arg(QString::fromStdString(error.code().message())));
     }
 }
 
@@ -209,12 +208,6 @@ void setAuthenticate(Authenticate authenticate)
 
 namespace Keychain {
 
-Failure::Failure(QString message)
-    : message(std::move(message))
-    , utf8_(this->message.toUtf8())
-{
-}
-
 SecretStore& store()
 {
     if (!state().store)
@@ -245,7 +238,7 @@ QString read()
         throw Failure(QStringLiteral("Keyring: ") + failure.message);
     }
     if (!key)
-        throw Failure(NeedsRecoveryKey::message(NeedsRecoveryKey::Why::noKey));
+        throw Failure(NeedsRecoveryKey::sentence(NeedsRecoveryKey::Why::noKey));
     return *key;
 }
 
@@ -263,6 +256,7 @@ void remove()
     try {
         store().clear(Paths::keychainService(), account);
     } catch (const SecretStore::Failure&) {
+        // Never fails: an item the keyring kept is replaced by the next save.
     }
 }
 

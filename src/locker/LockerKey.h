@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Paths.h"
+#include "platform/UserError.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -20,18 +21,13 @@ namespace LockerKey {
 enum class Source { seal, keychain };
 enum class Storage { sealed, keychain, none };
 
-// The recovery key must be typed, and why.
-struct NeedsRecoveryKey : std::exception {
+// The recovery key must be typed, and why; the message is the sentence for why.
+struct NeedsRecoveryKey : UserError {
     enum class Why { noKey, otherMac, damaged, wrongKey };
     explicit NeedsRecoveryKey(Why why);
-    static QString message(Why why);
-    QString message() const { return message(why); }
-    const char* what() const noexcept override { return utf8_.constData(); }
+    static QString sentence(Why why);
 
     Why why;
-
-private:
-    QByteArray utf8_;
 };
 
 struct Opened {
@@ -50,7 +46,7 @@ QCoro::Task<Opened> open(QString reason);
 void save(const QString& key);
 
 // Writes the seal file (mode 0600) through a hidden temporary file, flushed before the rename.
-// Throws Hdiutil::Failure.
+// Throws UserError.
 void writeSeal(const QByteArray& bytes);
 
 // Forgets the key everywhere; never fails.
@@ -76,13 +72,8 @@ namespace Keychain {
 inline const QString account = QStringLiteral("recovery-key");
 inline const QString label = QStringLiteral("Tavelin locker recovery key");
 
-struct Failure : std::exception {
-    explicit Failure(QString message);
-    const char* what() const noexcept override { return utf8_.constData(); }
-    QString message;
-
-private:
-    QByteArray utf8_;
+struct Failure : UserError {
+    using UserError::UserError;
 };
 
 bool exists();

@@ -1,8 +1,8 @@
 #include "locker/LockerSetupFlow.h"
 
 #include "locker/Locker.h"
-#include "locker/LockerError.h"
 #include "locker/RecoveryKey.h"
+#include "platform/UserError.h"
 
 #include <algorithm>
 
@@ -77,7 +77,7 @@ QCoro::Task<> LockerSetupFlow::make(QPointer<LockerSetupFlow> flow, QPointer<Loc
     std::exception_ptr error;
     try {
         if (!locker)
-            throw std::runtime_error("The locker is gone.");
+            throw UserError(QStringLiteral("The locker is gone."));
         QCoro::Task<> creating = locker->create(key);
         co_await creating;
     } catch (...) {
@@ -86,7 +86,7 @@ QCoro::Task<> LockerSetupFlow::make(QPointer<LockerSetupFlow> flow, QPointer<Loc
     if (!flow)
         co_return;
     if (error)
-        flow->setStep(Failed{LockerError::sentence(error)});
+        flow->setStep(Failed{UserError::sentenceOf(error)});
     else
         flow->setStep(Done{});
 }

@@ -92,9 +92,11 @@ void LockerWatchdog::detachLocker()
         try {
             Hdiutil::runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), device});
         } catch (...) {
+            // Refused or not started: forced next.
             try {
                 Hdiutil::runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), device, QStringLiteral("-force")});
             } catch (...) {
+                // Nobody is left to tell: the next device is tried all the same.
             }
         }
     }

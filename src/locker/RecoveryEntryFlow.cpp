@@ -1,7 +1,7 @@
 #include "locker/RecoveryEntryFlow.h"
 
 #include "locker/Locker.h"
-#include "locker/LockerError.h"
+#include "platform/UserError.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ QCoro::Task<> RecoveryEntryFlow::attempt(QPointer<RecoveryEntryFlow> flow, QPoin
     std::exception_ptr error;
     try {
         if (!locker)
-            throw std::runtime_error("There's no locker on this computer to open.");
+            throw UserError(QStringLiteral("There's no locker on this computer to open."));
         QCoro::Task<> opening = locker->unlock(typed);
         co_await opening;
     } catch (...) {
@@ -98,7 +98,7 @@ QCoro::Task<> RecoveryEntryFlow::attempt(QPointer<RecoveryEntryFlow> flow, QPoin
         co_return;
     flow->setWorking(false);
     if (error) {
-        flow->setError(LockerError::sentence(error));
+        flow->setError(UserError::sentenceOf(error));
         co_return;
     }
     flow->finish(locker && locker->state() == Locker::State::unlocked);

@@ -1,6 +1,7 @@
 #include "locker/RecoveryKey.h"
 
 #include "draw/ModelClock.h"
+#include "platform/UserError.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QPointer>
 
 #include <openssl/rand.h>
-
-#include <stdexcept>
 
 namespace RecoveryKey {
 namespace {
@@ -44,7 +43,7 @@ QString generate()
 {
     unsigned char bytes[symbols];
     if (RAND_bytes(bytes, symbols) != 1)
-        throw std::runtime_error("The system's random source failed: no recovery key was made.");
+        throw UserError(QStringLiteral("The system's random source failed: no recovery key was made."));
     QString text;
     for (unsigned char byte : bytes)
         text.append(alphabet.at(byte & 31));

@@ -1,6 +1,5 @@
 #include "locker/Unlock.h"
 
-#include "locker/Hdiutil.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -28,11 +27,11 @@ QCoro::Task<> awaitOutcome(QFuture<PamAuthenticator::Outcome> future)
     case PamAuthenticator::Outcome::cancelled:
         throw Cancelled();
     case PamAuthenticator::Outcome::failed:
-        throw Hdiutil::Failure(QStringLiteral("Your password wasn't accepted."));
+        throw UserError(QStringLiteral("Your password wasn't accepted."), UserError::Kind::refused);
     case PamAuthenticator::Outcome::unavailable:
         break;
     }
-    throw Hdiutil::Failure(QStringLiteral("This computer can't check it's you right now."));
+    throw UserError(QStringLiteral("This computer can't check it's you right now."));
 }
 
 } // namespace
@@ -89,6 +88,7 @@ bool isCancel(const std::exception_ptr& error)
     } catch (const Cancelled&) {
         return true;
     } catch (...) {
+        // Any other failure is no cancellation.
     }
     return false;
 }

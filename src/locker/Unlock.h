@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PamAuthenticator.h"
+#include "platform/UserError.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -18,8 +19,11 @@ namespace Unlock {
 inline const QString service = QStringLiteral("tavelin");
 
 // The user dismissed the prompt. Callers stay silent about it.
-struct Cancelled : std::exception {
-    const char* what() const noexcept override { return "cancelled"; }
+struct Cancelled : UserError {
+    Cancelled()
+        : UserError(QStringLiteral("cancelled"), Kind::cancelled)
+    {
+    }
 };
 
 // Answers one prompt of the conversation, with the reason the locker asked for ("open the
@@ -45,8 +49,8 @@ public:
 void setPrompter(std::shared_ptr<Prompter> prompter);
 std::shared_ptr<Prompter> prompter();
 
-// Throws Cancelled, or Hdiutil::Failure with the user's sentence when the check fails or cannot
-// be made. Only an explicit success of the modules returns.
+// Throws Cancelled, or UserError with the user's sentence when the check fails (kind refused) or
+// cannot be made. Only an explicit success of the modules returns.
 QCoro::Task<> authenticate(QString reason);
 
 // The same with a given service, user and conversation (tests).

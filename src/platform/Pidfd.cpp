@@ -40,6 +40,7 @@ bool awaitExit(int pidfd, std::optional<std::chrono::milliseconds> timeout)
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace Pidfd {
 
@@ -58,7 +59,7 @@ std::optional<unsigned long long> startTime(pid_t pid)
         if (index == 22) {
             try {
                 return std::stoull(field);
-            } catch (...) {
+            } catch (const std::logic_error&) { // not a number, or out of range
                 return std::nullopt;
             }
         }

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "platform/UserError.h"
+
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 // A store of secrets, each found by a service and an account name: the user's keyring through
 // the Secret Service, or a fake in tests. Calls block the calling thread.
 class SecretStore {
 public:
     // A call the store could not carry out; the message is the store's own sentence.
-    struct Failure : std::runtime_error {
-        explicit Failure(const QString& message)
-            : std::runtime_error(message.toStdString())
-            , message(message)
-        {
-        }
-        QString message;
+    struct Failure : UserError {
+        using UserError::UserError;
     };
 
     virtual ~SecretStore() = default;

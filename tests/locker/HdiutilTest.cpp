@@ -91,7 +91,7 @@ TEST(Hdiutil, ANonZeroExitThrowsTheFilteredMessage)
     const auto failure = failureOf([] { awaitTask(Hdiutil::detach(mountPoint, false)); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, QStringLiteral("detach failed - Resource busy"));
-    EXPECT_FALSE(failure->wrongKey);
+    EXPECT_NE(failure->kind, UserError::Kind::wrongKey);
 }
 
 TEST(Hdiutil, OnlyAnAttachTurnsAuthenticationIntoTheWrongKey)
@@ -101,13 +101,13 @@ TEST(Hdiutil, OnlyAnAttachTurnsAuthenticationIntoTheWrongKey)
         Hdiutil::ScopedTool scoped(fake.path());
         const auto attach = failureOf([] { awaitTask(Hdiutil::attach(bundle, mountPoint, key)); });
         ASSERT_TRUE(attach) << error;
-        EXPECT_TRUE(attach->wrongKey);
+        EXPECT_EQ(attach->kind, UserError::Kind::wrongKey);
         EXPECT_EQ(attach->message, QStringLiteral("That key didn't open the locker. Check your recovery key."));
         const auto detach = failureOf([] { awaitTask(Hdiutil::detach(mountPoint, true)); });
         const auto create = failureOf([] { awaitTask(Hdiutil::create(bundle, key)); });
         ASSERT_TRUE(detach && create);
-        EXPECT_FALSE(detach->wrongKey);
-        EXPECT_FALSE(create->wrongKey);
+        EXPECT_NE(detach->kind, UserError::Kind::wrongKey);
+        EXPECT_NE(create->kind, UserError::Kind::wrongKey);
         EXPECT_TRUE(create->message.contains(QStringLiteral("uthentication"), Qt::CaseInsensitive));
     }
 }

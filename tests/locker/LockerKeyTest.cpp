@@ -79,7 +79,7 @@ TEST_F(LockerKeyTest, NoSealAndNoItemNeedsTheRecoveryKeyWithoutAPrompt)
     EXPECT_EQ(whyOpenFails(), Why::noKey);
     EXPECT_TRUE(reasons.isEmpty());
     EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::none);
-    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::noKey).message(),
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::noKey).message,
               QStringLiteral("This computer doesn't have the locker's key. Enter your recovery key to open it here."));
 }
 
@@ -209,7 +209,7 @@ TEST_F(LockerKeyTest, AFailedSealWriteRemovesItsTemporaryFileAndKeepsTheKeyring)
     SoftwareEnclave device;
     LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
     LockerKey::Keychain::save(QStringLiteral("kept"));
-    EXPECT_THROW(LockerKey::save(key), Hdiutil::Failure);
+    EXPECT_THROW(LockerKey::save(key), UserError);
     EXPECT_EQ(store->items.value(item), QStringLiteral("kept"));
     EXPECT_EQ(QDir(Paths::support()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Locker.seal"});
 }
@@ -231,7 +231,7 @@ TEST_F(LockerKeyTest, KeyringFailuresCarryTheirSentence)
         LockerKey::Keychain::read();
         FAIL();
     } catch (const LockerKey::Keychain::Failure& failure) {
-        EXPECT_EQ(failure.message, LockerKey::NeedsRecoveryKey::message(Why::noKey));
+        EXPECT_EQ(failure.message, LockerKey::NeedsRecoveryKey::sentence(Why::noKey));
     }
     store->failing = true;
     try {
@@ -245,11 +245,11 @@ TEST_F(LockerKeyTest, KeyringFailuresCarryTheirSentence)
 
 TEST(LockerKeyMessages, EachReasonHasItsSentence)
 {
-    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::otherMac).message(),
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::otherMac).message,
               QStringLiteral("The locker's key is sealed to another computer. Enter your recovery key once to open it on this one."));
-    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::damaged).message(),
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::damaged).message,
               QStringLiteral("The locker's saved key is damaged. Enter your recovery key to open it and save a new one."));
-    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::wrongKey).message(),
+    EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::wrongKey).message,
               QStringLiteral("The saved key didn't open the locker. Enter your recovery key to open it."));
     EXPECT_STREQ(LockerKey::NeedsRecoveryKey(Why::wrongKey).what(),
                  "The saved key didn't open the locker. Enter your recovery key to open it.");

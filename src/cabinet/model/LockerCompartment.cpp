@@ -1,9 +1,9 @@
 #include "cabinet/model/LockerCompartment.h"
 
 #include "locker/Locker.h"
-#include "locker/LockerError.h"
 #include "locker/LockerKey.h"
 #include "locker/Unlock.h"
+#include "platform/UserError.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -54,10 +54,10 @@ void LockerCompartment::unlockFailedWith(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const LockerKey::NeedsRecoveryKey& needs) {
-        Q_EMIT recoveryKeyNeeded(needs.message());
+        Q_EMIT recoveryKeyNeeded(needs.message);
         return;
     } catch (...) {
         // Any other failure: told below in the locker's own sentence for it.
     }
-    Q_EMIT unlockFailed(LockerError::sentence(error));
+    Q_EMIT unlockFailed(UserError::sentenceOf(error));
 }

@@ -91,10 +91,10 @@ protected:
         try {
             awaitTask(Unlock::authenticate(reason, Unlock::service, user, std::move(conversation)));
             return std::nullopt;
-        } catch (const Hdiutil::Failure& failure) {
-            return failure.message;
         } catch (const Unlock::Cancelled&) {
             return QStringLiteral("cancelled");
+        } catch (const UserError& failure) {
+            return failure.message;
         }
     }
 
@@ -104,10 +104,10 @@ protected:
         try {
             awaitTask(Unlock::authenticate(reason));
             return std::nullopt;
-        } catch (const Hdiutil::Failure& failure) {
-            return failure.message;
         } catch (const Unlock::Cancelled&) {
             return QStringLiteral("cancelled");
+        } catch (const UserError& failure) {
+            return failure.message;
         }
     }
 
@@ -153,7 +153,12 @@ TEST_F(UnlockTest, ADismissedPromptIsACancellation)
 TEST_F(UnlockTest, WithoutAnInstalledConversationTheUserCannotBeChecked)
 {
     Unlock::setPrompter(nullptr);
-    EXPECT_THROW(awaitTask(Unlock::authenticate(reason)), Hdiutil::Failure);
+    EXPECT_THROW(awaitTask(Unlock::authenticate(reason)), UserError);
+    try {
+        awaitTask(Unlock::authenticate(reason));
+    } catch (const UserError& failure) {
+        EXPECT_EQ(dynamic_cast<const Hdiutil::Failure*>(&failure), nullptr) << "not the disk-image tool's failure";
+    }
 }
 
 // The password dialog is the face of the check: what the user types into it decides.

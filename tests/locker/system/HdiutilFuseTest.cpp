@@ -81,7 +81,7 @@ TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
     awaitTask(Hdiutil::create(image.bundle(), key));
     const auto failure = attachFailure(image, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->wrongKey);
+    EXPECT_EQ(failure->kind, UserError::Kind::wrongKey);
     EXPECT_FALSE(mounted(image.mountPoint()));
     EXPECT_FALSE(attachFailure(image, key));
 }

@@ -74,7 +74,7 @@ TEST_F(LockerTest, AFailedCreateRemovesWhatItMadeSoARetryWorks)
     try {
         awaitTask(locker.create(key));
         FAIL() << "made a second locker over the first";
-    } catch (const Hdiutil::Failure& failure) {
+    } catch (const UserError& failure) {
         EXPECT_TRUE(failure.message.startsWith(QStringLiteral("There's already a locker at ")));
     }
     EXPECT_TRUE(Locker::bundleExists());
@@ -94,8 +94,8 @@ TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
     try {
         awaitTask(locker.unlock(QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567")));
         FAIL() << "a wrong key opened the locker";
-    } catch (const Hdiutil::Failure& failure) {
-        EXPECT_TRUE(failure.wrongKey);
+    } catch (const UserError& failure) {
+        EXPECT_EQ(failure.kind, UserError::Kind::wrongKey);
         EXPECT_EQ(failure.message, QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."));
     }
     EXPECT_EQ(locker.state(), State::locked);
@@ -111,8 +111,10 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
     try {
         awaitTask(locker.create(key + QStringLiteral("\nmore text")));
         FAIL() << "made a locker with the first line of the key";
-    } catch (const Hdiutil::Failure& failure) {
+    } catch (const UserError& failure) {
         EXPECT_EQ(failure.message, notOneLine);
+        EXPECT_EQ(failure.kind, UserError::Kind::refused);
+        EXPECT_EQ(dynamic_cast<const Hdiutil::Failure*>(&failure), nullptr) << "not the disk-image tool's failure";
     }
     EXPECT_FALSE(Locker::bundleExists());
     EXPECT_TRUE(store->items.isEmpty());
@@ -123,7 +125,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
         try {
             awaitTask(locker.unlock(typed));
             ADD_FAILURE() << "opened with text holding the key: " << qPrintable(typed);
-        } catch (const Hdiutil::Failure& failure) {
+        } catch (const UserError& failure) {
             EXPECT_EQ(failure.message, notOneLine);
         }
         EXPECT_EQ(locker.state(), State::locked);

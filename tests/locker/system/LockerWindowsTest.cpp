@@ -80,7 +80,7 @@ TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightO
     store->items.clear(); // as on another computer: no saved key
     RecoveryEntryFlow flow(locker);
     QList<bool> finishes;
-    RecoveryEntryView view(flow, LockerKey::NeedsRecoveryKey::message(LockerKey::NeedsRecoveryKey::Why::noKey),
+    RecoveryEntryView view(flow, LockerKey::NeedsRecoveryKey::sentence(LockerKey::NeedsRecoveryKey::Why::noKey),
                            [&](bool unlocked) { finishes.append(unlocked); });
     view.show();
 
