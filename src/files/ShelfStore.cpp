@@ -212,7 +212,7 @@ ShelfStore::Contents ShelfStore::scanCabinet(const QString& folder)
     QList<Listed> loose;
     QList<Binder> binders;
     for (Listed& item : listPapers(root)) {
-        const QString& path = item.file.url;
+        const QString& path = item.file.path;
         if (item.isFolder && FileOps::exists(FileName::join(path, QString::fromLatin1(Binder::colorFile)))) {
             binders.append(Binder{path, item.file.name, Binder::readColor(path), item.born.value_or(item.file.added),
                                   sortedPapers(listPapers(path))});

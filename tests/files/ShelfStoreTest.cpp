@@ -75,8 +75,8 @@ TEST_F(ShelfStoreTest, SortsByDateThenNameByCodePointStably)
     EXPECT_EQ(namesOf(sorted), (QStringList{QStringLiteral("undated"), QStringLiteral("B"), QStringLiteral("a"),
                                             QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A\u0301"),
                                             QStringLiteral("！"), QStringLiteral("😀"), QStringLiteral("late")}));
-    EXPECT_EQ(sorted[2].url, QStringLiteral("/p/one/a"));
-    EXPECT_EQ(sorted[3].url, QStringLiteral("/p/two/a"));
+    EXPECT_EQ(sorted[2].path, QStringLiteral("/p/one/a"));
+    EXPECT_EQ(sorted[3].path, QStringLiteral("/p/two/a"));
 }
 
 TEST_F(ShelfStoreTest, ScanListsVisiblePapersInTheOrderTheyArrived)
@@ -94,7 +94,7 @@ TEST_F(ShelfStoreTest, ScanListsVisiblePapersInTheOrderTheyArrived)
     const QList<ShelfFile> files = ShelfStore::scan(papers());
     ASSERT_EQ(namesOf(files), (QStringList{QStringLiteral("report.pdf"), QStringLiteral("notes.md"),
                                            QStringLiteral("Plain folder"), QStringLiteral("link.pdf")}));
-    EXPECT_EQ(files[0].url, papers() + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(files[0].path, papers() + QStringLiteral("/report.pdf"));
     EXPECT_EQ(files[0].kind, FileKind::pdf);
     EXPECT_EQ(files[1].kind, FileKind::text);
     EXPECT_EQ(files[2].kind, FileKind::folder);
@@ -129,7 +129,7 @@ TEST_F(ShelfStoreTest, CabinetSplitsOffFoldersWithAColourFileAsBinders)
     ShelfStore::Contents contents = ShelfStore::scanCabinet(papers());
     ASSERT_EQ(namesOf(contents.binders), (QStringList{QStringLiteral("Work"), QStringLiteral("Tax")}));
     const Binder& work = contents.binders[0];
-    EXPECT_EQ(work.url, papers() + QStringLiteral("/Work"));
+    EXPECT_EQ(work.path, papers() + QStringLiteral("/Work"));
     EXPECT_EQ(work.color, 2);
     EXPECT_TRUE(work.created.isValid());
     EXPECT_EQ(namesOf(work.files), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("Deep")}));
