@@ -68,11 +68,10 @@ QList<ShelfFile> sortedPapers(const QList<Listed>& listed)
 
 } // namespace
 
-ShelfStore::ShelfStore(const QString& folder, bool createIfMissing, bool binders, QObject* parent)
+ShelfStore::ShelfStore(const QString& folder, Options options, QObject* parent)
     : QObject(parent)
     , folder_(Paths::resolved(folder))
-    , createIfMissing_(createIfMissing)
-    , organizesBinders_(binders)
+    , options_(options)
 {
     pendingReload_.setSingleShot(true);
     restart_.setSingleShot(true);
@@ -85,7 +84,7 @@ ShelfStore::ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject*
     , folder_(QStringLiteral("/var/empty"))
     , files_(std::move(preview))
     , binders_(std::move(binders))
-    , organizesBinders_(!binders_.isEmpty())
+    , options_{.organizesBinders = !binders_.isEmpty()}
     , isPreview_(true)
 {
 }
@@ -125,10 +124,10 @@ void ShelfStore::start()
     if (isPreview_)
         return;
     restart_.stop();
-    if (createIfMissing_)
+    if (options_.createIfMissing)
         FileOps::makePath(folder_);
     reload(false);
-    if (organizesBinders_)
+    if (options_.organizesBinders)
         watchTree();
     else
         watch();
@@ -141,17 +140,17 @@ void ShelfStore::reload(bool animated)
     ++reloadCount_;
     if (MountProbe::isDisconnected(folder_))
         Q_EMIT unreachable();
-    if (createIfMissing_ && !FileOps::exists(folder_))
+    if (options_.createIfMissing && !FileOps::exists(folder_))
         FileOps::makePath(folder_);
-    assign(organizesBinders_ ? scanCabinet(folder_) : Contents{scan(folder_), {}}, animated);
+    assign(options_.organizesBinders ? scanCabinet(folder_) : Contents{scan(folder_), {}}, animated);
 }
 
 void ShelfStore::stop()
 {
     if (isPreview_)
         return;
-    source_.reset();
-    stream_.reset();
+    folderWatch_.reset();
+    treeWatch_.reset();
     pendingReload_.stop();
     restart_.stop();
     assign({}, false);
@@ -159,16 +158,16 @@ void ShelfStore::stop()
 
 void ShelfStore::watchTree()
 {
-    stream_ = TreeWatch::start(folder_, timing_.latency);
-    if (stream_)
-        connect(stream_.get(), &TreeWatch::changed, this, [this] { scheduleReload(timing_.treeDelay); });
+    treeWatch_ = TreeWatch::start(folder_, timing_.latency);
+    if (treeWatch_)
+        connect(treeWatch_.get(), &TreeWatch::changed, this, [this] { scheduleReload(timing_.treeDelay); });
 }
 
 void ShelfStore::watch()
 {
-    source_ = FolderWatch::start(folder_);
-    if (source_)
-        connect(source_.get(), &FolderWatch::changed, this, &ShelfStore::folderChanged);
+    folderWatch_ = FolderWatch::start(folder_);
+    if (folderWatch_)
+        connect(folderWatch_.get(), &FolderWatch::changed, this, &ShelfStore::folderChanged);
 }
 
 void ShelfStore::scheduleReload(std::chrono::milliseconds delay)
@@ -179,8 +178,8 @@ void ShelfStore::scheduleReload(std::chrono::milliseconds delay)
 void ShelfStore::reloadFromWatch()
 {
     reload(true);
-    if (stream_)
-        stream_->resync(); // the folder may have been made anew by this reload
+    if (treeWatch_)
+        treeWatch_->resync(); // the folder may have been made anew by this reload
 }
 
 void ShelfStore::folderChanged(FolderWatch::Events events)
@@ -189,7 +188,7 @@ void ShelfStore::folderChanged(FolderWatch::Events events)
         stop();
         Q_EMIT revoked();
     } else if (events & FolderWatch::replaced) {
-        source_.reset();
+        folderWatch_.reset();
         restart_.start(timing_.restartDelay);
     } else {
         scheduleReload(timing_.folderDelay);

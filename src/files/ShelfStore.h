@@ -31,20 +31,26 @@ public:
         std::chrono::milliseconds restartDelay{500}; // and is watched anew this long after it was replaced
     };
 
+    // What a store over a folder does besides listing it.
+    struct Options {
+        bool createIfMissing = false; // makes the folder when it is missing, at start and on each reload
+        bool organizesBinders = false; // splits off binders and watches the whole tree
+    };
+
     struct Contents {
         QList<ShelfFile> files;
         QList<Binder> binders;
     };
 
     // A store over a folder (resolved now); idle until started.
-    ShelfStore(const QString& folder, bool createIfMissing, bool binders, QObject* parent = nullptr);
+    ShelfStore(const QString& folder, Options options, QObject* parent = nullptr);
     // A preview store over exactly these lists; its folder is "/var/empty".
     ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject* parent = nullptr);
     ~ShelfStore() override;
 
     const QString& folder() const { return folder_; }
-    bool createIfMissing() const { return createIfMissing_; }
-    bool organizesBinders() const { return organizesBinders_; }
+    bool createIfMissing() const { return options_.createIfMissing; }
+    bool organizesBinders() const { return options_.organizesBinders; }
     bool isPreview() const { return isPreview_; }
 
     // Ascending by date added, then name; with binders organised only the papers that are not binders.
@@ -94,13 +100,12 @@ private:
     QString folder_;
     QList<ShelfFile> files_;
     QList<Binder> binders_;
-    bool createIfMissing_ = false;
-    bool organizesBinders_ = false;
+    Options options_;
     bool isPreview_ = false;
     Timing timing_;
     int reloadCount_ = 0;
-    std::unique_ptr<FolderWatch> source_;
-    std::unique_ptr<TreeWatch> stream_;
+    std::unique_ptr<FolderWatch> folderWatch_;
+    std::unique_ptr<TreeWatch> treeWatch_;
     QTimer pendingReload_;
     QTimer restart_;
 };

@@ -37,6 +37,9 @@ void nextMoment()
     std::this_thread::sleep_for(25ms);
 }
 
+// The papers folder's store: made when missing, binders organised.
+constexpr ShelfStore::Options papersFolder{.createIfMissing = true, .organizesBinders = true};
+
 QDateTime at(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
@@ -168,12 +171,12 @@ TEST_F(ShelfStoreTest, AColourFileThatIsAFifoGivesTheFirstColourWithoutWaiting)
 
 TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)
 {
-    ShelfStore keep(papers(), false, false);
+    ShelfStore keep(papers(), ShelfStore::Options{});
     keep.start();
     EXPECT_FALSE(QFileInfo::exists(papers()));
     keep.stop();
 
-    ShelfStore make(papers() + QStringLiteral("/deeper"), true, true);
+    ShelfStore make(papers() + QStringLiteral("/deeper"), papersFolder);
     make.start();
     EXPECT_TRUE(QFileInfo(papers() + QStringLiteral("/deeper")).isDir());
     EXPECT_TRUE(make.files().isEmpty());
@@ -183,7 +186,7 @@ TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)
 TEST_F(ShelfStoreTest, ListsArePublishedOnlyWhenTheyChange)
 {
     scratch.write(QStringLiteral("Tavelin/a.pdf"));
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     QSignalSpy files(&store, &ShelfStore::filesChanged);
     QSignalSpy binders(&store, &ShelfStore::bindersChanged);
     store.start();
@@ -230,7 +233,7 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
 
 TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 {
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     store.start();
     QSignalSpy files(&store, &ShelfStore::filesChanged);
     const int before = store.reloadCount();
@@ -245,7 +248,7 @@ TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 
 TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
 {
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     store.start();
     scratch.folder(QStringLiteral("Tavelin/Bills"));
     idle(50);
@@ -261,7 +264,7 @@ TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
 
 TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
 {
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     store.start();
     scratch.write(QStringLiteral("Tavelin/first.pdf")); // an event is on its way when the store stops
     store.stop();
@@ -276,7 +279,7 @@ TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
 
 TEST_F(ShelfStoreTest, ADeletedPapersFolderComesBackEmptyAndStillWatched)
 {
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     store.start();
     scratch.write(QStringLiteral("Tavelin/a.pdf"));
     ASSERT_TRUE(eventually([&] { return store.files().size() == 1; }));
@@ -290,7 +293,7 @@ TEST_F(ShelfStoreTest, ADeletedPapersFolderComesBackEmptyAndStillWatched)
 TEST_F(ShelfStoreTest, ASingleFolderReloadsAfterAChange)
 {
     const QString folder = scratch.folder(QStringLiteral("Locker"));
-    ShelfStore store(folder, false, false);
+    ShelfStore store(folder, ShelfStore::Options{});
     store.start();
     scratch.write(QStringLiteral("Locker/passport.pdf"));
     scratch.folder(QStringLiteral("Locker/Sub"));
@@ -304,7 +307,7 @@ TEST_F(ShelfStoreTest, ARevokedVolumeStopsTheStoreOnce)
     ScratchMount volume(scratch.path(QStringLiteral("Locker")));
     REQUIRE_MOUNT(volume);
     scratch.write(QStringLiteral("Locker/passport.pdf"));
-    ShelfStore store(scratch.path(QStringLiteral("Locker")), false, false);
+    ShelfStore store(scratch.path(QStringLiteral("Locker")), ShelfStore::Options{});
     QSignalSpy revoked(&store, &ShelfStore::revoked);
     store.start();
     ASSERT_EQ(store.files().size(), 1);
@@ -322,7 +325,7 @@ TEST_F(ShelfStoreTest, ARevokedVolumeStopsTheStoreOnce)
 TEST_F(ShelfStoreTest, AReplacedFolderIsWatchedAnewUnlessStopped)
 {
     const QString folder = scratch.folder(QStringLiteral("Locker"));
-    ShelfStore store(folder, false, false);
+    ShelfStore store(folder, ShelfStore::Options{});
     store.start();
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".old")));
     scratch.write(QStringLiteral("Locker/new.pdf"));

@@ -53,7 +53,7 @@ TEST(CabinetLayout, FollowsEachStoreAndTellsWhichPartChanged)
 TEST(CabinetLayout, PassesOnWhetherTheStoreAnimates)
 {
     QTemporaryDir home;
-    ShelfStore shelf(home.filePath(QStringLiteral("Tavelin")), true, true);
+    ShelfStore shelf(home.filePath(QStringLiteral("Tavelin")), {.createIfMissing = true, .organizesBinders = true});
     shelf.start();
     ShelfStore locker(QList<ShelfFile>{}, {});
     const CabinetLayout layout(shelf, locker);

@@ -79,7 +79,8 @@ protected:
     void remake(std::unique_ptr<Locker> locker)
     {
         model.reset();
-        auto store = std::make_unique<ShelfStore>(scratch.path(QStringLiteral("Tavelin")), true, true);
+        auto store = std::make_unique<ShelfStore>(scratch.path(QStringLiteral("Tavelin")),
+                                                  ShelfStore::Options{.createIfMissing = true, .organizesBinders = true});
         store->start();
         model = std::make_unique<CabinetModel>(prefs, std::move(store), std::move(locker), clock);
         model->setActions(actions.get());
