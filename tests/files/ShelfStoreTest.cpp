@@ -1,12 +1,15 @@
 #include "files/ShelfStore.h"
 
 #include "FifoGuard.h"
+#include "HeldReadings.h"
 #include "Scratch.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include <unistd.h>
@@ -39,6 +42,12 @@ void nextMoment()
 
 // The papers folder's store: made when missing, binders organised.
 constexpr ShelfStore::Options papersFolder{.createIfMissing = true, .organizesBinders = true};
+
+// Runs a start or a reload until its reading is published.
+void finish(QCoro::Task<> task)
+{
+    QCoro::waitFor(task);
+}
 
 QDateTime at(qint64 seconds)
 {
@@ -172,12 +181,12 @@ TEST_F(ShelfStoreTest, AColourFileThatIsAFifoGivesTheFirstColourWithoutWaiting)
 TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)
 {
     ShelfStore keep(papers(), ShelfStore::Options{});
-    keep.start();
+    finish(keep.start());
     EXPECT_FALSE(QFileInfo::exists(papers()));
     keep.stop();
 
     ShelfStore make(papers() + QStringLiteral("/deeper"), papersFolder);
-    make.start();
+    finish(make.start());
     EXPECT_TRUE(QFileInfo(papers() + QStringLiteral("/deeper")).isDir());
     EXPECT_TRUE(make.files().isEmpty());
     EXPECT_TRUE(make.binders().isEmpty());
@@ -189,16 +198,16 @@ TEST_F(ShelfStoreTest, ListsArePublishedOnlyWhenTheyChange)
     ShelfStore store(papers(), papersFolder);
     QSignalSpy files(&store, &ShelfStore::filesChanged);
     QSignalSpy binders(&store, &ShelfStore::bindersChanged);
-    store.start();
+    finish(store.start());
     EXPECT_EQ(files.count(), 1);
     EXPECT_EQ(binders.count(), 0) << "no binders: the empty list is unchanged";
-    store.reload(true);
+    finish(store.reload(true));
     EXPECT_EQ(files.count(), 1) << "nothing new, nothing published";
 
     nextMoment();
     scratch.write(QStringLiteral("Tavelin/b.pdf"));
     makeBinder(QStringLiteral("Home"), 3);
-    store.reload(true);
+    finish(store.reload(true));
     ASSERT_EQ(files.count(), 2);
     EXPECT_TRUE(files.last().at(0).toBool()) << "an animated reload says so";
     EXPECT_EQ(binders.count(), 1);
@@ -223,8 +232,8 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
     const QList<Binder> bindersGiven{{QStringLiteral("/tmp/x/Tax"), QStringLiteral("Tax"), 0, at(1), {}}};
     ShelfStore store(papersGiven, bindersGiven);
     EXPECT_TRUE(store.organizesBinders());
-    store.start();
-    store.reload(true);
+    finish(store.start());
+    finish(store.reload(true));
     store.stop();
     EXPECT_EQ(store.files(), papersGiven);
     EXPECT_EQ(store.binders(), bindersGiven);
@@ -234,7 +243,7 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
 TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 {
     ShelfStore store(papers(), papersFolder);
-    store.start();
+    finish(store.start());
     QSignalSpy files(&store, &ShelfStore::filesChanged);
     const int before = store.reloadCount();
     for (int i = 0; i < 10; ++i)
@@ -249,7 +258,7 @@ TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
 {
     ShelfStore store(papers(), papersFolder);
-    store.start();
+    finish(store.start());
     scratch.folder(QStringLiteral("Tavelin/Bills"));
     idle(50);
     makeBinder(QStringLiteral("Bills"), 1);
@@ -260,6 +269,101 @@ TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
 
     makeBinder(QStringLiteral("Bills"), 6);
     ASSERT_TRUE(eventually([&] { return store.binders().value(0).color == 6; }));
+}
+
+// The folder is read off the main thread: while a large one is read, the main thread's timers
+// keep firing. A reading made on the main thread would hold the beat still until it returned.
+TEST_F(ShelfStoreTest, TheMainThreadKeepsRunningWhileALargeFolderIsRead)
+{
+    constexpr int count = 20000;
+    scratch.folder(QStringLiteral("Tavelin"));
+    for (int i = 0; i < count; ++i) {
+        QFile paper(papers() + QStringLiteral("/paper %1.pdf").arg(i));
+        ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+    }
+    std::atomic<int> beats = 0;
+    QTimer beat;
+    beat.setInterval(5ms);
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start();
+
+    ShelfStore store(papers(), papersFolder);
+    std::atomic<int> beatsWhileReading = -1;
+    store.setReader([&](const QString& folder, ShelfStore::Options options) {
+        const int before = beats;
+        ShelfStore::Reading reading = ShelfStore::read(folder, options);
+        // Not published yet: the beat must go on meanwhile (waited for, within reason).
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (beats < before + 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        beatsWhileReading = beats - before;
+        return reading;
+    });
+    finish(store.start());
+    EXPECT_EQ(store.files().size(), count);
+    EXPECT_GE(beatsWhileReading, 3) << "the main thread stood still while the folder was read";
+}
+
+// Two reloads overlap; whichever order their readings end in, the store shows the newer one.
+TEST_F(ShelfStoreTest, AnOlderReadingNeverReplacesANewerOne)
+{
+    const struct {
+        const char* order;
+        int firstReleased;
+    } cases[] = {{"the newer reading ends first", 1}, {"the older reading ends first", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString name = QString::fromLatin1(c.order);
+        const QString folder = scratch.folder(name);
+        scratch.write(name + QStringLiteral("/a.pdf"));
+        ShelfStore store(folder, papersFolder);
+        finish(store.start());
+        HeldReadings held;
+        store.setReader(held.reader());
+        QSignalSpy files(&store, &ShelfStore::filesChanged);
+
+        QCoro::Task<> older = store.reload(false);
+        ASSERT_TRUE(held.waitForHeld(1)); // it has read the folder with a.pdf alone
+        nextMoment();
+        scratch.write(name + QStringLiteral("/b.pdf"));
+        QCoro::Task<> newer = store.reload(true);
+        ASSERT_TRUE(held.waitForHeld(2));
+
+        held.release(c.firstReleased);
+        finish(c.firstReleased == 1 ? std::move(newer) : std::move(older));
+        held.release(1 - c.firstReleased);
+        finish(c.firstReleased == 1 ? std::move(older) : std::move(newer));
+
+        EXPECT_EQ(namesOf(store.files()), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+        ASSERT_EQ(files.count(), 1);
+        EXPECT_TRUE(files.first().at(0).toBool()) << "published by the newer, animated reload";
+    }
+}
+
+// A reading under way when the store is stopped or destroyed comes back to nothing: a stopped
+// store stays empty and quiet, and a destroyed one is never touched (the sanitizer build would
+// catch it).
+TEST_F(ShelfStoreTest, AReadingEndingAfterTheStoreStoppedOrWentPublishesNothing)
+{
+    scratch.write(QStringLiteral("Tavelin/a.pdf"));
+    HeldReadings held;
+    auto store = std::make_unique<ShelfStore>(papers(), papersFolder);
+    store->setReader(held.reader());
+    QSignalSpy files(store.get(), &ShelfStore::filesChanged);
+
+    QCoro::Task<> starting = store->start();
+    ASSERT_TRUE(held.waitForHeld(1));
+    store->stop();
+    held.release(0);
+    finish(std::move(starting));
+    EXPECT_TRUE(store->files().isEmpty());
+    EXPECT_EQ(files.count(), 0);
+
+    QCoro::Task<> reloading = store->reload(true);
+    ASSERT_TRUE(held.waitForHeld(2));
+    store.reset();
+    held.release(1);
+    finish(std::move(reloading));
 }
 
 TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
@@ -280,7 +384,7 @@ TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
 TEST_F(ShelfStoreTest, ADeletedPapersFolderComesBackEmptyAndStillWatched)
 {
     ShelfStore store(papers(), papersFolder);
-    store.start();
+    finish(store.start());
     scratch.write(QStringLiteral("Tavelin/a.pdf"));
     ASSERT_TRUE(eventually([&] { return store.files().size() == 1; }));
 
@@ -294,7 +398,7 @@ TEST_F(ShelfStoreTest, ASingleFolderReloadsAfterAChange)
 {
     const QString folder = scratch.folder(QStringLiteral("Locker"));
     ShelfStore store(folder, ShelfStore::Options{});
-    store.start();
+    finish(store.start());
     scratch.write(QStringLiteral("Locker/passport.pdf"));
     scratch.folder(QStringLiteral("Locker/Sub"));
     scratch.write(QStringLiteral("Locker/Sub/.binder"), "{\"color\":1}");
@@ -309,7 +413,7 @@ TEST_F(ShelfStoreTest, ARevokedVolumeStopsTheStoreOnce)
     scratch.write(QStringLiteral("Locker/passport.pdf"));
     ShelfStore store(scratch.path(QStringLiteral("Locker")), ShelfStore::Options{});
     QSignalSpy revoked(&store, &ShelfStore::revoked);
-    store.start();
+    finish(store.start());
     ASSERT_EQ(store.files().size(), 1);
 
     ASSERT_TRUE(volume.unmount());
@@ -326,7 +430,7 @@ TEST_F(ShelfStoreTest, AReplacedFolderIsWatchedAnewUnlessStopped)
 {
     const QString folder = scratch.folder(QStringLiteral("Locker"));
     ShelfStore store(folder, ShelfStore::Options{});
-    store.start();
+    finish(store.start());
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".old")));
     scratch.write(QStringLiteral("Locker/new.pdf"));
     ASSERT_TRUE(eventually([&] { return namesOf(store.files()) == QStringList{QStringLiteral("new.pdf")}; }));

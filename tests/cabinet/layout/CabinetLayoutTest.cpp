@@ -54,7 +54,7 @@ TEST(CabinetLayout, PassesOnWhetherTheStoreAnimates)
 {
     QTemporaryDir home;
     ShelfStore shelf(home.filePath(QStringLiteral("Tavelin")), {.createIfMissing = true, .organizesBinders = true});
-    shelf.start();
+    QCoro::waitFor(shelf.start());
     ShelfStore locker(QList<ShelfFile>{}, {});
     const CabinetLayout layout(shelf, locker);
     QSignalSpy shelves(&layout, &CabinetLayout::shelvesChanged);
