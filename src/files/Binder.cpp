@@ -43,5 +43,5 @@ int Binder::readColor(const QString& folder)
 
 size_t qHash(const Binder& binder, size_t seed)
 {
-    return qHashMulti(seed, binder.url, binder.name, binder.color, binder.created, qHashRange(binder.files.cbegin(), binder.files.cend()));
+    return qHashMulti(seed, binder.path, binder.name, binder.color, binder.created, qHashRange(binder.files.cbegin(), binder.files.cend()));
 }

@@ -13,7 +13,7 @@
 // file ({"color": n}). Nothing else about it is stored: its name is the folder's, its place on the
 // shelf comes from its creation date and its papers are the visible items directly inside it.
 struct Binder {
-    QString url; // the folder's absolute path; its identity
+    QString path; // the folder's absolute path; its identity
     QString name;
     int color = 0; // index into the palette; any integer may be stored
     QDateTime created;
@@ -34,7 +34,7 @@ struct Binder {
     // Made on first launch, in this order.
     static constexpr std::array<Starter, 5> starters{{{"IDs", 4}, {"Tax", 0}, {"Bills", 1}, {"Work", 2}, {"Home", 3}}};
 
-    const QString& id() const { return url; }
+    const QString& id() const { return path; }
 
     // The palette entry at color modulo 8 (the non-negative remainder: -1 is Tan).
     QColor tint() const;

@@ -108,12 +108,12 @@ QString create(const QString& name, const QString& papersFolder, const QList<Bin
 
 QString rename(const Binder& binder, const QString& name)
 {
-    const QString parent = FileName::parent(binder.url);
-    const QString clean = validName(name, parent, binder.url);
+    const QString parent = FileName::parent(binder.path);
+    const QString clean = validName(name, parent, binder.path);
     if (clean == binder.name)
-        return binder.url;
+        return binder.path;
     const QString target = FileName::join(parent, clean);
-    if (const FileOps::Failure failure = FileOps::rename(binder.url, target)) {
+    if (const FileOps::Failure failure = FileOps::rename(binder.path, target)) {
         if (failure->isTaken())
             throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."),
                       Failure::Kind::refused);
@@ -124,25 +124,25 @@ QString rename(const Binder& binder, const QString& name)
 
 int remove(const Binder& binder, const QString& papersFolder)
 {
-    const auto entries = DirectoryEntry::list(binder.url);
+    const auto entries = DirectoryEntry::list(binder.path);
     if (!entries)
         fail(FileError::last());
     int moved = 0;
     for (const DirectoryEntry& entry : *entries) {
-        const PutAway::Outcome outcome = PutAway::put({FileName::join(binder.url, entry.name)}, papersFolder, false);
+        const PutAway::Outcome outcome = PutAway::put({FileName::join(binder.path, entry.name)}, papersFolder, false);
         if (!outcome.problems.isEmpty())
             throw Failure(outcome.problems.first());
         ++moved;
     }
-    if (onlyDisposableLeft(binder.url)) {
-        const FileOps::Failure failure = FileOps::removeFolder(binder.url, disposable);
+    if (onlyDisposableLeft(binder.path)) {
+        const FileOps::Failure failure = FileOps::removeFolder(binder.path, disposable);
         if (!failure)
             return moved;
         if (!failure->isNotEmpty())
             fail(*failure);
         // a paper arrived in the meantime: it goes to the Trash with the folder, like any leftover
     }
-    if (const auto failure = Trash::move(binder.url))
+    if (const auto failure = Trash::move(binder.path))
         fail(*failure);
     return moved;
 }

@@ -11,11 +11,11 @@ QuickLookController::QuickLookController(QObject* parent)
 
 void QuickLookController::toggle(const QString& path)
 {
-    if (shown_ && url_ == path) {
+    if (shown_ && path_ == path) {
         setShown(false);
         return;
     }
-    setUrl(path);
+    setPath(path);
     setShown(true);
     Q_EMIT presented();
 }
@@ -25,17 +25,17 @@ void QuickLookController::hide()
     setShown(false);
 }
 
-void QuickLookController::setUrl(const QString& path)
+void QuickLookController::setPath(const QString& path)
 {
-    if (url_ == path) {
+    if (path_ == path) {
         // The same paper shown again: its contents may have changed since.
         loadContent();
         return;
     }
-    url_ = path;
+    path_ = path;
     content_ = PreviewContent{};
     content_.path = path;
-    Q_EMIT urlChanged();
+    Q_EMIT pathChanged();
     Q_EMIT contentChanged();
     loadContent();
 }
@@ -50,10 +50,10 @@ void QuickLookController::setShown(bool shown)
 
 void QuickLookController::loadContent()
 {
-    if (!url_)
+    if (!path_)
         return;
     const quint64 load = ++loads_;
-    const QString path = *url_;
+    const QString path = *path_;
     QPointer<QuickLookController> self(this);
     // A later load or a later paper wins; an answer for an earlier one is dropped.
     [](QPointer<QuickLookController> self, QString path, quint64 load) -> QCoro::Task<> {

@@ -17,9 +17,9 @@ public:
     explicit QuickLookController(QObject* parent = nullptr);
 
     // The previewed paper; kept after the window closes.
-    std::optional<QString> url() const { return url_; }
+    std::optional<QString> path() const { return path_; }
     bool isShown() const { return shown_; }
-    // What the window shows for url(); none until it has been loaded.
+    // What the window shows for path(); none until it has been loaded.
     const PreviewContent& content() const { return content_; }
 
     // Hides the preview when it shows this paper; otherwise shows it for this paper, or switches
@@ -30,18 +30,18 @@ public:
     void hide();
 
 Q_SIGNALS:
-    void urlChanged();
+    void pathChanged();
     void shownChanged();
     void contentChanged();
     // The window should come to the front and take the keyboard.
     void presented();
 
 private:
-    void setUrl(const QString& path);
+    void setPath(const QString& path);
     void setShown(bool shown);
     void loadContent();
 
-    std::optional<QString> url_;
+    std::optional<QString> path_;
     bool shown_ = false;
     PreviewContent content_;
     quint64 loads_ = 0;

@@ -8,5 +8,5 @@ QDateTime ShelfFile::distantPast()
 
 size_t qHash(const ShelfFile& file, size_t seed)
 {
-    return qHashMulti(seed, file.url, file.name, static_cast<int>(file.kind), file.added);
+    return qHashMulti(seed, file.path, file.name, static_cast<int>(file.kind), file.added);
 }

@@ -8,12 +8,12 @@
 
 // One paper: an item at the top of the papers folder, of a binder or of the locker.
 struct ShelfFile {
-    QString url; // the item's absolute path; its identity
+    QString path; // the item's absolute path; its identity
     QString name; // the last path component, extension included
     FileKind kind = FileKind::other;
     QDateTime added; // when it came into its folder; distantPast() when unknown
 
-    const QString& id() const { return url; }
+    const QString& id() const { return path; }
 
     // Earlier than any real date: papers without one sort first.
     static QDateTime distantPast();

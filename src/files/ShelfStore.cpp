@@ -7,6 +7,10 @@
 #include "platform/MountProbe.h"
 #include "platform/TreeWatch.h"
 
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -66,18 +70,40 @@ QList<ShelfFile> sortedPapers(const QList<Listed>& listed)
     return ShelfStore::sorted(std::move(files));
 }
 
+// A reading and what it changes against the lists shown when it began, both found on the worker:
+// ten thousand papers take the main thread milliseconds to compare.
+struct Compared {
+    ShelfStore::Reading reading;
+    bool filesChanged = true;
+    bool bindersChanged = true;
+};
+
+Compared compared(ShelfStore::Reading reading, const ShelfStore::Contents& shown)
+{
+    const bool files = reading.contents.files != shown.files;
+    const bool binders = reading.contents.binders != shown.binders;
+    return {std::move(reading), files, binders};
+}
+
+// Lists let go of are freed on a worker: freeing ten thousand papers also takes a millisecond or two.
+void freeElsewhere(ShelfStore::Contents contents)
+{
+    if (contents.files.isEmpty() && contents.binders.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([doomed = std::move(contents)] {});
+}
+
 } // namespace
 
-ShelfStore::ShelfStore(const QString& folder, bool createIfMissing, bool binders, QObject* parent)
+ShelfStore::ShelfStore(const QString& folder, Options options, QObject* parent)
     : QObject(parent)
     , folder_(Paths::resolved(folder))
-    , createIfMissing_(createIfMissing)
-    , organizesBinders_(binders)
+    , options_(options)
 {
     pendingReload_.setSingleShot(true);
     restart_.setSingleShot(true);
-    connect(&pendingReload_, &QTimer::timeout, this, &ShelfStore::reloadFromWatch);
-    connect(&restart_, &QTimer::timeout, this, &ShelfStore::start);
+    connect(&pendingReload_, &QTimer::timeout, this, [this] { QCoro::Task<> reloading = reloadFromWatch(); });
+    connect(&restart_, &QTimer::timeout, this, [this] { QCoro::Task<> starting = start(); });
 }
 
 ShelfStore::ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject* parent)
@@ -85,7 +111,7 @@ ShelfStore::ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject*
     , folder_(QStringLiteral("/var/empty"))
     , files_(std::move(preview))
     , binders_(std::move(binders))
-    , organizesBinders_(!binders_.isEmpty())
+    , options_{.organizesBinders = !binders_.isEmpty()}
     , isPreview_(true)
 {
 }
@@ -97,6 +123,7 @@ void ShelfStore::setFiles(const QList<ShelfFile>& files)
     if (files == files_)
         return;
     files_ = files;
+    ++listsVersion_;
     Q_EMIT filesChanged(false);
 }
 
@@ -105,70 +132,109 @@ void ShelfStore::setBinders(const QList<Binder>& binders)
     if (binders == binders_)
         return;
     binders_ = binders;
+    ++listsVersion_;
     Q_EMIT bindersChanged(false);
 }
 
 void ShelfStore::assign(Contents contents, bool animated)
 {
-    if (contents.files != files_) {
-        files_ = std::move(contents.files);
-        Q_EMIT filesChanged(animated);
-    }
-    if (contents.binders != binders_) {
-        binders_ = std::move(contents.binders);
-        Q_EMIT bindersChanged(animated);
-    }
+    const bool files = contents.files != files_;
+    const bool binders = contents.binders != binders_;
+    publish(std::move(contents), files, binders, animated);
 }
 
-void ShelfStore::start()
+void ShelfStore::publish(Contents contents, bool files, bool binders, bool animated)
+{
+    Contents replaced;
+    if (files) {
+        replaced.files = std::exchange(files_, std::move(contents.files));
+        ++listsVersion_;
+    }
+    if (binders) {
+        replaced.binders = std::exchange(binders_, std::move(contents.binders));
+        ++listsVersion_;
+    }
+    freeElsewhere(std::move(contents));
+    freeElsewhere(std::move(replaced));
+    QPointer<ShelfStore> self(this);
+    if (files)
+        Q_EMIT filesChanged(animated);
+    if (binders && self)
+        Q_EMIT bindersChanged(animated);
+}
+
+QCoro::Task<> ShelfStore::start()
 {
     if (isPreview_)
-        return;
+        co_return;
     restart_.stop();
-    if (createIfMissing_)
+    if (options_.createIfMissing)
         FileOps::makePath(folder_);
-    reload(false);
-    if (organizesBinders_)
+    if (options_.organizesBinders)
         watchTree();
     else
         watch();
+    QCoro::Task<> reading = reload(false);
+    co_await reading;
 }
 
-void ShelfStore::reload(bool animated)
+QCoro::Task<> ShelfStore::reload(bool animated)
 {
     if (isPreview_)
-        return;
+        co_return;
     ++reloadCount_;
-    if (MountProbe::isDisconnected(folder_))
+    const quint64 ticket = ++ticketsIssued_;
+    const quint64 version = listsVersion_;
+    QPointer<ShelfStore> self(this);
+    // The worker fills the result and drops its copy of the shown lists; the main thread only
+    // moves lists in and out.
+    auto result = std::make_shared<Compared>();
+    QFuture<void> reading = QtConcurrent::run(
+        [result, read = reader_, folder = folder_, options = options_, shown = Contents{files_, binders_}] {
+            *result = compared(read(folder, options), shown);
+        });
+    co_await reading;
+    Contents fresh = std::move(result->reading.contents);
+    if (!self || ticket <= ticketPublished_) {
+        freeElsewhere(std::move(fresh));
+        co_return;
+    }
+    ticketPublished_ = ticket;
+    if (result->reading.unreachable) {
         Q_EMIT unreachable();
-    if (createIfMissing_ && !FileOps::exists(folder_))
-        FileOps::makePath(folder_);
-    assign(organizesBinders_ ? scanCabinet(folder_) : Contents{scan(folder_), {}}, animated);
+        if (!self)
+            co_return;
+    }
+    if (version == listsVersion_)
+        publish(std::move(fresh), result->filesChanged, result->bindersChanged, animated);
+    else // the lists changed meanwhile: the worker compared against old ones
+        assign(std::move(fresh), animated);
 }
 
 void ShelfStore::stop()
 {
     if (isPreview_)
         return;
-    source_.reset();
-    stream_.reset();
+    folderWatch_.reset();
+    treeWatch_.reset();
     pendingReload_.stop();
     restart_.stop();
+    ticketPublished_ = ticketsIssued_; // readings under way are dropped
     assign({}, false);
 }
 
 void ShelfStore::watchTree()
 {
-    stream_ = TreeWatch::start(folder_, timing_.latency);
-    if (stream_)
-        connect(stream_.get(), &TreeWatch::changed, this, [this] { scheduleReload(timing_.treeDelay); });
+    treeWatch_ = TreeWatch::start(folder_, timing_.latency);
+    if (treeWatch_)
+        connect(treeWatch_.get(), &TreeWatch::changed, this, [this] { scheduleReload(timing_.treeDelay); });
 }
 
 void ShelfStore::watch()
 {
-    source_ = FolderWatch::start(folder_);
-    if (source_)
-        connect(source_.get(), &FolderWatch::changed, this, &ShelfStore::folderChanged);
+    folderWatch_ = FolderWatch::start(folder_);
+    if (folderWatch_)
+        connect(folderWatch_.get(), &FolderWatch::changed, this, &ShelfStore::folderChanged);
 }
 
 void ShelfStore::scheduleReload(std::chrono::milliseconds delay)
@@ -176,11 +242,13 @@ void ShelfStore::scheduleReload(std::chrono::milliseconds delay)
     pendingReload_.start(delay);
 }
 
-void ShelfStore::reloadFromWatch()
+QCoro::Task<> ShelfStore::reloadFromWatch()
 {
-    reload(true);
-    if (stream_)
-        stream_->resync(); // the folder may have been made anew by this reload
+    QPointer<ShelfStore> self(this);
+    QCoro::Task<> reading = reload(true);
+    co_await reading;
+    if (self && self->treeWatch_)
+        self->treeWatch_->resync(); // the folder may have been made anew by this reload
 }
 
 void ShelfStore::folderChanged(FolderWatch::Events events)
@@ -189,7 +257,7 @@ void ShelfStore::folderChanged(FolderWatch::Events events)
         stop();
         Q_EMIT revoked();
     } else if (events & FolderWatch::replaced) {
-        source_.reset();
+        folderWatch_.reset();
         restart_.start(timing_.restartDelay);
     } else {
         scheduleReload(timing_.folderDelay);
@@ -212,7 +280,7 @@ ShelfStore::Contents ShelfStore::scanCabinet(const QString& folder)
     QList<Listed> loose;
     QList<Binder> binders;
     for (Listed& item : listPapers(root)) {
-        const QString& path = item.file.url;
+        const QString& path = item.file.path;
         if (item.isFolder && FileOps::exists(FileName::join(path, QString::fromLatin1(Binder::colorFile)))) {
             binders.append(Binder{path, item.file.name, Binder::readColor(path), item.born.value_or(item.file.added),
                                   sortedPapers(listPapers(path))});
@@ -221,4 +289,14 @@ ShelfStore::Contents ShelfStore::scanCabinet(const QString& folder)
         }
     }
     return {sortedPapers(loose), sortedByDateAndName(std::move(binders), [](const Binder& binder) { return binder.created; })};
+}
+
+ShelfStore::Reading ShelfStore::read(const QString& folder, Options options)
+{
+    Reading reading;
+    reading.unreachable = MountProbe::isDisconnected(folder);
+    if (options.createIfMissing && !FileOps::exists(folder))
+        FileOps::makePath(folder);
+    reading.contents = options.organizesBinders ? scanCabinet(folder) : Contents{scan(folder), {}};
+    return reading;
 }

@@ -4,12 +4,14 @@
 #include "files/ShelfFile.h"
 #include "platform/FolderWatch.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class TreeWatch;
@@ -18,7 +20,8 @@ class TreeWatch;
 // current by watching the folder. Two run at a time: the papers folder's (binders organised, the
 // whole tree watched) and the locker's over its mount point (one folder watched, and it stops
 // itself when the volume goes away). A preview store holds fixed lists for drawing and never
-// touches the disk. Main thread only.
+// touches the disk. The folder is read on a worker thread; everything else happens on the main
+// thread, where the store lives.
 class ShelfStore final : public QObject {
     Q_OBJECT
 
@@ -31,20 +34,36 @@ public:
         std::chrono::milliseconds restartDelay{500}; // and is watched anew this long after it was replaced
     };
 
+    // What a store over a folder does besides listing it.
+    struct Options {
+        bool createIfMissing = false; // makes the folder when it is missing, at start and on each reload
+        bool organizesBinders = false; // splits off binders and watches the whole tree
+    };
+
     struct Contents {
         QList<ShelfFile> files;
         QList<Binder> binders;
     };
 
+    // One reading of the folder, made on a worker thread.
+    struct Reading {
+        Contents contents;
+        // The folder's volume is mounted but no longer answers (its server ended).
+        bool unreachable = false;
+    };
+
+    // Reads the folder for a reload, on a worker thread; read() unless a test holds readings back.
+    using Reader = std::function<Reading(const QString& folder, Options options)>;
+
     // A store over a folder (resolved now); idle until started.
-    ShelfStore(const QString& folder, bool createIfMissing, bool binders, QObject* parent = nullptr);
+    ShelfStore(const QString& folder, Options options, QObject* parent = nullptr);
     // A preview store over exactly these lists; its folder is "/var/empty".
     ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject* parent = nullptr);
     ~ShelfStore() override;
 
     const QString& folder() const { return folder_; }
-    bool createIfMissing() const { return createIfMissing_; }
-    bool organizesBinders() const { return organizesBinders_; }
+    bool createIfMissing() const { return options_.createIfMissing; }
+    bool organizesBinders() const { return options_.organizesBinders; }
     bool isPreview() const { return isPreview_; }
 
     // Ascending by date added, then name; with binders organised only the papers that are not binders.
@@ -56,13 +75,18 @@ public:
     void setBinders(const QList<Binder>& binders);
 
     void setTiming(const Timing& timing) { timing_ = timing; }
-    // How many times the folder has been read; the watching tests and the harness count on it.
+    void setReader(Reader reader) { reader_ = std::move(reader); }
+    // How many times a reading of the folder was asked for; the watching tests and the harness count on it.
     int reloadCount() const { return reloadCount_; }
 
-    // Creates the folder if asked, reads it and starts watching. A preview store does nothing.
-    void start();
-    // Reads the folder again and publishes what changed; animated tells the views to animate it.
-    void reload(bool animated);
+    // Creates the folder if asked, starts watching and reads the folder; the task ends once that
+    // first reading is published or superseded. A preview store does nothing.
+    QCoro::Task<> start();
+    // Reads the folder again off the main thread and publishes what changed; animated tells the
+    // views to animate it. A reading never replaces a newer one already published, and a store
+    // stopped or destroyed meanwhile publishes nothing. The task ends when the reading is
+    // published or dropped; it may be dropped itself.
+    QCoro::Task<> reload(bool animated);
     // Ends watching, cancels every pending reload and restart, and empties both lists. Safe twice.
     void stop();
 
@@ -73,6 +97,8 @@ public:
     static QList<ShelfFile> scan(const QString& folder);
     // The sorted top-level papers and the sorted binders of a papers folder.
     static Contents scanCabinet(const QString& folder);
+    // What a reload of a store over this folder finds; any thread.
+    static Reading read(const QString& folder, Options options);
 
 Q_SIGNALS:
     void filesChanged(bool animated);
@@ -85,22 +111,29 @@ Q_SIGNALS:
 
 private:
     void assign(Contents contents, bool animated);
+    // Puts the lists said to have changed in place and announces them.
+    void publish(Contents contents, bool files, bool binders, bool animated);
     void watchTree();
     void watch();
     void scheduleReload(std::chrono::milliseconds delay);
-    void reloadFromWatch();
+    QCoro::Task<> reloadFromWatch();
     void folderChanged(FolderWatch::Events events);
 
     QString folder_;
     QList<ShelfFile> files_;
     QList<Binder> binders_;
-    bool createIfMissing_ = false;
-    bool organizesBinders_ = false;
+    Options options_;
     bool isPreview_ = false;
     Timing timing_;
+    Reader reader_ = &ShelfStore::read;
     int reloadCount_ = 0;
-    std::unique_ptr<FolderWatch> source_;
-    std::unique_ptr<TreeWatch> stream_;
+    // Each reading takes the next ticket; one publishes only above the last ticket published.
+    quint64 ticketsIssued_ = 0;
+    quint64 ticketPublished_ = 0;
+    // Raised whenever either list changes.
+    quint64 listsVersion_ = 0;
+    std::unique_ptr<FolderWatch> folderWatch_;
+    std::unique_ptr<TreeWatch> treeWatch_;
     QTimer pendingReload_;
     QTimer restart_;
 };

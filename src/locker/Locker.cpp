@@ -82,7 +82,7 @@ Locker::Locker(QObject* parent)
 
 Locker::Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent)
     : QObject(parent)
-    , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(), false, false))
+    , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(), ShelfStore::Options{}))
     , watchdog_(std::make_unique<LockerWatchdog>())
     , volumeBeat_(volumeBeat ? std::move(volumeBeat) : std::make_unique<Ticker>())
 {

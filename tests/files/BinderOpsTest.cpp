@@ -127,7 +127,7 @@ TEST_F(BinderOpsTest, RenamingKeepsTheColourAndRefusesClashes)
     scratch.folder(QStringLiteral("Tavelin/Home"));
 
     const Binder work = binder(QStringLiteral("Work"));
-    EXPECT_EQ(BinderOps::rename(work, QStringLiteral("Work")), work.url) << "an unchanged name moves nothing";
+    EXPECT_EQ(BinderOps::rename(work, QStringLiteral("Work")), work.path) << "an unchanged name moves nothing";
     EXPECT_EQ(refusal([&] { BinderOps::rename(work, QStringLiteral("Home")); }),
               QStringLiteral("There's already something called “Home” in the tavelin."));
 

@@ -81,22 +81,22 @@ TEST_F(PreviewTest, ToggleShowsSwitchesAndHides)
     QuickLookController controller;
     QSignalSpy presented(&controller, &QuickLookController::presented);
     QSignalSpy shown(&controller, &QuickLookController::shownChanged);
-    EXPECT_FALSE(controller.url());
+    EXPECT_FALSE(controller.path());
 
     controller.toggle(a);
     EXPECT_TRUE(controller.isShown());
-    EXPECT_EQ(controller.url(), a);
+    EXPECT_EQ(controller.path(), a);
     EXPECT_EQ(presented.count(), 1);
 
     controller.toggle(b);
     EXPECT_TRUE(controller.isShown()) << "another paper switches without closing";
-    EXPECT_EQ(controller.url(), b);
+    EXPECT_EQ(controller.path(), b);
     EXPECT_EQ(presented.count(), 2);
     EXPECT_EQ(shown.count(), 1);
 
     controller.toggle(b);
     EXPECT_FALSE(controller.isShown());
-    EXPECT_EQ(controller.url(), b) << "the last paper is kept";
+    EXPECT_EQ(controller.path(), b) << "the last paper is kept";
 
     controller.toggle(b);
     EXPECT_TRUE(controller.isShown()) << "the same paper shows again while hidden";

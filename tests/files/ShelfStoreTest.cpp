@@ -1,12 +1,15 @@
 #include "files/ShelfStore.h"
 
 #include "FifoGuard.h"
+#include "HeldReadings.h"
 #include "Scratch.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include <unistd.h>
@@ -35,6 +38,15 @@ QStringList namesOf(const QList<Binder>& binders)
 void nextMoment()
 {
     std::this_thread::sleep_for(25ms);
+}
+
+// The papers folder's store: made when missing, binders organised.
+constexpr ShelfStore::Options papersFolder{.createIfMissing = true, .organizesBinders = true};
+
+// Runs a start or a reload until its reading is published.
+void finish(QCoro::Task<> task)
+{
+    QCoro::waitFor(task);
 }
 
 QDateTime at(qint64 seconds)
@@ -75,8 +87,8 @@ TEST_F(ShelfStoreTest, SortsByDateThenNameByCodePointStably)
     EXPECT_EQ(namesOf(sorted), (QStringList{QStringLiteral("undated"), QStringLiteral("B"), QStringLiteral("a"),
                                             QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A\u0301"),
                                             QStringLiteral("！"), QStringLiteral("😀"), QStringLiteral("late")}));
-    EXPECT_EQ(sorted[2].url, QStringLiteral("/p/one/a"));
-    EXPECT_EQ(sorted[3].url, QStringLiteral("/p/two/a"));
+    EXPECT_EQ(sorted[2].path, QStringLiteral("/p/one/a"));
+    EXPECT_EQ(sorted[3].path, QStringLiteral("/p/two/a"));
 }
 
 TEST_F(ShelfStoreTest, ScanListsVisiblePapersInTheOrderTheyArrived)
@@ -94,7 +106,7 @@ TEST_F(ShelfStoreTest, ScanListsVisiblePapersInTheOrderTheyArrived)
     const QList<ShelfFile> files = ShelfStore::scan(papers());
     ASSERT_EQ(namesOf(files), (QStringList{QStringLiteral("report.pdf"), QStringLiteral("notes.md"),
                                            QStringLiteral("Plain folder"), QStringLiteral("link.pdf")}));
-    EXPECT_EQ(files[0].url, papers() + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(files[0].path, papers() + QStringLiteral("/report.pdf"));
     EXPECT_EQ(files[0].kind, FileKind::pdf);
     EXPECT_EQ(files[1].kind, FileKind::text);
     EXPECT_EQ(files[2].kind, FileKind::folder);
@@ -129,7 +141,7 @@ TEST_F(ShelfStoreTest, CabinetSplitsOffFoldersWithAColourFileAsBinders)
     ShelfStore::Contents contents = ShelfStore::scanCabinet(papers());
     ASSERT_EQ(namesOf(contents.binders), (QStringList{QStringLiteral("Work"), QStringLiteral("Tax")}));
     const Binder& work = contents.binders[0];
-    EXPECT_EQ(work.url, papers() + QStringLiteral("/Work"));
+    EXPECT_EQ(work.path, papers() + QStringLiteral("/Work"));
     EXPECT_EQ(work.color, 2);
     EXPECT_TRUE(work.created.isValid());
     EXPECT_EQ(namesOf(work.files), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("Deep")}));
@@ -168,13 +180,13 @@ TEST_F(ShelfStoreTest, AColourFileThatIsAFifoGivesTheFirstColourWithoutWaiting)
 
 TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)
 {
-    ShelfStore keep(papers(), false, false);
-    keep.start();
+    ShelfStore keep(papers(), ShelfStore::Options{});
+    finish(keep.start());
     EXPECT_FALSE(QFileInfo::exists(papers()));
     keep.stop();
 
-    ShelfStore make(papers() + QStringLiteral("/deeper"), true, true);
-    make.start();
+    ShelfStore make(papers() + QStringLiteral("/deeper"), papersFolder);
+    finish(make.start());
     EXPECT_TRUE(QFileInfo(papers() + QStringLiteral("/deeper")).isDir());
     EXPECT_TRUE(make.files().isEmpty());
     EXPECT_TRUE(make.binders().isEmpty());
@@ -183,19 +195,19 @@ TEST_F(ShelfStoreTest, StartCreatesAMissingFolderOnlyWhenAsked)
 TEST_F(ShelfStoreTest, ListsArePublishedOnlyWhenTheyChange)
 {
     scratch.write(QStringLiteral("Tavelin/a.pdf"));
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     QSignalSpy files(&store, &ShelfStore::filesChanged);
     QSignalSpy binders(&store, &ShelfStore::bindersChanged);
-    store.start();
+    finish(store.start());
     EXPECT_EQ(files.count(), 1);
     EXPECT_EQ(binders.count(), 0) << "no binders: the empty list is unchanged";
-    store.reload(true);
+    finish(store.reload(true));
     EXPECT_EQ(files.count(), 1) << "nothing new, nothing published";
 
     nextMoment();
     scratch.write(QStringLiteral("Tavelin/b.pdf"));
     makeBinder(QStringLiteral("Home"), 3);
-    store.reload(true);
+    finish(store.reload(true));
     ASSERT_EQ(files.count(), 2);
     EXPECT_TRUE(files.last().at(0).toBool()) << "an animated reload says so";
     EXPECT_EQ(binders.count(), 1);
@@ -220,8 +232,8 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
     const QList<Binder> bindersGiven{{QStringLiteral("/tmp/x/Tax"), QStringLiteral("Tax"), 0, at(1), {}}};
     ShelfStore store(papersGiven, bindersGiven);
     EXPECT_TRUE(store.organizesBinders());
-    store.start();
-    store.reload(true);
+    finish(store.start());
+    finish(store.reload(true));
     store.stop();
     EXPECT_EQ(store.files(), papersGiven);
     EXPECT_EQ(store.binders(), bindersGiven);
@@ -230,8 +242,8 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
 
 TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 {
-    ShelfStore store(papers(), true, true);
-    store.start();
+    ShelfStore store(papers(), papersFolder);
+    finish(store.start());
     QSignalSpy files(&store, &ShelfStore::filesChanged);
     const int before = store.reloadCount();
     for (int i = 0; i < 10; ++i)
@@ -245,8 +257,8 @@ TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 
 TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
 {
-    ShelfStore store(papers(), true, true);
-    store.start();
+    ShelfStore store(papers(), papersFolder);
+    finish(store.start());
     scratch.folder(QStringLiteral("Tavelin/Bills"));
     idle(50);
     makeBinder(QStringLiteral("Bills"), 1);
@@ -259,9 +271,104 @@ TEST_F(ShelfStoreTest, TheWatcherSeesNewBindersTheirPapersAndColours)
     ASSERT_TRUE(eventually([&] { return store.binders().value(0).color == 6; }));
 }
 
+// The folder is read off the main thread: while a large one is read, the main thread's timers
+// keep firing. A reading made on the main thread would hold the beat still until it returned.
+TEST_F(ShelfStoreTest, TheMainThreadKeepsRunningWhileALargeFolderIsRead)
+{
+    constexpr int count = 20000;
+    scratch.folder(QStringLiteral("Tavelin"));
+    for (int i = 0; i < count; ++i) {
+        QFile paper(papers() + QStringLiteral("/paper %1.pdf").arg(i));
+        ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+    }
+    std::atomic<int> beats = 0;
+    QTimer beat;
+    beat.setInterval(5ms);
+    QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+    beat.start();
+
+    ShelfStore store(papers(), papersFolder);
+    std::atomic<int> beatsWhileReading = -1;
+    store.setReader([&](const QString& folder, ShelfStore::Options options) {
+        const int before = beats;
+        ShelfStore::Reading reading = ShelfStore::read(folder, options);
+        // Not published yet: the beat must go on meanwhile (waited for, within reason).
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (beats < before + 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        beatsWhileReading = beats - before;
+        return reading;
+    });
+    finish(store.start());
+    EXPECT_EQ(store.files().size(), count);
+    EXPECT_GE(beatsWhileReading, 3) << "the main thread stood still while the folder was read";
+}
+
+// Two reloads overlap; whichever order their readings end in, the store shows the newer one.
+TEST_F(ShelfStoreTest, AnOlderReadingNeverReplacesANewerOne)
+{
+    const struct {
+        const char* order;
+        int firstReleased;
+    } cases[] = {{"the newer reading ends first", 1}, {"the older reading ends first", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString name = QString::fromLatin1(c.order);
+        const QString folder = scratch.folder(name);
+        scratch.write(name + QStringLiteral("/a.pdf"));
+        ShelfStore store(folder, papersFolder);
+        finish(store.start());
+        HeldReadings held;
+        store.setReader(held.reader());
+        QSignalSpy files(&store, &ShelfStore::filesChanged);
+
+        QCoro::Task<> older = store.reload(false);
+        ASSERT_TRUE(held.waitForHeld(1)); // it has read the folder with a.pdf alone
+        nextMoment();
+        scratch.write(name + QStringLiteral("/b.pdf"));
+        QCoro::Task<> newer = store.reload(true);
+        ASSERT_TRUE(held.waitForHeld(2));
+
+        held.release(c.firstReleased);
+        finish(c.firstReleased == 1 ? std::move(newer) : std::move(older));
+        held.release(1 - c.firstReleased);
+        finish(c.firstReleased == 1 ? std::move(older) : std::move(newer));
+
+        EXPECT_EQ(namesOf(store.files()), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+        ASSERT_EQ(files.count(), 1);
+        EXPECT_TRUE(files.first().at(0).toBool()) << "published by the newer, animated reload";
+    }
+}
+
+// A reading under way when the store is stopped or destroyed comes back to nothing: a stopped
+// store stays empty and quiet, and a destroyed one is never touched (the sanitizer build would
+// catch it).
+TEST_F(ShelfStoreTest, AReadingEndingAfterTheStoreStoppedOrWentPublishesNothing)
+{
+    scratch.write(QStringLiteral("Tavelin/a.pdf"));
+    HeldReadings held;
+    auto store = std::make_unique<ShelfStore>(papers(), papersFolder);
+    store->setReader(held.reader());
+    QSignalSpy files(store.get(), &ShelfStore::filesChanged);
+
+    QCoro::Task<> starting = store->start();
+    ASSERT_TRUE(held.waitForHeld(1));
+    store->stop();
+    held.release(0);
+    finish(std::move(starting));
+    EXPECT_TRUE(store->files().isEmpty());
+    EXPECT_EQ(files.count(), 0);
+
+    QCoro::Task<> reloading = store->reload(true);
+    ASSERT_TRUE(held.waitForHeld(2));
+    store.reset();
+    held.release(1);
+    finish(std::move(reloading));
+}
+
 TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
 {
-    ShelfStore store(papers(), true, true);
+    ShelfStore store(papers(), papersFolder);
     store.start();
     scratch.write(QStringLiteral("Tavelin/first.pdf")); // an event is on its way when the store stops
     store.stop();
@@ -276,8 +383,8 @@ TEST_F(ShelfStoreTest, AStoppedStoreStaysQuiet)
 
 TEST_F(ShelfStoreTest, ADeletedPapersFolderComesBackEmptyAndStillWatched)
 {
-    ShelfStore store(papers(), true, true);
-    store.start();
+    ShelfStore store(papers(), papersFolder);
+    finish(store.start());
     scratch.write(QStringLiteral("Tavelin/a.pdf"));
     ASSERT_TRUE(eventually([&] { return store.files().size() == 1; }));
 
@@ -290,8 +397,8 @@ TEST_F(ShelfStoreTest, ADeletedPapersFolderComesBackEmptyAndStillWatched)
 TEST_F(ShelfStoreTest, ASingleFolderReloadsAfterAChange)
 {
     const QString folder = scratch.folder(QStringLiteral("Locker"));
-    ShelfStore store(folder, false, false);
-    store.start();
+    ShelfStore store(folder, ShelfStore::Options{});
+    finish(store.start());
     scratch.write(QStringLiteral("Locker/passport.pdf"));
     scratch.folder(QStringLiteral("Locker/Sub"));
     scratch.write(QStringLiteral("Locker/Sub/.binder"), "{\"color\":1}");
@@ -304,9 +411,9 @@ TEST_F(ShelfStoreTest, ARevokedVolumeStopsTheStoreOnce)
     ScratchMount volume(scratch.path(QStringLiteral("Locker")));
     REQUIRE_MOUNT(volume);
     scratch.write(QStringLiteral("Locker/passport.pdf"));
-    ShelfStore store(scratch.path(QStringLiteral("Locker")), false, false);
+    ShelfStore store(scratch.path(QStringLiteral("Locker")), ShelfStore::Options{});
     QSignalSpy revoked(&store, &ShelfStore::revoked);
-    store.start();
+    finish(store.start());
     ASSERT_EQ(store.files().size(), 1);
 
     ASSERT_TRUE(volume.unmount());
@@ -322,8 +429,8 @@ TEST_F(ShelfStoreTest, ARevokedVolumeStopsTheStoreOnce)
 TEST_F(ShelfStoreTest, AReplacedFolderIsWatchedAnewUnlessStopped)
 {
     const QString folder = scratch.folder(QStringLiteral("Locker"));
-    ShelfStore store(folder, false, false);
-    store.start();
+    ShelfStore store(folder, ShelfStore::Options{});
+    finish(store.start());
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".old")));
     scratch.write(QStringLiteral("Locker/new.pdf"));
     ASSERT_TRUE(eventually([&] { return namesOf(store.files()) == QStringList{QStringLiteral("new.pdf")}; }));

@@ -52,7 +52,7 @@ std::optional<BinderShelf::Slot> BinderShelf::slot(const QPointF& point) const
 std::optional<BinderShelf::Slot> BinderShelf::slot(const QString& folder) const
 {
     for (const Slot& slot : slots) {
-        if (slot.binder.url == folder)
+        if (slot.binder.path == folder)
             return slot;
     }
     return std::nullopt;

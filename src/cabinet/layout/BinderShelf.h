@@ -17,7 +17,7 @@ struct BinderShelf {
         Binder binder;
         QRectF frame;
 
-        const QString& id() const { return binder.url; }
+        const QString& id() const { return binder.path; }
         // The first letters of the name, upper-cased, as many as the spine has room for; each is one
         // whole user-perceived character.
         QStringList letters() const;

@@ -130,7 +130,7 @@ std::optional<ShelfLayout::Card> ShelfLayout::card(const QPointF& point) const
 std::optional<ShelfLayout::Card> ShelfLayout::card(const QString& path) const
 {
     for (const Card& card : cards) {
-        if (card.file.url == path)
+        if (card.file.path == path)
             return card;
     }
     return std::nullopt;

@@ -26,7 +26,7 @@ struct ShelfLayout {
         double tilt = 0; // degrees
         int order = 0; // position within its zone, 0 at the left
 
-        const QString& id() const { return file.url; }
+        const QString& id() const { return file.path; }
 
         friend bool operator==(const Card&, const Card&) = default;
     };

@@ -119,7 +119,11 @@ QCoro::Task<> CabinetDrops::receive(Incoming::Item item, bool copy, DropTarget t
     // locker note or the first-run hint, which beats "Saved".
     const bool plainFiles = std::holds_alternative<Incoming::Files>(item);
     if (!outcome.placed.isEmpty()) {
-        (target.kind == DropTarget::Kind::locker ? locker.store() : shelf_).reload(true);
+        ShelfStore& store = target.kind == DropTarget::Kind::locker ? locker.store() : shelf_;
+        QCoro::Task<> reloading = store.reload(true);
+        co_await reloading;
+        if (!self)
+            co_return;
         if (target.kind == DropTarget::Kind::binder)
             nod(target.folder);
         else
@@ -155,7 +159,10 @@ QCoro::Task<> CabinetDrops::move(QStringList paths, std::optional<QString> binde
     const PutAway::Outcome outcome = co_await moving;
     if (!self)
         co_return;
-    shelf_.reload(true);
+    QCoro::Task<> reloading = shelf_.reload(true);
+    co_await reloading;
+    if (!self)
+        co_return;
     if (binder && !outcome.placed.isEmpty())
         nod(*binder);
     if (!outcome.problems.isEmpty())

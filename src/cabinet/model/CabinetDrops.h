@@ -49,7 +49,7 @@ public:
     void setBinderNods(const QHash<QString, int>& nods);
 
     // Files the item into the target at once and reports in a bubble when it is done; the task
-    // may be dropped (the filing goes on) or awaited.
+    // may be dropped (the filing goes on) or awaited, and then ends once the store lists the papers.
     QCoro::Task<> receive(Incoming::Item item, bool copy, DropTarget target);
     // Moves papers into a binder's folder, or back to the papers folder with none.
     QCoro::Task<> move(QStringList paths, std::optional<QString> binder);

@@ -55,7 +55,7 @@ std::optional<Hit> CabinetHitTest::hit(const QPointF& point) const
         const QPointF onLining = point - ShelfLayout::lockerOrigin;
         const ShelfLayout& papers = layout.locker();
         if (const auto card = papers.card(onLining))
-            return Hit::file(card->file.url, true);
+            return Hit::file(card->file.path, true);
         if (papers.moreTag && containsHalfOpen(*papers.moreTag, onLining))
             return Hit::more(true);
     }
@@ -64,13 +64,13 @@ std::optional<Hit> CabinetHitTest::hit(const QPointF& point) const
     const QPointF inside = point - ShelfLayout::interiorOrigin;
     const ShelfLayout& shelves = layout.shelves();
     if (const auto card = shelves.card(inside))
-        return Hit::file(card->file.url, false);
+        return Hit::file(card->file.path, false);
     if (shelves.moreTag && containsHalfOpen(*shelves.moreTag, inside))
         return Hit::more(false);
     if (containsHalfOpen(CabinetFrames::lamp, point))
         return Hit::of(Hit::Kind::lamp);
     if (const auto slot = layout.binders().slot(inside))
-        return Hit::binder(slot->binder.url);
+        return Hit::binder(slot->binder.path);
     if (lockerOpen && containsHalfOpen(CabinetFrames::openLockerDoor, point))
         return Hit::of(Hit::Kind::locker);
     if (containsHalfOpen(CabinetFrames::note, point))
@@ -90,7 +90,7 @@ std::optional<DropTarget> CabinetHitTest::dropTargetAt(const QPointF& point) con
         if (lockerOpen && containsHalfOpen(CabinetFrames::lockerCompartment, point))
             return DropTarget::locker();
         if (const auto slot = layout.binders().slot(point - ShelfLayout::interiorOrigin))
-            return DropTarget::binder(slot->binder.url);
+            return DropTarget::binder(slot->binder.path);
     }
     if (containsHalfOpen(cabinetRect(), point))
         return DropTarget::cabinet();

@@ -293,7 +293,7 @@ void CabinetModel::forgetLockerSelection()
     if (selectedInLocker)
         pointer_->setSelected(std::nullopt);
     // A preview of a locker paper goes too, also one that was only hovered.
-    if (quickLook_->isShown() && (selectedInLocker || inLocker(quickLook_->url())))
+    if (quickLook_->isShown() && (selectedInLocker || inLocker(quickLook_->path())))
         quickLook_->hide();
 }
 

@@ -34,7 +34,7 @@ TEST(BinderShelf, Rows)
         EXPECT_EQ(shelf.slots.last().frame.right(), 264);
         EXPECT_EQ(shelf.slots[1].frame.left(), shelf.slots[0].frame.right() + 2);
         if (c.n == 9) {
-            EXPECT_FALSE(shelf.slot(list[8].url));
+            EXPECT_FALSE(shelf.slot(list[8].path));
         }
     }
 }
@@ -43,12 +43,12 @@ TEST(BinderShelf, SlotsAnswerAGrownFrame)
 {
     const BinderShelf shelf = BinderShelf::make(binders(5));
     const QRectF first = shelf.slots[0].frame; // (138, 42, 24, 86)
-    EXPECT_EQ(shelf.slot(QPointF(first.left() - 1, first.top() - 8))->binder.url, shelf.slots[0].binder.url);
+    EXPECT_EQ(shelf.slot(QPointF(first.left() - 1, first.top() - 8))->binder.path, shelf.slots[0].binder.path);
     EXPECT_FALSE(shelf.slot(QPointF(first.left() - 1.1, first.center().y())));
     EXPECT_FALSE(shelf.slot(QPointF(first.center().x(), first.bottom() + 8)));
     // The gap of 2 between spines is split: each side's grown frame takes 1 point of it.
-    EXPECT_EQ(shelf.slot(QPointF(first.right() + 1, 100))->binder.url, shelf.slots[1].binder.url);
-    EXPECT_EQ(shelf.slot(QPointF(first.right() + 0.9, 100))->binder.url, shelf.slots[0].binder.url);
+    EXPECT_EQ(shelf.slot(QPointF(first.right() + 1, 100))->binder.path, shelf.slots[1].binder.path);
+    EXPECT_EQ(shelf.slot(QPointF(first.right() + 0.9, 100))->binder.path, shelf.slots[0].binder.path);
 }
 
 TEST(BinderShelf, SpineLetters)

@@ -53,8 +53,8 @@ TEST(CabinetLayout, FollowsEachStoreAndTellsWhichPartChanged)
 TEST(CabinetLayout, PassesOnWhetherTheStoreAnimates)
 {
     QTemporaryDir home;
-    ShelfStore shelf(home.filePath(QStringLiteral("Tavelin")), true, true);
-    shelf.start();
+    ShelfStore shelf(home.filePath(QStringLiteral("Tavelin")), {.createIfMissing = true, .organizesBinders = true});
+    QCoro::waitFor(shelf.start());
     ShelfStore locker(QList<ShelfFile>{}, {});
     const CabinetLayout layout(shelf, locker);
     QSignalSpy shelves(&layout, &CabinetLayout::shelvesChanged);

@@ -60,10 +60,10 @@ TEST(ShelfLayout, NewestPapersStandOnTheBottomShelf)
     const QList<ShelfFile> files = papers(36);
     const ShelfLayout layout = ShelfLayout::shelves(files);
     EXPECT_EQ(layout.moreTag, QRectF(22, 273, 40, 15));
-    EXPECT_FALSE(layout.card(files[0].url)) << "the oldest paper is the one left out";
-    EXPECT_EQ(layout.cards.first().file.url, files[12].url) << "the bottom shelf starts with the 24 newest";
-    EXPECT_EQ(layout.cards[23].file.url, files[35].url);
-    EXPECT_EQ(layout.cards[24].file.url, files[1].url) << "the middle shelf holds the older ones";
+    EXPECT_FALSE(layout.card(files[0].path)) << "the oldest paper is the one left out";
+    EXPECT_EQ(layout.cards.first().file.path, files[12].path) << "the bottom shelf starts with the 24 newest";
+    EXPECT_EQ(layout.cards[23].file.path, files[35].path);
+    EXPECT_EQ(layout.cards[24].file.path, files[1].path) << "the middle shelf holds the older ones";
     EXPECT_EQ(layout.cards[24].order, 0);
     EXPECT_EQ(layout.cards[23].order, 23);
 }
@@ -122,7 +122,7 @@ TEST(ShelfLayout, Locker)
         EXPECT_TRUE(layout.showsWarrantyBox && layout.showsCookieTin);
         if (c.n > c.cards) {
             EXPECT_EQ(layout.moreTag, QRectF(4, 4, 34, 13));
-            EXPECT_FALSE(layout.card(files[0].url));
+            EXPECT_FALSE(layout.card(files[0].path));
         }
         if (c.cards >= 2) {
             EXPECT_EQ(layout.cards[0].frame, QRectF(6, 93 - 35.2, 24, 35.2));

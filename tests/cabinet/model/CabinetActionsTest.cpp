@@ -132,10 +132,10 @@ TEST_F(CabinetActionsTest, QuickLookPreviewsTheSelectionElseTheHover)
 
     model->pointer().setHovered(hovered);
     model->toggleQuickLook();
-    EXPECT_EQ(model->quickLook().url(), hovered);
+    EXPECT_EQ(model->quickLook().path(), hovered);
     model->pointer().setSelected(selected);
     model->toggleQuickLook();
-    EXPECT_EQ(model->quickLook().url(), selected);
+    EXPECT_EQ(model->quickLook().path(), selected);
     EXPECT_TRUE(model->quickLook().isShown());
     model->toggleQuickLook();
     EXPECT_FALSE(model->quickLook().isShown());

@@ -99,7 +99,7 @@ TEST_F(CabinetLockerTest, HitsInAndAroundTheOpenLocker)
     for (const ShelfLayout::Card& card : ShelfLayout::shelves(shelf().files()).cards) {
         const QRectF strip = card.strip.translated(ShelfLayout::interiorOrigin).intersected(CabinetFrames::openLockerDoor);
         if (!strip.isEmpty() && !CabinetFrames::lockerCompartment.intersects(strip))
-            overDoor = {strip.center(), card.file.url};
+            overDoor = {strip.center(), card.file.path};
     }
     ASSERT_TRUE(overDoor) << "no paper reaches the open locker door";
 
@@ -108,7 +108,7 @@ TEST_F(CabinetLockerTest, HitsInAndAroundTheOpenLocker)
         QPointF point;
         std::optional<Hit> hit;
     } cases[] = {
-        {"a locker paper", ShelfLayout::lockerOrigin + first.strip.topLeft() + QPointF(0.5, 1), Hit::file(first.file.url, true)},
+        {"a locker paper", ShelfLayout::lockerOrigin + first.strip.topLeft() + QPointF(0.5, 1), Hit::file(first.file.path, true)},
         {"the locker's tag", ShelfLayout::lockerOrigin + papers.moreTag->center(), Hit::more(true)},
         {"the compartment", {400, 285}, Hit::of(Kind::locker)},
         {"the open locker door", {255, 280}, Hit::of(Kind::locker)},
@@ -133,8 +133,8 @@ TEST_F(CabinetLockerTest, TheOpenLockerTakesDropsAndHasLabels)
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::cabinet());
 
     locker().setState(State::unlocked);
-    model->pointer().setHovered(inLocker[1].url);
-    const QRectF card = ShelfLayout::locker(inLocker).card(inLocker[1].url)->frame;
+    model->pointer().setHovered(inLocker[1].path);
+    const QRectF card = ShelfLayout::locker(inLocker).card(inLocker[1].path)->frame;
     EXPECT_EQ(model->hoverLabel(), (HoverLabel{QStringLiteral("id01.pdf"), {298 + card.center().x(), 286 + card.top() - 8}}));
     locker().setState(State::locked);
     EXPECT_FALSE(model->hoverLabel());
@@ -198,17 +198,17 @@ TEST_F(CabinetLockerTest, LockingForgetsOnlyWhatIsInTheLocker)
     const QString shelfPaper = addPaper(QStringLiteral("lease.pdf"));
     withPreview(State::unlocked, inLocker);
 
-    model->pointer().setHovered(inLocker[0].url);
+    model->pointer().setHovered(inLocker[0].path);
     model->pointer().setSelected(shelfPaper);
-    model->quickLook().toggle(inLocker[0].url);
+    model->quickLook().toggle(inLocker[0].path);
     model->closeLocker();
     EXPECT_FALSE(model->pointer().hovered());
     EXPECT_EQ(model->pointer().selected(), shelfPaper) << "a shelf paper stays selected";
     EXPECT_FALSE(model->quickLook().isShown()) << "the locker paper's preview closes";
     EXPECT_EQ(locker().state(), State::locked);
 
-    model->pointer().setSelected(inLocker[0].url);
-    model->quickLook().toggle(inLocker[0].url);
+    model->pointer().setSelected(inLocker[0].path);
+    model->quickLook().toggle(inLocker[0].path);
     model->forgetLockerSelection();
     EXPECT_FALSE(model->pointer().selected());
     EXPECT_FALSE(model->quickLook().isShown());

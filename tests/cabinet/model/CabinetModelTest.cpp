@@ -68,8 +68,8 @@ TEST_F(CabinetModelTest, HitsWithTheDoorsOpen)
         QPointF point;
         std::optional<Hit> hit;
     } cases[] = {
-        {"a paper", onCard(0), Hit::file(layout.cards[0].file.url, false)},
-        {"a paper on the middle shelf", onCard(30), Hit::file(layout.cards[30].file.url, false)},
+        {"a paper", onCard(0), Hit::file(layout.cards[0].file.path, false)},
+        {"a paper on the middle shelf", onCard(30), Hit::file(layout.cards[30].file.path, false)},
         {"the overflow tag", ShelfLayout::interiorOrigin + layout.moreTag->center(), Hit::more(false)},
         {"the lamp", {280, 137}, Hit::of(Kind::lamp)},
         {"a binder", onSpine(0), Hit::binder(binder)},

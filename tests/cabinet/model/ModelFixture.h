@@ -79,8 +79,9 @@ protected:
     void remake(std::unique_ptr<Locker> locker)
     {
         model.reset();
-        auto store = std::make_unique<ShelfStore>(scratch.path(QStringLiteral("Tavelin")), true, true);
-        store->start();
+        auto store = std::make_unique<ShelfStore>(scratch.path(QStringLiteral("Tavelin")),
+                                                  ShelfStore::Options{.createIfMissing = true, .organizesBinders = true});
+        finish(store->start());
         model = std::make_unique<CabinetModel>(prefs, std::move(store), std::move(locker), clock);
         model->setActions(actions.get());
         model->setWorkspace(&workspace);
@@ -113,9 +114,9 @@ protected:
         return folder;
     }
 
-    void reload() { shelf().reload(false); }
+    void reload() { finish(shelf().reload(false)); }
 
-    // Runs a drop or a move to its end.
+    // Runs a drop, a move or a reading of the papers to its end.
     static void finish(QCoro::Task<> task) { QCoro::waitFor(task); }
 
     Scratch scratch;

@@ -137,7 +137,7 @@ TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write("secret"), 6);
         file.close();
-        locker().store().reload(false);
+        finish(locker().store().reload(false));
         ASSERT_EQ(locker().store().files().size(), 1);
         model->pointer().setSelected(paper);
 
