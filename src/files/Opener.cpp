@@ -3,7 +3,6 @@
 #include "platform/DesktopWorkspace.h"
 #include "platform/Webloc.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -52,12 +51,6 @@ bool isWeb(const QUrl& url)
 }
 
 } // namespace
-
-bool isInLocker(const QString& path, const Paths::Root& root)
-{
-    const QString mount = Paths::support(root) + QStringLiteral("/Locker/");
-    return QDir::cleanPath(path).startsWith(mount);
-}
 
 Action actionFor(const QString& path)
 {
