@@ -18,7 +18,7 @@ class LockerWatchdog {
 public:
     // The option that puts the executable in watchdog mode, followed by the process to guard.
     static inline const QString option = QStringLiteral("--locker-watchdog");
-    // Only an executable of this name starts a watchdog.
+    // ownExecutable() gives the running executable only under this name.
     static inline const QString executableName = QStringLiteral("tavelin");
 
     // Starts the executable when it is given; none starts nothing.
