@@ -38,17 +38,17 @@ Image& image()
 
 void BM_LockerUnlockAndLockThroughTheTool(benchmark::State& state)
 {
-    Hdiutil::ScopedTool tool(QStringLiteral(TAVELIN_HDIUTIL_TOOL));
+    const DiskImageTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
     if (!image().ok) {
         state.SkipWithError("n/a: no gocryptfs image");
         return;
     }
     for (auto _ : state) {
         try {
-            Hdiutil::runSync({"attach", "-stdinpass", "-nobrowse", "-noautoopen", "-noverify", "-owners", "on", "-mountpoint",
-                              image().mountPoint(), image().bundle()},
+            Hdiutil::runSync(tool, {"attach", "-stdinpass", "-nobrowse", "-noautoopen", "-noverify", "-owners", "on", "-mountpoint",
+                                    image().mountPoint(), image().bundle()},
                              key);
-            Hdiutil::runSync({"detach", "-quiet", image().mountPoint()});
+            Hdiutil::runSync(tool, {"detach", "-quiet", image().mountPoint()});
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             return;

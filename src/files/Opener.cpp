@@ -4,7 +4,6 @@
 #include "platform/WebUrl.h"
 #include "platform/Webloc.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -47,12 +46,6 @@ bool couldRun(const QFileInfo& info)
 }
 
 } // namespace
-
-bool isInLocker(const QString& path, const Paths::Root& root)
-{
-    const QString mount = Paths::support(root) + QStringLiteral("/Locker/");
-    return QDir::cleanPath(path).startsWith(mount);
-}
 
 Action actionFor(const QString& path)
 {

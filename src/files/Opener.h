@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/Paths.h"
-
 #include <QString>
 #include <QUrl>
 
@@ -21,10 +19,6 @@ struct Action {
 
     friend bool operator==(const Action&, const Action&) = default;
 };
-
-// Whether the path lies inside the locker's mount point, the folder "Locker" of the support
-// folder; the mount point itself does not.
-bool isInLocker(const QString& path, const Paths::Root& root = Paths::devRoot());
 
 // The action for a paper: a link paper (".webloc") with an http or https address opens that
 // address; a program, a script, a ".desktop" launcher or a file with an execute bit is shown;

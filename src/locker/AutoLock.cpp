@@ -16,20 +16,12 @@ AutoLock::AutoLock(Locker& locker, SystemEvents& events, IdleLimit idleLimit, st
     // Direct: for aboutToSleep the system goes down once the observers have returned, so the
     // volume must be detached inside the call.
     connect(&events, &SystemEvents::occurred, this, &AutoLock::react, Qt::DirectConnection);
-    const QPointer<AutoLock> self(this);
-    locker.onOpenChange = [self](bool open) {
-        if (self)
-            self->watchIdle(open);
-    };
+    connect(&locker, &Locker::openChanged, this, &AutoLock::watchIdle);
     if (locker.state() == Locker::State::unlocked)
         watchIdle(true);
 }
 
-AutoLock::~AutoLock()
-{
-    if (locker_)
-        locker_->onOpenChange = nullptr;
-}
+AutoLock::~AutoLock() = default;
 
 bool AutoLock::isWatchingIdle() const
 {
@@ -67,7 +59,7 @@ void AutoLock::away(bool waiting)
     if (!locker_)
         return;
     const Locker::State state = locker_->state();
-    if (state != Locker::State::unlocked && state != Locker::State::unlocking && !Locker::isMounted())
+    if (state != Locker::State::unlocked && state != Locker::State::unlocking && !locker_->isMounted())
         return;
     if (waiting) {
         locker_->lockNow();

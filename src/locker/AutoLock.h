@@ -26,7 +26,7 @@ public:
 
     static constexpr std::chrono::seconds checkInterval{15};
 
-    // Takes over the locker's onOpenChange. Without a ticker the checks run on a coarse timer.
+    // Hears the locker's openChanged. Without a ticker the checks run on a coarse timer.
     AutoLock(Locker& locker, SystemEvents& events, IdleLimit idleLimit, std::function<void()> didLock,
              std::unique_ptr<Ticker> ticker = nullptr, QObject* parent = nullptr);
     ~AutoLock() override;

@@ -1,38 +1,20 @@
 #include "locker/Hdiutil.h"
 
-#include "LockerConfig.h"
 #include "platform/ChildProcess.h"
-#include "platform/ExecutablePath.h"
 #include "platform/PlistPtr.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QtConcurrent>
 
 #include <cstdlib>
 #include <memory>
 #include <variant>
 
-using namespace std::chrono_literals;
 
 namespace Hdiutil {
 namespace {
-
-struct Override {
-    QString tool;
-    std::optional<std::chrono::milliseconds> deadline;
-};
-
-QMutex overrideLock;
-std::optional<Override> testOverride;
-
-std::optional<Override> currentOverride()
-{
-    QMutexLocker locker(&overrideLock);
-    return testOverride;
-}
 
 const QString wrongKeyMessage = QStringLiteral("That key didn't open the locker. Check your recovery key.");
 
@@ -88,28 +70,6 @@ Failure::Failure(const QString& message, bool wrongKey)
 {
 }
 
-QString tool()
-{
-    if (auto override = currentOverride())
-        return override->tool;
-    const QString configured = QString::fromUtf8(LockerConfig::hdiutil);
-    if (QDir::isAbsolutePath(configured))
-        return configured;
-    return QFileInfo(executablePath()).absolutePath() + u'/' + configured;
-}
-
-std::chrono::milliseconds deadline(const QString& verb)
-{
-    if (auto override = currentOverride(); override && override->deadline)
-        return *override->deadline;
-    // Longer than the tool's own limits for gocryptfs and fusermount3, so the tool reports first.
-    if (verb == u"create" || verb == u"attach")
-        return 90s;
-    if (verb == u"detach")
-        return 45s;
-    return 15s;
-}
-
 QString failureMessage(const QByteArray& errorOutput, const QStringList& arguments, int status)
 {
     QStringList kept;
@@ -124,79 +84,76 @@ QString failureMessage(const QByteArray& errorOutput, const QStringList& argumen
     return message;
 }
 
-QString runSync(const QStringList& arguments, const std::optional<QString>& password)
+QString runSync(const DiskImageTool& tool, const QStringList& arguments, const std::optional<QString>& password)
 {
-    std::vector<std::string> argv{QFile::encodeName(tool()).toStdString()};
+    std::vector<std::string> argv{QFile::encodeName(tool.path).toStdString()};
     for (const QString& argument : arguments)
         argv.push_back(QFile::encodeName(argument).toStdString());
     std::optional<std::string> input;
     if (password)
         input = password->toStdString();
-    const ChildProcess::Result result = ChildProcess::run(argv, input, deadline(arguments.value(0)));
+    const ChildProcess::Result result = ChildProcess::run(argv, input, tool.deadlineOf(arguments.value(0)));
     if (input)
         std::fill(input->begin(), input->end(), '\0');
     if (result.timedOut)
         throw Failure(QStringLiteral("hdiutil %1 didn't finish in time.").arg(arguments.value(0)));
+    // Only an attach opens an image with the password; the status alone tells the refusal.
+    if (result.status == wrongPasswordStatus && arguments.value(0) == u"attach")
+        throw Failure(wrongKeyMessage, true);
     if (result.status != 0)
         throw Failure(failureMessage(QByteArray::fromStdString(result.errorOutput), arguments, result.status));
     return QString::fromUtf8(result.output.data(), qsizetype(result.output.size()));
 }
 
-QCoro::Task<QString> run(QStringList arguments, std::optional<QString> password)
+QCoro::Task<QString> run(DiskImageTool tool, QStringList arguments, std::optional<QString> password)
 {
     // Not a coroutine itself: GCC 12 destroys the parameters of a coroutine twice when they are
     // captured by a lambda inside it.
-    return awaitOutcome(QtConcurrent::run([arguments, password]() -> Outcome {
+    return awaitOutcome(QtConcurrent::run([tool, arguments, password]() -> Outcome {
         try {
-            return runSync(arguments, password);
+            return runSync(tool, arguments, password);
         } catch (...) {
             return std::current_exception();
         }
     }));
 }
 
-QCoro::Task<> create(QString bundle, QString password)
+QCoro::Task<> create(DiskImageTool tool, QString bundle, QString password)
 {
     const QStringList arguments{QStringLiteral("create"), QStringLiteral("-quiet"), QStringLiteral("-type"),
                                 QStringLiteral("SPARSEBUNDLE"), QStringLiteral("-fs"), QStringLiteral("APFS"),
                                 QStringLiteral("-size"), QStringLiteral("50g"), QStringLiteral("-encryption"),
                                 QStringLiteral("AES-256"), QStringLiteral("-stdinpass"), QStringLiteral("-volname"),
                                 QStringLiteral("Locker"), bundle};
-    co_await run(arguments, password);
+    co_await run(tool, arguments, password);
 }
 
-QCoro::Task<> attach(QString bundle, QString mountPoint, QString password)
+QCoro::Task<> attach(DiskImageTool tool, QString bundle, QString mountPoint, QString password)
 {
     const QStringList arguments{QStringLiteral("attach"), QStringLiteral("-stdinpass"), QStringLiteral("-nobrowse"),
                                 QStringLiteral("-noautoopen"), QStringLiteral("-noverify"), QStringLiteral("-owners"),
                                 QStringLiteral("on"), QStringLiteral("-mountpoint"), mountPoint, bundle};
-    try {
-        co_await run(arguments, password);
-    } catch (const Failure& failure) {
-        if (failure.message.contains(QStringLiteral("authentication"), Qt::CaseInsensitive))
-            throw Failure(wrongKeyMessage, true);
-        throw;
-    }
+    co_await run(tool, arguments, password);
 }
 
-QCoro::Task<> detach(QString path, bool force)
+QCoro::Task<> detach(DiskImageTool tool, QString path, bool force)
 {
     QStringList arguments{QStringLiteral("detach"), QStringLiteral("-quiet"), path};
     if (force)
         arguments.append(QStringLiteral("-force"));
-    co_await run(arguments);
+    co_await run(tool, arguments);
 }
 
-void detachNow(const QString& path)
+void detachNow(const DiskImageTool& tool, const QString& path)
 {
     try {
-        runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), path});
+        runSync(tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), path});
         return;
     } catch (...) {
         // Refused or not started: forced next.
     }
     try {
-        runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), path, QStringLiteral("-force")});
+        runSync(tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), path, QStringLiteral("-force")});
     } catch (...) {
         // Never throws: the caller is closing up and finds the volume in the mount table if it stayed.
     }
@@ -227,26 +184,14 @@ QStringList devicesIn(const QByteArray& info, const QString& bundle)
     return devices;
 }
 
-QStringList attachedDevices(const QString& bundle)
+QStringList attachedDevices(const DiskImageTool& tool, const QString& bundle)
 {
     try {
-        return devicesIn(runSync({QStringLiteral("info"), QStringLiteral("-plist")}).toUtf8(), bundle);
+        return devicesIn(runSync(tool, {QStringLiteral("info"), QStringLiteral("-plist")}).toUtf8(), bundle);
     } catch (...) {
         // A tool that cannot list shows no devices; the caller has nothing to detach then.
         return {};
     }
-}
-
-ScopedTool::ScopedTool(QString path, std::optional<std::chrono::milliseconds> deadline)
-{
-    QMutexLocker locker(&overrideLock);
-    testOverride = Override{std::move(path), deadline};
-}
-
-ScopedTool::~ScopedTool()
-{
-    QMutexLocker locker(&overrideLock);
-    testOverride.reset();
 }
 
 } // namespace Hdiutil

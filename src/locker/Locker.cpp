@@ -48,42 +48,15 @@ void makePrivate(const QString& path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void makeMountPoint()
-{
-    if (!QDir().mkpath(LockerPlaces::mountPoint()))
-        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(LockerPlaces::mountPoint())));
-}
-
-void makeSupportFolder()
-{
-    try {
-        Paths::makeSupport();
-    } catch (const std::exception&) {
-        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(Paths::support())));
-    }
-}
-
-// After a failed create: the volume detached if it is mounted, and the image removed.
-void removeNewImage()
-{
-    if (LockerPlaces::isMounted())
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-    QDir(LockerPlaces::bundle()).removeRecursively();
-}
-
 } // namespace
 
 const QString Locker::volumeStoppedAnswering = QStringLiteral("The locker closed because its volume stopped answering.");
 
-Locker::Locker(QObject* parent)
-    : Locker(std::unique_ptr<Ticker>(), parent)
-{
-}
-
-Locker::Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent)
+Locker::Locker(LockerContext context, std::unique_ptr<Ticker> volumeBeat, QObject* parent)
     : QObject(parent)
-    , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(), ShelfStore::Options{}))
-    , watchdog_(std::make_unique<LockerWatchdog>())
+    , context_(std::move(context))
+    , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(context_.root), ShelfStore::Options{}))
+    , watchdog_(std::make_unique<LockerWatchdog>(context_.watchdog))
     , volumeBeat_(volumeBeat ? std::move(volumeBeat) : std::make_unique<Ticker>())
 {
     state_ = bundleExists() ? State::locked : State::notSetUp;
@@ -97,12 +70,13 @@ Locker::Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent)
         Qt::QueuedConnection);
 }
 
-Locker::Locker(State preview, const QList<ShelfFile>& files, QObject* parent)
+Locker::Locker(State preview, const QList<ShelfFile>& files, Paths::Root root, QObject* parent)
     : QObject(parent)
+    , context_(LockerContext{.root = std::move(root)})
     , preview_(true)
     , state_(preview)
     , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
-    , watchdog_(std::make_unique<LockerWatchdog>())
+    , watchdog_(std::make_unique<LockerWatchdog>(std::nullopt))
     , volumeBeat_(std::make_unique<Ticker>())
 {
 }
@@ -117,42 +91,82 @@ void Locker::setState(State state)
     Q_EMIT stateChanged(state);
 }
 
+void Locker::setPreviewState(State state)
+{
+    if (preview_)
+        setState(state);
+}
+
 void Locker::refresh()
 {
     if (!preview_ && state_ == State::notSetUp && bundleExists())
         setState(State::locked);
 }
 
-bool Locker::isMounted()
+QString Locker::mountPoint() const
 {
-    return LockerPlaces::isMounted();
+    return LockerPlaces::mountPoint(context_.root);
 }
 
-bool Locker::bundleExists()
+bool Locker::contains(const QString& path) const
 {
-    return LockerPlaces::bundleExists();
+    return LockerPlaces::contains(context_.root, path);
 }
 
-bool Locker::mountIsPrivate()
+bool Locker::isMounted() const
 {
-    return LockerPlaces::mountIsPrivate();
+    return LockerPlaces::isMounted(context_.root);
+}
+
+bool Locker::bundleExists() const
+{
+    return LockerPlaces::bundleExists(context_.root);
+}
+
+bool Locker::mountIsPrivate() const
+{
+    return LockerPlaces::mountIsPrivate(context_.root);
+}
+
+void Locker::makeSupportFolder() const
+{
+    try {
+        Paths::makeSupport(context_.root);
+    } catch (const std::exception&) {
+        const QString folder = Paths::friendly(Paths::support(context_.root));
+        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(folder));
+    }
+}
+
+void Locker::makeMountPoint() const
+{
+    if (!QDir().mkpath(mountPoint()))
+        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(mountPoint())));
+}
+
+// After a failed create: the volume detached if it is mounted, and the image removed.
+void Locker::removeNewImage() const
+{
+    if (isMounted())
+        Hdiutil::detachNow(context_.tool, mountPoint());
+    QDir(LockerPlaces::bundle(context_.root)).removeRecursively();
 }
 
 QCoro::Task<bool> Locker::mount(QString password)
 {
     makeSupportFolder();
     makeMountPoint();
-    if (isMounted() && LockerPlaces::isStale()) {
+    if (isMounted() && LockerPlaces::isStale(context_.root)) {
         // A volume whose daemon has ended answers nothing: it is cleaned up, never adopted.
         QCoro::Task<> detaching = unmount();
         co_await detaching;
     }
     if (isMounted()) {
-        makePrivate(LockerPlaces::mountPoint());
+        makePrivate(mountPoint());
         co_return false;
     }
-    co_await Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), password);
-    makePrivate(LockerPlaces::mountPoint());
+    co_await Hdiutil::attach(context_.tool, LockerPlaces::bundle(context_.root), mountPoint(), password);
+    makePrivate(mountPoint());
     co_return true;
 }
 
@@ -164,7 +178,7 @@ QCoro::Task<> Locker::unlock()
     lockWhenReady_ = false;
     std::optional<LockerKey::Opened> opened;
     try {
-        opened = co_await LockerKey::open(reason);
+        opened = co_await LockerKey::open(context_, reason);
         if (!isOneLine(opened->key))
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::damaged);
         co_await mount(opened->key);
@@ -179,10 +193,10 @@ QCoro::Task<> Locker::unlock()
     }
     // Tidy where the key lives; failures change nothing for this opening.
     try {
-        if (opened->source == LockerKey::Source::keychain && LockerKey::enclaveAvailable())
-            LockerKey::save(opened->key);
+        if (opened->source == LockerKey::Source::keychain && context_.enclave)
+            LockerKey::save(context_, opened->key);
         else if (opened->source == LockerKey::Source::seal)
-            LockerKey::Keychain::remove();
+            LockerKey::Keychain::remove(context_);
     } catch (...) {
         // The key stays where it was found, and opened the locker from there.
     }
@@ -212,7 +226,7 @@ QCoro::Task<> Locker::unlock(QString recoveryKey)
     // Only a key that opened the image itself is known to be right: an adopted volume proves nothing.
     if (attached) {
         try {
-            LockerKey::save(password);
+            LockerKey::save(context_, password);
         } catch (...) {
             // The locker is open; without a saved key the next opening asks for the recovery key.
         }
@@ -226,7 +240,7 @@ QCoro::Task<> Locker::finishOpening()
     store_->start();
     watchdog_->start();
     watchVolume(true);
-    tellOpen(true);
+    Q_EMIT openChanged(true);
     if (lockWhenReady_)
         co_await lock();
 }
@@ -237,17 +251,18 @@ QCoro::Task<> Locker::create(QString recoveryKey)
         co_return;
     const QString password = passwordFor(recoveryKey);
     makeSupportFolder();
+    const QString bundle = LockerPlaces::bundle(context_.root);
     if (bundleExists())
-        throw UserError(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(LockerPlaces::bundle())));
+        throw UserError(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(bundle)));
     try {
-        co_await Hdiutil::create(LockerPlaces::bundle(), password);
+        co_await Hdiutil::create(context_.tool, bundle, password);
         makeMountPoint();
-        co_await Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), password);
-        makePrivate(LockerPlaces::mountPoint());
+        co_await Hdiutil::attach(context_.tool, bundle, mountPoint(), password);
+        makePrivate(mountPoint());
         // The marker some desktop indexers honour: the volume's contents stay out of search.
-        QFile(LockerPlaces::mountPoint() + QStringLiteral("/.metadata_never_index")).open(QIODevice::WriteOnly);
+        QFile(mountPoint() + QStringLiteral("/.metadata_never_index")).open(QIODevice::WriteOnly);
         co_await unmount();
-        LockerKey::save(password);
+        LockerKey::save(context_, password);
     } catch (...) {
         removeNewImage();
         throw;
@@ -257,24 +272,28 @@ QCoro::Task<> Locker::create(QString recoveryKey)
 
 QCoro::Task<> Locker::unmount()
 {
+    // Copies: the locker may go while a detach runs.
+    const DiskImageTool tool = context_.tool;
+    const Paths::Root root = context_.root;
+    const QString path = LockerPlaces::mountPoint(root);
     try {
-        co_await Hdiutil::detach(LockerPlaces::mountPoint(), false);
+        co_await Hdiutil::detach(tool, path, false);
         co_return;
     } catch (...) {
         // Busy for a moment, most likely: tried again below.
     }
     co_await QCoro::sleepFor(300ms);
-    if (!isMounted())
+    if (!LockerPlaces::isMounted(root))
         co_return;
     try {
-        co_await Hdiutil::detach(LockerPlaces::mountPoint(), false);
+        co_await Hdiutil::detach(tool, path, false);
         co_return;
     } catch (...) {
         // Still busy: forced below.
     }
-    if (!isMounted())
+    if (!LockerPlaces::isMounted(root))
         co_return;
-    co_await Hdiutil::detach(LockerPlaces::mountPoint(), true);
+    co_await Hdiutil::detach(tool, path, true);
 }
 
 QCoro::Task<> Locker::lock()
@@ -317,7 +336,7 @@ void Locker::lockNow()
     if (state_ != State::unlocked && !isMounted())
         return;
     store_->stop();
-    Hdiutil::detachNow(LockerPlaces::mountPoint());
+    Hdiutil::detachNow(context_.tool, mountPoint());
     settleAfterLocking();
 }
 
@@ -328,7 +347,7 @@ QCoro::Task<> Locker::checkVolume()
     const QPointer<Locker> self(this);
     checking_ = true;
     // Off the main thread: a daemon that is alive but stuck would hold the caller.
-    QFuture<bool> probe = QtConcurrent::run([] { return LockerPlaces::isStale(); });
+    QFuture<bool> probe = QtConcurrent::run([root = context_.root] { return LockerPlaces::isStale(root); });
     const bool dead = co_await probe;
     if (!self)
         co_return;
@@ -361,7 +380,7 @@ QCoro::Task<> Locker::closeDeadVolume()
 
 void Locker::settleAfterLocking()
 {
-    if (isMounted() && !LockerPlaces::isStale()) {
+    if (isMounted() && !LockerPlaces::isStale(context_.root)) {
         setState(State::unlocked);
         store_->start();
         watchVolume(true);
@@ -370,7 +389,7 @@ void Locker::settleAfterLocking()
     setState(bundleExists() ? State::locked : State::notSetUp);
     watchVolume(false);
     watchdog_->stop();
-    tellOpen(false);
+    Q_EMIT openChanged(false);
 }
 
 void Locker::watchVolume(bool open)
@@ -383,15 +402,9 @@ void Locker::watchVolume(bool open)
         volumeBeat_->start(volumeCheckInterval, [this] { QCoro::Task<> checking = checkVolume(); });
 }
 
-void Locker::tellOpen(bool open)
-{
-    if (onOpenChange)
-        onOpenChange(open);
-}
-
 void Locker::cleanUpAfterCrash()
 {
     if (!bundleExists())
         return;
-    LockerWatchdog::detachLocker();
+    LockerWatchdog::detachLocker(context_);
 }

@@ -1,22 +1,22 @@
 #pragma once
 
 #include "files/ShelfFile.h"
+#include "locker/LockerContext.h"
+#include "locker/Ticker.h"
 
 #include <QCoroTask>
 #include <QObject>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 class LockerWatchdog;
 class ShelfStore;
-class Ticker;
 
 // The locker's observable model: a five-state machine over the encrypted image in the support
-// folder, the store of the open volume's papers, and the operations that create, open and close
-// it. A preview locker (welcome tour, render tools) holds a fixed state and sample papers and
-// never touches the disk. Main thread only.
+// folder of its context, the store of the open volume's papers, and the operations that create,
+// open and close it. A preview locker (welcome tour, render tools) shows a state it is given and
+// sample papers and never touches the disk. Main thread only.
 class Locker final : public QObject {
     Q_OBJECT
 
@@ -30,21 +30,26 @@ public:
     // Said when the locker closed because the gocryptfs daemon serving its volume had ended.
     static const QString volumeStoppedAnswering;
 
-    explicit Locker(QObject* parent = nullptr);
-    // Checks the open volume on this beat instead of a coarse timer; tests move it by hand.
-    explicit Locker(std::unique_ptr<Ticker> volumeBeat, QObject* parent = nullptr);
-    Locker(State preview, const QList<ShelfFile>& files, QObject* parent = nullptr);
+    // Without a beat, the open volume is checked on a coarse timer; tests move their own by hand.
+    explicit Locker(LockerContext context, std::unique_ptr<Ticker> volumeBeat = nullptr, QObject* parent = nullptr);
+    // A preview whose papers lie below the mount point of the root.
+    Locker(State preview, const QList<ShelfFile>& files, Paths::Root root = std::nullopt, QObject* parent = nullptr);
     ~Locker() override;
 
     State state() const { return state_; }
-    void setState(State state);
     bool isPreview() const { return preview_; }
+    // A preview shows this state from now on; a real locker ignores it.
+    void setPreviewState(State state);
+    const LockerContext& context() const { return context_; }
     ShelfStore& store() const { return *store_; }
     LockerWatchdog& watchdog() const { return *watchdog_; }
 
-    // Told true after every completed opening and false after every closing that leaves the
-    // volume detached (the auto-lock listens).
-    std::function<void(bool open)> onOpenChange;
+    QString mountPoint() const;
+    // Whether the path lies below the mount point (see LockerPlaces::contains).
+    bool contains(const QString& path) const;
+    bool isMounted() const;
+    bool bundleExists() const;
+    bool mountIsPrivate() const;
 
     // notSetUp becomes locked once the image exists.
     void refresh();
@@ -67,12 +72,9 @@ public:
     void lockNow();
 
     // At launch: detaches an image a crash left attached.
-    static void cleanUpAfterCrash();
-    static bool isMounted();
-    static bool bundleExists();
-    static bool mountIsPrivate();
+    void cleanUpAfterCrash();
     // A plain detach, a second one 0.3 s later, then a forced one; throws the last error.
-    static QCoro::Task<> unmount();
+    QCoro::Task<> unmount();
 
     // While unlocked: asks the volume, off the main thread, whether it still answers. A volume
     // whose daemon has ended is detached and the locker settles closed, saying
@@ -81,19 +83,26 @@ public:
 
 Q_SIGNALS:
     void stateChanged(Locker::State state);
+    // True after every completed opening and false after every closing that leaves the volume
+    // detached (the auto-lock listens).
+    void openChanged(bool open);
     // A sentence for the user about something the locker did on its own.
     void notice(const QString& sentence);
 
 private:
+    void setState(State state);
     QCoro::Task<> finishOpening();
     // Attaches the image (or adopts one already mounted there that still answers); true when it
     // attached it itself.
     QCoro::Task<bool> mount(QString password);
     QCoro::Task<> closeDeadVolume();
+    void makeSupportFolder() const;
+    void makeMountPoint() const;
+    void removeNewImage() const;
     void settleAfterLocking();
     void watchVolume(bool open);
-    void tellOpen(bool open);
 
+    LockerContext context_;
     bool preview_ = false;
     bool lockWhenReady_ = false;
     bool checking_ = false;

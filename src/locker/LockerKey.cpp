@@ -5,8 +5,8 @@
 #include "locker/LockerSeal.h"
 #include "locker/Unlock.h"
 #include "platform/DurableFile.h"
-#include "platform/LibsecretStore.h"
 #include "platform/RegularFile.h"
+#include "platform/SecretStore.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -18,19 +18,6 @@
 
 namespace LockerKey {
 namespace {
-
-struct State {
-    std::shared_ptr<LockerEnclave> enclave;
-    bool userPresence = true;
-    Authenticate authenticate;
-    std::shared_ptr<SecretStore> store;
-};
-
-State& state()
-{
-    static State value;
-    return value;
-}
 
 using SealOutcome = std::variant<QString, std::exception_ptr>;
 
@@ -53,9 +40,8 @@ QCoro::Task<QString> awaitSeal(QFuture<SealOutcome> future)
 
 // Opens the seal on a worker thread, where the device may ask the user. Not a coroutine: GCC 12
 // mishandles coroutine parameters captured by a lambda.
-QCoro::Task<QString> openSeal(const QByteArray& bytes, const QString& reason)
+QCoro::Task<QString> openSeal(const QByteArray& bytes, const QString& reason, std::shared_ptr<LockerEnclave> enclave)
 {
-    std::shared_ptr<LockerEnclave> enclave = state().enclave;
     if (!enclave)
         return awaitSeal(QtFuture::makeReadyFuture<SealOutcome>(
             std::make_exception_ptr(LockerSeal::OpenError(LockerSeal::OpenFailure::notThisMac))));
@@ -68,28 +54,35 @@ QCoro::Task<QString> openSeal(const QByteArray& bytes, const QString& reason)
     }));
 }
 
-QCoro::Task<Opened> fromKeychain(QString reason)
+QCoro::Task<Opened> fromKeychain(LockerContext context, QString reason)
 {
-    if (!Keychain::exists())
+    if (!Keychain::exists(context))
         throw NeedsRecoveryKey(NeedsRecoveryKey::Why::noKey);
-    const Authenticate check = state().authenticate;
-    if (check)
-        co_await check(reason);
+    if (context.authenticate)
+        co_await context.authenticate(reason);
     else
-        co_await Unlock::authenticate(reason);
-    co_return Opened{Keychain::read(), Source::keychain};
+        co_await Unlock::authenticate(reason, nullptr);
+    co_return Opened{Keychain::read(context), Source::keychain};
 }
 
 // A seal is a few hundred bytes; a file far larger is no seal and is never read.
 constexpr qint64 maxSealBytes = 64 * 1024;
 
 // The seal file's bytes, why it cannot be read, or none when there is no seal.
-std::optional<RegularFile::Contents> readSeal()
+std::optional<RegularFile::Contents> readSeal(const Paths::Root& root)
 {
-    RegularFile::Contents contents = RegularFile::read(LockerPlaces::seal(), maxSealBytes);
+    RegularFile::Contents contents = RegularFile::read(LockerPlaces::seal(root), maxSealBytes);
     if (const auto* error = std::get_if<FileError>(&contents); error && error->code() == ENOENT)
         return std::nullopt;
     return contents;
+}
+
+// The context's keyring; a context without one has a keyring that fails every call.
+SecretStore& keyringOf(const LockerContext& context)
+{
+    if (!context.keyring)
+        throw SecretStore::Failure(QStringLiteral("There's no keyring."));
+    return *context.keyring;
 }
 
 } // namespace
@@ -115,125 +108,89 @@ QString NeedsRecoveryKey::sentence(Why why)
     return QStringLiteral("The saved key didn't open the locker. Enter your recovery key to open it.");
 }
 
-QCoro::Task<Opened> open(QString reason)
+QCoro::Task<Opened> open(LockerContext context, QString reason)
 {
-    if (const auto seal = readSeal()) {
+    if (const auto seal = readSeal(context.root)) {
         // A seal that is there but cannot be read (no ordinary file, too large) counts as damaged.
         NeedsRecoveryKey sealFailure(NeedsRecoveryKey::Why::damaged);
         if (const auto* bytes = std::get_if<QByteArray>(&*seal)) {
             try {
-                const QString key = co_await openSeal(*bytes, reason);
+                const QString key = co_await openSeal(*bytes, reason, context.enclave);
                 co_return Opened{key, Source::seal};
             } catch (const NeedsRecoveryKey& needs) {
                 sealFailure = needs;
             }
         }
-        if (!Keychain::exists())
+        if (!Keychain::exists(context))
             throw sealFailure;
     }
-    co_return co_await fromKeychain(reason);
+    co_return co_await fromKeychain(context, reason);
 }
 
-void save(const QString& key)
+void save(const LockerContext& context, const QString& key)
 {
-    if (const auto enclave = state().enclave) {
+    if (const auto enclave = context.enclave) {
         std::optional<QByteArray> sealed;
         try {
-            sealed = LockerSeal::seal(key, *enclave, state().userPresence);
+            sealed = LockerSeal::seal(key, *enclave, context.userPresence);
         } catch (...) {
             // The device refused: the keyring keeps the key instead.
         }
         if (sealed) {
-            writeSeal(*sealed);
-            Keychain::remove();
+            writeSeal(context.root, *sealed);
+            Keychain::remove(context);
             return;
         }
     }
-    Keychain::save(key);
-    QFile::remove(LockerPlaces::seal());
+    Keychain::save(context, key);
+    QFile::remove(LockerPlaces::seal(context.root));
 }
 
-void writeSeal(const QByteArray& bytes)
+void writeSeal(const Paths::Root& root, const QByteArray& bytes)
 {
     try {
-        Paths::makeSupport();
+        Paths::makeSupport(root);
     } catch (const std::exception&) {
         throw UserError(QStringLiteral("Couldn't save the locker's key: the support folder can't be made."));
     }
-    const QString temporary = Paths::support() + QStringLiteral("/.Locker.seal-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString temporary = Paths::support(root) + QStringLiteral("/.Locker.seal-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     try {
-        DurableFile::replace(LockerPlaces::seal(), temporary, bytes, 0600);
+        DurableFile::replace(LockerPlaces::seal(root), temporary, bytes, 0600);
     } catch (const std::system_error& error) {
         throw UserError(QStringLiteral("Couldn't save the locker's key (%1).").arg(QString::fromStdString(error.code().message())));
     }
 }
 
-void remove()
+void remove(const LockerContext& context)
 {
-    QFile::remove(LockerPlaces::seal());
-    Keychain::remove();
+    QFile::remove(LockerPlaces::seal(context.root));
+    Keychain::remove(context);
 }
 
-Storage storage()
+Storage storage(const LockerContext& context)
 {
-    if (QFileInfo::exists(LockerPlaces::seal()) || QFileInfo(LockerPlaces::seal()).isSymLink())
+    const QString seal = LockerPlaces::seal(context.root);
+    if (QFileInfo::exists(seal) || QFileInfo(seal).isSymLink())
         return Storage::sealed;
-    return Keychain::exists() ? Storage::keychain : Storage::none;
-}
-
-bool enclaveAvailable()
-{
-    return state().enclave != nullptr;
-}
-
-void setEnclave(std::shared_ptr<LockerEnclave> enclave)
-{
-    state().enclave = std::move(enclave);
-}
-
-bool userPresence()
-{
-    return state().userPresence;
-}
-
-void setUserPresence(bool on)
-{
-    state().userPresence = on;
-}
-
-void setAuthenticate(Authenticate authenticate)
-{
-    state().authenticate = std::move(authenticate);
+    return Keychain::exists(context) ? Storage::keychain : Storage::none;
 }
 
 namespace Keychain {
 
-SecretStore& store()
-{
-    if (!state().store)
-        state().store = std::make_shared<LibsecretStore>();
-    return *state().store;
-}
-
-void setStore(std::shared_ptr<SecretStore> store)
-{
-    state().store = std::move(store);
-}
-
-bool exists()
+bool exists(const LockerContext& context)
 {
     try {
-        return store().lookup(Paths::keychainService(), account).has_value();
+        return keyringOf(context).lookup(Paths::keychainService(context.root), account).has_value();
     } catch (const SecretStore::Failure&) {
         return false;
     }
 }
 
-QString read()
+QString read(const LockerContext& context)
 {
     std::optional<QString> key;
     try {
-        key = store().lookup(Paths::keychainService(), account);
+        key = keyringOf(context).lookup(Paths::keychainService(context.root), account);
     } catch (const SecretStore::Failure& failure) {
         throw Failure(QStringLiteral("Keyring: ") + failure.message);
     }
@@ -242,19 +199,19 @@ QString read()
     return *key;
 }
 
-void save(const QString& key)
+void save(const LockerContext& context, const QString& key)
 {
     try {
-        store().store(Paths::keychainService(), account, label, key);
+        keyringOf(context).store(Paths::keychainService(context.root), account, label, key);
     } catch (const SecretStore::Failure& failure) {
         throw Failure(QStringLiteral("Keyring: ") + failure.message);
     }
 }
 
-void remove()
+void remove(const LockerContext& context)
 {
     try {
-        store().clear(Paths::keychainService(), account);
+        keyringOf(context).clear(Paths::keychainService(context.root), account);
     } catch (const SecretStore::Failure&) {
         // Never fails: an item the keyring kept is replaced by the next save.
     }

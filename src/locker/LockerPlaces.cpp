@@ -3,6 +3,7 @@
 #include "platform/MountProbe.h"
 #include "platform/MountTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,6 +36,11 @@ QString seal(const Paths::Root& root)
 bool bundleExists(const Paths::Root& root)
 {
     return QFileInfo::exists(bundle(root)) || QFileInfo(bundle(root)).isSymLink();
+}
+
+bool contains(const Paths::Root& root, const QString& path)
+{
+    return QDir::cleanPath(path).startsWith(QDir::cleanPath(mountPoint(root)) + u'/');
 }
 
 bool isMounted(const Paths::Root& root)

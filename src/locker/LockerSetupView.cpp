@@ -1,7 +1,7 @@
 #include "locker/LockerSetupView.h"
 
 #include "app/Paths.h"
-#include "locker/LockerKey.h"
+#include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "locker/LockerWindowStyle.h"
 
@@ -74,7 +74,8 @@ LockerSetupView::Page LockerSetupView::intro()
     Page page{newPage(this)};
     QVBoxLayout* column = columnOf(page.widget);
     column->addWidget(Style::heading(QStringLiteral("Set up your locker"), page.widget));
-    column->addWidget(Style::body(LockerKey::enclaveAvailable() ? introSealed : introPlain, page.widget));
+    const bool sealed = flow_.locker() && flow_.locker()->context().enclave;
+    column->addWidget(Style::body(sealed ? introSealed : introPlain, page.widget));
     QLabel* recovery = Style::body(QStringLiteral("You'll get a recovery key. It's the only way into the locker on "
                                                   "another computer, so keep it somewhere safe."),
                                    page.widget);
@@ -197,8 +198,9 @@ LockerSetupView::Page LockerSetupView::done()
     column->addWidget(Style::body(QStringLiteral("Open the tavelin and click the locker on the middle shelf. Your "
                                                  "password opens it. Drop papers onto the open locker to lock them away."),
                                   page.widget));
+    const Paths::Root root = flow_.locker() ? flow_.locker()->context().root : Paths::Root();
     QLabel* without = Style::callout(QStringLiteral("Without the app: open Locker.sparsebundle with gocryptfs in ")
-                                         + Paths::friendly(Paths::support())
+                                         + Paths::friendly(Paths::support(root))
                                          + QStringLiteral(" and enter your recovery key."),
                                      page.widget);
     Style::makeSecondary(without);

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::optional<std::optional<QString>> executableOverride;
-
 // True when the identifier names a process that started after this one: the application this
 // watchdog was started for has ended and its identifier went to someone else.
 bool startedAfterUs(pid_t pid)
@@ -30,36 +28,29 @@ bool startedAfterUs(pid_t pid)
 
 } // namespace
 
-LockerWatchdog::LockerWatchdog() = default;
-LockerWatchdog::~LockerWatchdog() = default;
-
-std::optional<QString> LockerWatchdog::executable()
+LockerWatchdog::LockerWatchdog(std::optional<QString> executable)
+    : executable_(std::move(executable))
 {
-    if (executableOverride)
-        return *executableOverride;
-    static const std::optional<QString> path = []() -> std::optional<QString> {
-        const QString self = executablePath();
-        if (self.isEmpty() || QFileInfo(self).fileName() != executableName)
-            return std::nullopt;
-        return self;
-    }();
-    return path;
 }
 
-void LockerWatchdog::setExecutable(std::optional<QString> path)
+LockerWatchdog::~LockerWatchdog() = default;
+
+std::optional<QString> LockerWatchdog::ownExecutable()
 {
-    executableOverride = std::move(path);
+    const QString self = executablePath();
+    if (self.isEmpty() || QFileInfo(self).fileName() != executableName)
+        return std::nullopt;
+    return self;
 }
 
 void LockerWatchdog::start()
 {
     if (isRunning())
         return;
-    const auto program = executable();
-    if (!program || !QFileInfo(*program).isExecutable())
+    if (!executable_ || !QFileInfo(*executable_).isExecutable())
         return;
     try {
-        process_ = std::make_unique<SessionProcess>(*program, QStringList{option, QString::number(::getpid())});
+        process_ = std::make_unique<SessionProcess>(*executable_, QStringList{option, QString::number(::getpid())});
     } catch (...) {
         process_.reset(); // the locker opens without a watchdog
     }
@@ -84,17 +75,18 @@ std::optional<qint64> LockerWatchdog::childPid() const
     return process_->pid();
 }
 
-void LockerWatchdog::detachLocker()
+void LockerWatchdog::detachLocker(const LockerContext& context)
 {
-    if (LockerPlaces::isMounted())
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-    for (const QString& device : Hdiutil::attachedDevices(LockerPlaces::bundle())) {
+    const DiskImageTool& tool = context.tool;
+    if (LockerPlaces::isMounted(context.root))
+        Hdiutil::detachNow(tool, LockerPlaces::mountPoint(context.root));
+    for (const QString& device : Hdiutil::attachedDevices(tool, LockerPlaces::bundle(context.root))) {
         try {
-            Hdiutil::runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), device});
+            Hdiutil::runSync(tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), device});
         } catch (...) {
             // Refused or not started: forced next.
             try {
-                Hdiutil::runSync({QStringLiteral("detach"), QStringLiteral("-quiet"), device, QStringLiteral("-force")});
+                Hdiutil::runSync(tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), device, QStringLiteral("-force")});
             } catch (...) {
                 // Nobody is left to tell: the next device is tried all the same.
             }
@@ -102,14 +94,14 @@ void LockerWatchdog::detachLocker()
     }
 }
 
-void LockerWatchdog::watch(qint32 pid, const std::function<void()>& removeCopies)
+void LockerWatchdog::watch(qint32 pid, const LockerContext& context, const std::function<void()>& removeCopies)
 {
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGHUP, SIG_IGN);
     const OwnedFd process = pid > 0 ? Pidfd::open(pid) : OwnedFd();
     if (process && !startedAfterUs(pid))
         Pidfd::awaitExit(process.get(), std::nullopt);
-    detachLocker();
+    detachLocker(context);
     if (removeCopies)
         removeCopies();
     std::exit(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locker/LockerContext.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,19 +18,18 @@ class LockerWatchdog {
 public:
     // The option that puts the executable in watchdog mode, followed by the process to guard.
     static inline const QString option = QStringLiteral("--locker-watchdog");
-    // Only an executable of this name starts a watchdog.
+    // ownExecutable() gives the running executable only under this name.
     static inline const QString executableName = QStringLiteral("tavelin");
 
-    LockerWatchdog();
+    // Starts the executable when it is given; none starts nothing.
+    explicit LockerWatchdog(std::optional<QString> executable);
     // Leaves a running child alone: it must outlive this process to be of any use.
     ~LockerWatchdog();
     LockerWatchdog(const LockerWatchdog&) = delete;
     LockerWatchdog& operator=(const LockerWatchdog&) = delete;
 
-    // The running executable when its file name is executableName; none otherwise. Tests name
-    // another executable with setExecutable().
-    static std::optional<QString> executable();
-    static void setExecutable(std::optional<QString> path);
+    // The running executable when its file name is executableName; none otherwise.
+    static std::optional<QString> ownExecutable();
 
     // Starts a child unless one runs; a missing executable or a failed launch starts nothing.
     void start();
@@ -41,13 +42,14 @@ public:
     // Watchdog mode: ignores SIGINT and SIGHUP, waits on a pidfd for the process to end (at once
     // when it no longer exists, or when the identifier now names a process that started after
     // this one, so a reused identifier is never mistaken for the application), then detaches the
-    // locker, runs removeCopies and exits with status 0. Never returns.
-    [[noreturn]] static void watch(qint32 pid, const std::function<void()>& removeCopies);
+    // locker of the context, runs removeCopies and exits with status 0. Never returns.
+    [[noreturn]] static void watch(qint32 pid, const LockerContext& context, const std::function<void()>& removeCopies);
 
     // The watchdog's clean-up, without exiting: the mount point if mounted, then every device
     // still attached from the image (quietly, then by force).
-    static void detachLocker();
+    static void detachLocker(const LockerContext& context);
 
 private:
+    std::optional<QString> executable_;
     std::unique_ptr<SessionProcess> process_;
 };

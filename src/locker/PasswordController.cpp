@@ -78,11 +78,11 @@ PasswordController::~PasswordController()
     // The view reads the flow: it goes first. A check still waiting hears a cancellation.
     view_.reset();
     delete flow_;
-    if (Unlock::prompter() == prompter_)
-        Unlock::setPrompter(nullptr);
 }
 
-void PasswordController::install()
+LockerContext::Authenticate PasswordController::authentication() const
 {
-    Unlock::setPrompter(prompter_);
+    return [prompter = std::weak_ptr<Unlock::Prompter>(prompter_)](QString reason) {
+        return Unlock::authenticate(std::move(reason), prompter.lock());
+    };
 }

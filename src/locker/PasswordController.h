@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locker/LockerContext.h"
+
 #include <QObject>
 
 #include <memory>
@@ -11,9 +13,9 @@ namespace Unlock {
 class Prompter;
 }
 
-// Owns the password dialog and makes it the face of every check of the user: install() hands
-// Unlock a prompter that carries each prompt from the check's thread to the dialog on the main
-// thread and waits for the answer there. The dialog's window is made once and kept. Main thread.
+// Owns the password dialog and makes it the face of every check of the user that authentication()
+// runs: its prompter carries each prompt from the check's thread to the dialog on the main thread
+// and waits for the answer there. The dialog's window is made once and kept. Main thread.
 class PasswordController final : public QObject {
     Q_OBJECT
 
@@ -21,13 +23,14 @@ public:
     explicit PasswordController(QObject* parent = nullptr);
     ~PasswordController() override;
 
-    // From now on Unlock::authenticate asks through this dialog.
-    void install();
+    // The locker's check of the user, asked through this dialog while it lives; once the
+    // controller is gone, the user cannot be checked.
+    LockerContext::Authenticate authentication() const;
 
     PasswordFlow& flow() const { return *flow_; }
     PasswordView& view() const { return *view_; }
 
-    // The bridge install() hands to Unlock (tests drive it directly).
+    // The bridge between the check and the dialog (tests drive it directly).
     std::shared_ptr<Unlock::Prompter> prompter() const { return prompter_; }
 
 private:

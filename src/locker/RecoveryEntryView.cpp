@@ -1,6 +1,6 @@
 #include "locker/RecoveryEntryView.h"
 
-#include "locker/LockerKey.h"
+#include "locker/Locker.h"
 #include "locker/LockerWindowStyle.h"
 #include "locker/RecoveryEntryFlow.h"
 
@@ -38,7 +38,7 @@ RecoveryEntryView::RecoveryEntryView(RecoveryEntryFlow& flow, std::optional<QStr
     column->addWidget(error_);
 
     QLabel* keeping = Style::callout(
-        LockerKey::enclaveAvailable()
+        flow_.locker() && flow_.locker()->context().enclave
             ? QStringLiteral("Tavelin seals the key for this computer, so after this your password opens it again.")
             : QStringLiteral("Tavelin keeps the key in your keyring, so after this your password opens it again."),
         content);

@@ -7,12 +7,6 @@
 namespace Unlock {
 namespace {
 
-std::shared_ptr<Prompter>& installed()
-{
-    static std::shared_ptr<Prompter> prompter;
-    return prompter;
-}
-
 Conversation conversationOf(std::shared_ptr<Prompter> prompter)
 {
     return [prompter](const QString&, const PamAuthenticator::Prompt& prompt) { return prompter->answer(prompt); };
@@ -36,19 +30,8 @@ QCoro::Task<> awaitOutcome(QFuture<PamAuthenticator::Outcome> future)
 
 } // namespace
 
-void setPrompter(std::shared_ptr<Prompter> prompter)
+QCoro::Task<> authenticate(QString reason, std::shared_ptr<Prompter> prompter)
 {
-    installed() = std::move(prompter);
-}
-
-std::shared_ptr<Prompter> prompter()
-{
-    return installed();
-}
-
-QCoro::Task<> authenticate(QString reason)
-{
-    const std::shared_ptr<Prompter> prompter = installed();
     if (!prompter) {
         QCoro::Task<> unchecked = authenticate(reason, service, PamAuthenticator::currentUser(), nullptr);
         co_await unchecked;

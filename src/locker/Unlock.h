@@ -44,14 +44,10 @@ public:
     virtual bool end() = 0;
 };
 
-// The prompter authenticate() uses; without one, the user cannot be checked. Set on the main
-// thread before any authentication starts.
-void setPrompter(std::shared_ptr<Prompter> prompter);
-std::shared_ptr<Prompter> prompter();
-
-// Throws Cancelled, or UserError with the user's sentence when the check fails (kind refused) or
-// cannot be made. Only an explicit success of the modules returns.
-QCoro::Task<> authenticate(QString reason);
+// Checks the current user for the service "tavelin", shown through the prompter; without one,
+// the user cannot be checked. Throws Cancelled, or UserError with the user's sentence when the
+// check fails (kind refused) or cannot be made. Only an explicit success of the modules returns.
+QCoro::Task<> authenticate(QString reason, std::shared_ptr<Prompter> prompter);
 
 // The same with a given service, user and conversation (tests).
 QCoro::Task<> authenticate(QString reason, QString service, QString user, Conversation conversation);

@@ -151,7 +151,7 @@ Prefs::~Prefs() = default;
 
 Prefs& Prefs::shared()
 {
-    static Prefs* instance = new Prefs(Paths::defaults()); // lives as long as the process
+    static Prefs* instance = new Prefs(Paths::defaults(Paths::devRoot())); // lives as long as the process
     return *instance;
 }
 

@@ -96,19 +96,4 @@ TEST_F(OpenerTest, LinkPapersOpenOnlyTheirWebAddress)
     EXPECT_EQ(fifo.rescues(), 0) << "reading the link paper blocked on the FIFO";
 }
 
-TEST(OpenerLocker, OnlyPapersInsideTheMountPointAreInTheLocker)
-{
-    QTemporaryDir root;
-    QFile marker(root.filePath(QStringLiteral(".tavelin-scratch")));
-    const Paths::Root devRoot = root.path();
-    const QString mount = Paths::support(devRoot) + QStringLiteral("/Locker");
-    EXPECT_TRUE(Opener::isInLocker(mount + QStringLiteral("/secret.pdf"), devRoot));
-    EXPECT_TRUE(Opener::isInLocker(mount + QStringLiteral("/deep/er/secret.pdf"), devRoot));
-    EXPECT_FALSE(Opener::isInLocker(mount, devRoot));
-    EXPECT_FALSE(Opener::isInLocker(mount + u'/', devRoot));
-    EXPECT_FALSE(Opener::isInLocker(mount + QStringLiteral("s/x.pdf"), devRoot));
-    EXPECT_FALSE(Opener::isInLocker(Paths::tavelinFolder(devRoot) + QStringLiteral("/Locker/x.pdf"), devRoot));
-    EXPECT_FALSE(Opener::isInLocker(mount + QStringLiteral("/../Locker.seal"), devRoot));
-}
-
 } // namespace

@@ -18,8 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const bool rootReady = !testRoot().isEmpty();
-
 using Event = SystemEvents::Event;
 using State = Locker::State;
 
@@ -29,7 +27,6 @@ class AutoLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(rootReady);
         auto source = std::make_unique<ManualIdleSource>(0.0);
         idle = source.get();
         events.setIdleSource(std::move(source));
@@ -64,7 +61,7 @@ protected:
     QTemporaryDir runtime;
     ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
     LockerSandbox sandbox{true};
-    Locker locker;
+    Locker locker{sandbox.context};
     SystemEvents events;
     ManualIdleSource* idle = nullptr;
     ManualTicker* ticker = nullptr;
@@ -210,7 +207,7 @@ TEST_F(AutoLockTest, GoneItNoLongerHearsTheLocker)
 {
     makeAutoLock();
     autoLock.reset();
-    EXPECT_FALSE(locker.onOpenChange);
+    EXPECT_FALSE(QObject::disconnect(&locker, &Locker::openChanged, nullptr, nullptr)) << "still connected";
     open();
     events.post(Event::screenLocked);
     EXPECT_EQ(locker.state(), State::unlocked);

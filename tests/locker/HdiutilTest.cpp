@@ -30,12 +30,12 @@ std::optional<Hdiutil::Failure> failureOf(Run run)
 TEST(Hdiutil, CommandLinesAndPasswordsReachTheToolExactly)
 {
     FakeTool fake({});
-    Hdiutil::ScopedTool scoped(fake.path());
-    awaitTask(Hdiutil::create(bundle, key));
-    awaitTask(Hdiutil::attach(bundle, mountPoint, key));
-    awaitTask(Hdiutil::detach(mountPoint, false));
-    awaitTask(Hdiutil::detach(mountPoint, true));
-    Hdiutil::attachedDevices(bundle);
+    const DiskImageTool tool{fake.path(), std::nullopt};
+    awaitTask(Hdiutil::create(tool, bundle, key));
+    awaitTask(Hdiutil::attach(tool, bundle, mountPoint, key));
+    awaitTask(Hdiutil::detach(tool, mountPoint, false));
+    awaitTask(Hdiutil::detach(tool, mountPoint, true));
+    Hdiutil::attachedDevices(tool, bundle);
 
     const QList<FakeTool::Call> calls = fake.calls();
     ASSERT_EQ(calls.size(), 5);
@@ -58,9 +58,9 @@ TEST(Hdiutil, CommandLinesAndPasswordsReachTheToolExactly)
 TEST(Hdiutil, ASuccessfulRunGivesItsOutputWhateverItsErrorOutput)
 {
     FakeTool fake({0, "the output\n", "hdiutil: some noise\n", false});
-    Hdiutil::ScopedTool scoped(fake.path());
-    EXPECT_EQ(Hdiutil::runSync({"info", "-plist"}), QStringLiteral("the output\n"));
-    EXPECT_EQ(awaitTask(Hdiutil::run({"info", "-plist"})), QStringLiteral("the output\n"));
+    const DiskImageTool tool{fake.path(), std::nullopt};
+    EXPECT_EQ(Hdiutil::runSync(tool, {"info", "-plist"}), QStringLiteral("the output\n"));
+    EXPECT_EQ(awaitTask(Hdiutil::run(tool, {"info", "-plist"})), QStringLiteral("the output\n"));
 }
 
 TEST(Hdiutil, FailureMessageFiltersTheErrorOutput)
@@ -87,67 +87,82 @@ TEST(Hdiutil, FailureMessageFiltersTheErrorOutput)
 TEST(Hdiutil, ANonZeroExitThrowsTheFilteredMessage)
 {
     FakeTool fake({16, "", "hdiutil: detach failed - Resource busy\n", false});
-    Hdiutil::ScopedTool scoped(fake.path());
-    const auto failure = failureOf([] { awaitTask(Hdiutil::detach(mountPoint, false)); });
+    const DiskImageTool tool{fake.path(), std::nullopt};
+    const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, QStringLiteral("detach failed - Resource busy"));
     EXPECT_NE(failure->kind, UserError::Kind::wrongKey);
 }
 
-TEST(Hdiutil, OnlyAnAttachTurnsAuthenticationIntoTheWrongKey)
+// The tool tells a refused password by its exit status alone; the words of its error output
+// play no part, and only an attach (the one verb that opens an image) can refuse a key.
+TEST(Hdiutil, OnlyAnAttachEndedWithTheWrongPasswordStatusIsTheWrongKey)
 {
-    for (const char* error : {"hdiutil: attach failed - Authentication error\n", "AUTHENTICATION\n", "bad authentication\n"}) {
-        FakeTool fake({1, "", error, false});
-        Hdiutil::ScopedTool scoped(fake.path());
-        const auto attach = failureOf([] { awaitTask(Hdiutil::attach(bundle, mountPoint, key)); });
-        ASSERT_TRUE(attach) << error;
-        EXPECT_EQ(attach->kind, UserError::Kind::wrongKey);
-        EXPECT_EQ(attach->message, QStringLiteral("That key didn't open the locker. Check your recovery key."));
-        const auto detach = failureOf([] { awaitTask(Hdiutil::detach(mountPoint, true)); });
-        const auto create = failureOf([] { awaitTask(Hdiutil::create(bundle, key)); });
+    const struct {
+        int status;
+        const char* error;
+        bool wrongKey;
+    } cases[] = {
+        {Hdiutil::wrongPasswordStatus, "hdiutil: attach failed - Authentication error\n", true},
+        {Hdiutil::wrongPasswordStatus, "", true},
+        {1, "hdiutil: attach failed - Authentication error\n", false},
+        {1, "AUTHENTICATION\n", false},
+        {2, "hdiutil: attach failed - the password holds a line feed\n", false},
+    };
+    for (const auto& c : cases) {
+        FakeTool fake({c.status, "", c.error, false});
+        const DiskImageTool tool{fake.path(), std::nullopt};
+        const auto attach = failureOf([&] { awaitTask(Hdiutil::attach(tool, bundle, mountPoint, key)); });
+        ASSERT_TRUE(attach) << c.status << c.error;
+        EXPECT_EQ(attach->kind == UserError::Kind::wrongKey, c.wrongKey) << c.status << c.error;
+        if (c.wrongKey)
+            EXPECT_EQ(attach->message, QStringLiteral("That key didn't open the locker. Check your recovery key."));
+        else
+            EXPECT_EQ(attach->message, Hdiutil::failureMessage(c.error, {"attach"}, c.status));
+        const auto detach = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, true)); });
+        const auto create = failureOf([&] { awaitTask(Hdiutil::create(tool, bundle, key)); });
         ASSERT_TRUE(detach && create);
         EXPECT_NE(detach->kind, UserError::Kind::wrongKey);
         EXPECT_NE(create->kind, UserError::Kind::wrongKey);
-        EXPECT_TRUE(create->message.contains(QStringLiteral("uthentication"), Qt::CaseInsensitive));
     }
 }
 
 TEST(Hdiutil, DetachNowTriesAForcedDetachAfterAFailedOneAndNeverThrows)
 {
     FakeTool fake({1, "", "hdiutil: detach failed - not mounted\n", false});
-    Hdiutil::ScopedTool scoped(fake.path());
-    Hdiutil::detachNow(mountPoint);
+    const DiskImageTool tool{fake.path(), std::nullopt};
+    Hdiutil::detachNow(tool, mountPoint);
     const QList<FakeTool::Call> calls = fake.calls();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].arguments, (QStringList{"detach", "-quiet", mountPoint}));
     EXPECT_EQ(calls[1].arguments, (QStringList{"detach", "-quiet", mountPoint, "-force"}));
 
     FakeTool fine({});
-    Hdiutil::ScopedTool fineTool(fine.path());
-    Hdiutil::detachNow(mountPoint);
+    const DiskImageTool fineTool{fine.path(), std::nullopt};
+    Hdiutil::detachNow(fineTool, mountPoint);
     EXPECT_EQ(fine.calls().size(), 1);
 }
 
 TEST(Hdiutil, ARunPastItsDeadlineIsKilledAndFails)
 {
     FakeTool fake({0, "", "", true});
-    Hdiutil::ScopedTool scoped(fake.path(), 300ms);
+    const DiskImageTool tool{fake.path(), 300ms};
     const auto start = std::chrono::steady_clock::now();
-    const auto failure = failureOf([] { awaitTask(Hdiutil::detach(mountPoint, false)); });
+    const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, QStringLiteral("hdiutil detach didn't finish in time."));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    EXPECT_TRUE(Hdiutil::attachedDevices(bundle).isEmpty());
+    EXPECT_TRUE(Hdiutil::attachedDevices(tool, bundle).isEmpty());
 }
 
 TEST(Hdiutil, AToolThatCannotStartThrowsItsLaunchError)
 {
     QTemporaryDir empty;
-    Hdiutil::ScopedTool scoped(empty.filePath(QStringLiteral("missing-tool")));
-    EXPECT_THROW(Hdiutil::runSync({"info", "-plist"}), std::system_error);
-    EXPECT_THROW(awaitTask(Hdiutil::attach(bundle, mountPoint, key)), std::system_error);
-    Hdiutil::detachNow(mountPoint);
-    EXPECT_TRUE(Hdiutil::attachedDevices(bundle).isEmpty());
+    const DiskImageTool tool{empty.filePath(QStringLiteral("missing-tool")), std::nullopt};
+    EXPECT_THROW(Hdiutil::runSync(tool, {"info", "-plist"}), std::system_error);
+    EXPECT_THROW(awaitTask(Hdiutil::attach(tool, bundle, mountPoint, key)), std::system_error);
+    Hdiutil::detachNow(tool, mountPoint);
+    EXPECT_TRUE(Hdiutil::attachedDevices(tool, bundle).isEmpty());
 }
 
 QByteArray infoWith(const QByteArray& images)
@@ -210,8 +225,8 @@ TEST(Hdiutil, AttachedDevicesAsksTheToolForItsInfo)
     const QString ours = folder.filePath(QStringLiteral("Locker.sparsebundle"));
     QDir().mkpath(ours);
     FakeTool fake({0, infoWith(image(ours, entity("/mnt/locker"))), {}, false});
-    Hdiutil::ScopedTool scoped(fake.path());
-    EXPECT_EQ(Hdiutil::attachedDevices(ours), QStringList{"/mnt/locker"});
+    const DiskImageTool tool{fake.path(), std::nullopt};
+    EXPECT_EQ(Hdiutil::attachedDevices(tool, ours), QStringList{"/mnt/locker"});
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "MemorySecretStore.h"
 #include "ReadProbe.h"
 #include "SoftwareEnclave.h"
-#include "TestRoot.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
@@ -12,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,42 +19,31 @@
 
 namespace {
 
-// First of all: nothing may read the development root before the test root is set.
-const bool rootReady = !testRoot().isEmpty();
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
-const QString item = Paths::keychainService() + QStringLiteral("/recovery-key");
 
 using Why = LockerKey::NeedsRecoveryKey::Why;
 
-// A clean support folder, keys in memory, and an authentication that records its reasons.
+// A support folder in a root of the test's own, keys in memory, and an authentication that
+// records its reasons.
 class LockerKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(rootReady);
-        ASSERT_TRUE(Paths::support().startsWith(QDir(testRoot()).canonicalPath())) << "outside the test root";
-        QDir(Paths::support()).removeRecursively();
-        Paths::makeSupport();
-        LockerKey::Keychain::setStore(store);
-        LockerKey::setEnclave(nullptr);
-        LockerKey::setUserPresence(true);
-        LockerKey::setAuthenticate([this](QString reason) -> QCoro::Task<> {
+        context.root = root.path();
+        context.keyring = store;
+        context.authenticate = [this](QString reason) -> QCoro::Task<> {
             reasons.append(reason);
             if (cancel)
                 throw Unlock::Cancelled();
             co_return;
-        });
-    }
-    void TearDown() override
-    {
-        LockerKey::setAuthenticate(nullptr);
-        LockerKey::setEnclave(nullptr);
-        LockerKey::Keychain::setStore(nullptr);
+        };
+        Paths::makeSupport(context.root);
+        item = Paths::keychainService(context.root) + QStringLiteral("/recovery-key");
     }
 
     void writeSealFile(const QByteArray& bytes) const
     {
-        QFile file(LockerPlaces::seal());
+        QFile file(LockerPlaces::seal(context.root));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -62,14 +51,17 @@ protected:
     std::optional<Why> whyOpenFails()
     {
         try {
-            awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+            awaitTask(LockerKey::open(context, QStringLiteral("open the Locker")));
         } catch (const LockerKey::NeedsRecoveryKey& needs) {
             return needs.why;
         }
         return std::nullopt;
     }
 
+    QTemporaryDir root;
     std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
+    LockerContext context;
+    QString item;
     QStringList reasons;
     bool cancel = false;
 };
@@ -78,22 +70,22 @@ TEST_F(LockerKeyTest, NoSealAndNoItemNeedsTheRecoveryKeyWithoutAPrompt)
 {
     EXPECT_EQ(whyOpenFails(), Why::noKey);
     EXPECT_TRUE(reasons.isEmpty());
-    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::none);
+    EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::none);
     EXPECT_EQ(LockerKey::NeedsRecoveryKey(Why::noKey).message,
               QStringLiteral("This computer doesn't have the locker's key. Enter your recovery key to open it here."));
 }
 
 TEST_F(LockerKeyTest, TheKeyringRouteChecksTheUserFirst)
 {
-    LockerKey::Keychain::save(key);
-    const LockerKey::Opened opened = awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+    LockerKey::Keychain::save(context, key);
+    const LockerKey::Opened opened = awaitTask(LockerKey::open(context, QStringLiteral("open the Locker")));
     EXPECT_EQ(opened.key, key);
     EXPECT_EQ(opened.source, LockerKey::Source::keychain);
     EXPECT_EQ(reasons, QStringList{"open the Locker"});
 
     cancel = true;
     try {
-        awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+        awaitTask(LockerKey::open(context, QStringLiteral("open the Locker")));
         FAIL() << "a cancelled check opened the key";
     } catch (...) {
         EXPECT_TRUE(Unlock::isCancel(std::current_exception()));
@@ -104,7 +96,7 @@ TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
 {
     SoftwareEnclave thisComputer;
     SoftwareEnclave another;
-    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&thisComputer, [](LockerEnclave*) {}));
+    context.enclave = std::shared_ptr<LockerEnclave>(&thisComputer, [](LockerEnclave*) {});
     const struct {
         const char* name;
         QByteArray seal;
@@ -118,8 +110,8 @@ TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
         writeSealFile(c.seal);
         store->items.clear();
         EXPECT_EQ(whyOpenFails(), c.why) << c.name;
-        LockerKey::Keychain::save(key);
-        EXPECT_EQ(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << c.name;
+        LockerKey::Keychain::save(context, key);
+        EXPECT_EQ(awaitTask(LockerKey::open(context, QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << c.name;
     }
 }
 
@@ -128,58 +120,58 @@ TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
 TEST_F(LockerKeyTest, SealsThatAreNoOrdinaryFileOrHugeAreDamagedAndUnread)
 {
     SoftwareEnclave thisComputer;
-    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&thisComputer, [](LockerEnclave*) {}));
+    context.enclave = std::shared_ptr<LockerEnclave>(&thisComputer, [](LockerEnclave*) {});
     for (const bool fifo : {true, false}) {
         const char* label = fifo ? "a FIFO" : "a sparse file of 2 GiB";
-        QFile::remove(LockerPlaces::seal());
+        QFile::remove(LockerPlaces::seal(context.root));
         store->items.clear();
         std::optional<FifoGuard> guard;
         if (fifo) {
-            ASSERT_TRUE(guard.emplace(LockerPlaces::seal()).made());
+            ASSERT_TRUE(guard.emplace(LockerPlaces::seal(context.root)).made());
         } else {
-            ASSERT_TRUE(makeSparseFile(LockerPlaces::seal(), qint64(2) << 30));
+            ASSERT_TRUE(makeSparseFile(LockerPlaces::seal(context.root), qint64(2) << 30));
         }
         const qint64 before = bytesReadSoFar();
         ASSERT_GE(before, 0);
 
         EXPECT_EQ(whyOpenFails(), Why::damaged) << label;
-        LockerKey::Keychain::save(key);
-        EXPECT_EQ(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << label;
+        LockerKey::Keychain::save(context, key);
+        EXPECT_EQ(awaitTask(LockerKey::open(context, QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << label;
         EXPECT_LT(bytesReadSoFar() - before, 1 << 20) << label << ": the seal was read";
         if (guard) {
             EXPECT_EQ(guard->rescues(), 0) << label << ": opening blocked on it";
         }
     }
-    QFile::remove(LockerPlaces::seal());
+    QFile::remove(LockerPlaces::seal(context.root));
 }
 
 TEST_F(LockerKeyTest, AGoodSealOpensWithoutTheKeyringAndACancelStopsThere)
 {
     SoftwareEnclave device;
-    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
+    context.enclave = std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {});
     writeSealFile(LockerSeal::seal(key, device, true));
-    LockerKey::Keychain::save(QStringLiteral("older key"));
-    const LockerKey::Opened opened = awaitTask(LockerKey::open(QStringLiteral("open the Locker")));
+    LockerKey::Keychain::save(context, QStringLiteral("older key"));
+    const LockerKey::Opened opened = awaitTask(LockerKey::open(context, QStringLiteral("open the Locker")));
     EXPECT_EQ(opened.key, key);
     EXPECT_EQ(opened.source, LockerKey::Source::seal);
     EXPECT_TRUE(reasons.isEmpty());
 
     device.prompt = [](const QString&) { throw Unlock::Cancelled(); };
-    EXPECT_THROW(awaitTask(LockerKey::open(QStringLiteral("open the Locker"))), Unlock::Cancelled);
+    EXPECT_THROW(awaitTask(LockerKey::open(context, QStringLiteral("open the Locker"))), Unlock::Cancelled);
     EXPECT_TRUE(reasons.isEmpty()) << "the keyring is not tried after a cancel";
 }
 
 TEST_F(LockerKeyTest, WithoutADeviceKeySavingKeepsOneKeyringItemAndRemovesTheSeal)
 {
     writeSealFile("old seal");
-    LockerKey::save(key);
-    EXPECT_FALSE(QFileInfo::exists(LockerPlaces::seal()));
+    LockerKey::save(context, key);
+    EXPECT_FALSE(QFileInfo::exists(LockerPlaces::seal(context.root)));
     EXPECT_EQ(store->items, (QMap<QString, QString>{{item, key}}));
-    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::keychain);
+    EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::keychain);
 
     // Replacing never goes through a moment without a key: no removal before the new one.
     store->calls.clear();
-    LockerKey::save(QStringLiteral("newer key"));
+    LockerKey::save(context, QStringLiteral("newer key"));
     EXPECT_EQ(store->calls.first(), QStringLiteral("store"));
     EXPECT_EQ(store->items.value(item), QStringLiteral("newer key"));
 }
@@ -187,55 +179,55 @@ TEST_F(LockerKeyTest, WithoutADeviceKeySavingKeepsOneKeyringItemAndRemovesTheSea
 TEST_F(LockerKeyTest, WithADeviceKeySavingSealsPrivatelyAndRemovesTheItem)
 {
     SoftwareEnclave device;
-    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
-    LockerKey::Keychain::save(QStringLiteral("older key"));
-    LockerKey::save(key);
-    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::sealed);
+    context.enclave = std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {});
+    LockerKey::Keychain::save(context, QStringLiteral("older key"));
+    LockerKey::save(context, key);
+    EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::sealed);
     EXPECT_TRUE(store->items.isEmpty());
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(LockerPlaces::seal()).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(LockerPlaces::seal(context.root)).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(QDir(Paths::support()).entryList(QDir::Hidden | QDir::Files), QStringList{"Locker.seal"}) << "no temporary file left";
+    EXPECT_EQ(QDir(Paths::support(context.root)).entryList(QDir::Hidden | QDir::Files), QStringList{"Locker.seal"}) << "no temporary file left";
 
     device.failCreate = true;
-    LockerKey::save(QStringLiteral("fallback"));
-    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::keychain);
+    LockerKey::save(context, QStringLiteral("fallback"));
+    EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::keychain);
     EXPECT_EQ(store->items.value(item), QStringLiteral("fallback"));
 }
 
 TEST_F(LockerKeyTest, AFailedSealWriteRemovesItsTemporaryFileAndKeepsTheKeyring)
 {
-    ASSERT_TRUE(QDir().mkpath(LockerPlaces::seal() + QStringLiteral("/in the way")));
+    ASSERT_TRUE(QDir().mkpath(LockerPlaces::seal(context.root) + QStringLiteral("/in the way")));
     SoftwareEnclave device;
-    LockerKey::setEnclave(std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {}));
-    LockerKey::Keychain::save(QStringLiteral("kept"));
-    EXPECT_THROW(LockerKey::save(key), UserError);
+    context.enclave = std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {});
+    LockerKey::Keychain::save(context, QStringLiteral("kept"));
+    EXPECT_THROW(LockerKey::save(context, key), UserError);
     EXPECT_EQ(store->items.value(item), QStringLiteral("kept"));
-    EXPECT_EQ(QDir(Paths::support()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Locker.seal"});
+    EXPECT_EQ(QDir(Paths::support(context.root)).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Locker.seal"});
 }
 
 TEST_F(LockerKeyTest, StorageIsSealedForAnyFileAtTheSealPathAndRemoveForgetsAll)
 {
     writeSealFile("unreadable to a seal, but present");
-    LockerKey::Keychain::save(key);
-    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::sealed);
-    LockerKey::remove();
-    EXPECT_EQ(LockerKey::storage(), LockerKey::Storage::none);
+    LockerKey::Keychain::save(context, key);
+    EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::sealed);
+    LockerKey::remove(context);
+    EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::none);
     store->failing = true;
-    LockerKey::remove();
+    LockerKey::remove(context);
 }
 
 TEST_F(LockerKeyTest, KeyringFailuresCarryTheirSentence)
 {
     try {
-        LockerKey::Keychain::read();
+        LockerKey::Keychain::read(context);
         FAIL();
     } catch (const LockerKey::Keychain::Failure& failure) {
         EXPECT_EQ(failure.message, LockerKey::NeedsRecoveryKey::sentence(Why::noKey));
     }
     store->failing = true;
     try {
-        LockerKey::Keychain::save(key);
+        LockerKey::Keychain::save(context, key);
         FAIL();
     } catch (const LockerKey::Keychain::Failure& failure) {
         EXPECT_EQ(failure.message, QStringLiteral("Keyring: The keyring is locked."));

@@ -2,61 +2,54 @@
 
 #include "FakeTool.h"
 #include "MemorySecretStore.h"
-#include "TestRoot.h"
-#include "locker/Hdiutil.h"
-#include "locker/LockerKey.h"
+#include "locker/LockerContext.h"
 #include "locker/LockerPlaces.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
-#include <stdexcept>
-#include <optional>
 
-// The locker's surroundings for one test: an empty support folder in this process's test root
-// (with an image folder when the locker is to be set up already), the saved key in memory, the
-// user's check answered at once, and a stand-in disk-image tool that succeeds unless told to
-// fail. Everything the test swapped is put back at the end.
+// The locker's surroundings for one test: a root of its own in a temporary folder (with an image
+// folder when the locker is to be set up already), the saved key in memory, the user's check
+// answered at once, and a stand-in disk-image tool that succeeds unless told to fail.
 class LockerSandbox {
 public:
     static inline const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
     explicit LockerSandbox(bool setUp)
     {
-        testRoot();
-        if (!isolated())
-            throw std::logic_error("the support folder lies outside the test root");
-        QDir(Paths::support()).removeRecursively();
+        context.root = root_.path();
+        context.keyring = store;
+        context.authenticate = [](QString) -> QCoro::Task<> { co_return; };
+        context.tool = {root_.filePath(QStringLiteral("tool")), std::nullopt};
         if (setUp) {
-            Paths::makeSupport();
-            QDir().mkpath(LockerPlaces::bundle());
-            store->items.insert(Paths::keychainService() + QStringLiteral("/recovery-key"), key);
+            Paths::makeSupport(context.root);
+            QDir().mkpath(LockerPlaces::bundle(context.root));
+            store->items.insert(item(), key);
         }
-        LockerKey::Keychain::setStore(store);
-        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
         use(succeeding);
-    }
-    ~LockerSandbox()
-    {
-        LockerKey::setAuthenticate(nullptr);
-        LockerKey::Keychain::setStore(nullptr);
     }
     LockerSandbox(const LockerSandbox&) = delete;
     LockerSandbox& operator=(const LockerSandbox&) = delete;
 
-    // Every run of the tool from now on goes to this one.
+    // Every run of the context's tool from now on goes to this one, for lockers made before too.
     void use(const FakeTool& tool)
     {
-        scoped_.reset();
-        scoped_.emplace(tool.path());
+        QFile::remove(context.tool.path);
+        QFile::link(tool.path(), context.tool.path);
     }
 
-    // Whether the support folder lies inside the test root (checked before anything is removed).
-    static bool isolated() { return Paths::support().startsWith(QDir(testRoot()).canonicalPath()); }
-
-    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
-    FakeTool succeeding{{}};
+    // The keyring item's key in the store.
+    QString item() const { return Paths::keychainService(context.root) + QStringLiteral("/recovery-key"); }
+    QString support() const { return Paths::support(context.root); }
 
 private:
-    std::optional<Hdiutil::ScopedTool> scoped_;
+    QTemporaryDir root_;
+
+public:
+    std::shared_ptr<MemorySecretStore> store = std::make_shared<MemorySecretStore>();
+    FakeTool succeeding{{}};
+    LockerContext context;
 };

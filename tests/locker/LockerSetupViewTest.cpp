@@ -16,14 +16,11 @@
 
 namespace {
 
-const bool rootReady = !testRoot().isEmpty();
-
 // The set-up window over a locker not yet set up, behind the stand-in disk-image tool.
 class LockerSetupViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(rootReady);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
@@ -74,7 +71,7 @@ protected:
     QString lastGroup() const { return RecoveryKey::groups(flow.key()).last(); }
 
     LockerSandbox sandbox{false};
-    Locker locker;
+    Locker locker{sandbox.context};
     LockerSetupFlow flow{locker};
     QList<bool> finishes;
     LockerSetupView view{flow, [this](bool done) { finishes.append(done); }};
@@ -120,11 +117,11 @@ TEST_F(LockerSetupViewTest, WalksFromTheIntroThroughAFailureToAMadeLockerWithThe
     EXPECT_EQ(full.calls().value(0).input, key.toUtf8());
     EXPECT_EQ(sandbox.succeeding.calls().value(0).arguments.value(0), QStringLiteral("create"));
     EXPECT_EQ(sandbox.succeeding.calls().value(0).input, key.toUtf8());
-    EXPECT_EQ(sandbox.store->items.value(Paths::keychainService() + QStringLiteral("/recovery-key")), key);
+    EXPECT_EQ(sandbox.store->items.value(sandbox.item()), key);
 
     EXPECT_TRUE(WindowProbe::texts(view).contains(QStringLiteral("Your locker is ready")));
     EXPECT_TRUE(WindowProbe::texts(view).contains(QStringLiteral("Without the app: open Locker.sparsebundle with gocryptfs in ")
-                                                  + Paths::friendly(Paths::support())
+                                                  + Paths::friendly(sandbox.support())
                                                   + QStringLiteral(" and enter your recovery key.")));
     EXPECT_TRUE(finishes.isEmpty());
     ASSERT_TRUE(click(QStringLiteral("Done")));
@@ -223,10 +220,11 @@ TEST_F(LockerSetupViewTest, ClosingTheWindowWhileMakingLetsTheMakingFinish)
 
 TEST(LockerSetupWording, LinuxWordsOnEveryStepAndTheIntroFollowsTheDeviceKey)
 {
-    ASSERT_TRUE(rootReady);
     LockerSandbox sandbox(false);
-    Locker locker;
-    const auto allTexts = [&locker] {
+    const auto allTexts = [&sandbox](std::shared_ptr<LockerEnclave> enclave) {
+        LockerContext context = sandbox.context;
+        context.enclave = std::move(enclave);
+        Locker locker(context);
         LockerSetupFlow flow(locker);
         LockerSetupView view(flow, nullptr);
         QStringList texts;
@@ -236,15 +234,13 @@ TEST(LockerSetupWording, LinuxWordsOnEveryStepAndTheIntroFollowsTheDeviceKey)
             texts.append(button->text());
         return texts.join(u'\n');
     };
-    const QString plain = allTexts();
+    const QString plain = allTexts(nullptr);
     EXPECT_TRUE(plain.contains(QStringLiteral("It opens with your password and locks itself when the doors close")));
     EXPECT_TRUE(plain.contains(QStringLiteral("the only way into the locker on another computer")));
     EXPECT_TRUE(plain.contains(QStringLiteral("If you lose this key and this computer, nobody can open the locker. Not even us.")));
     EXPECT_TRUE(plain.contains(QStringLiteral("Your password opens it.")));
 
-    LockerKey::setEnclave(std::make_shared<SoftwareEnclave>());
-    const QString sealed = allTexts();
-    LockerKey::setEnclave(nullptr);
+    const QString sealed = allTexts(std::make_shared<SoftwareEnclave>());
     EXPECT_TRUE(sealed.contains(QStringLiteral("Its key is sealed by this computer, so it opens only here, with your password.")));
 
     for (const QString& text : {plain, sealed}) {

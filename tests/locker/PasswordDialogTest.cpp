@@ -1,4 +1,6 @@
+#include "AwaitTask.h"
 #include "WindowProbe.h"
+#include "locker/Hdiutil.h"
 #include "locker/PasswordController.h"
 #include "locker/PasswordFlow.h"
 #include "locker/PasswordView.h"
@@ -157,13 +159,19 @@ TEST_F(PasswordDialogTest, ACheckWaitingOnAGoneDialogHearsACancellation)
     EXPECT_EQ(answered(), (Answers{std::nullopt, std::nullopt}));
 }
 
-TEST(PasswordController, InstallsItselfForEveryCheckAndStepsDownWhenGone)
+// Checks go through the dialog while the controller lives (see the PAM tests); once it is gone,
+// its authentication reaches no dialog and the user cannot be checked.
+TEST(PasswordController, StepsDownWhenGone)
 {
     auto controller = std::make_unique<PasswordController>();
-    controller->install();
-    EXPECT_EQ(Unlock::prompter(), controller->prompter());
+    const LockerContext::Authenticate authenticate = controller->authentication();
     controller.reset();
-    EXPECT_EQ(Unlock::prompter(), nullptr);
+    try {
+        awaitTask(authenticate(QStringLiteral("open the Locker")));
+        FAIL() << "checked without a dialog";
+    } catch (const Hdiutil::Failure& failure) {
+        EXPECT_EQ(failure.message, QStringLiteral("This computer can't check it's you right now."));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "LockerSandbox.h"
 #include "SoftwareEnclave.h"
 #include "WindowProbe.h"
+#include "locker/Hdiutil.h"
 #include "locker/Locker.h"
 #include "locker/RecoveryEntryFlow.h"
 #include "locker/RecoveryEntryView.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const bool rootReady = !testRoot().isEmpty();
 const QString wrongKeySentence = QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it.");
 
 // A recovery window over a set-up, locked locker behind the stand-in disk-image tool.
@@ -22,7 +22,6 @@ class RecoveryEntryViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(rootReady);
         ASSERT_EQ(locker.state(), Locker::State::locked);
         show(std::nullopt);
     }
@@ -52,7 +51,7 @@ protected:
     bool settled() { return QTest::qWaitFor([this] { return !flow.working(); }, 10000); }
 
     LockerSandbox sandbox{true};
-    Locker locker;
+    Locker locker{sandbox.context};
     RecoveryEntryFlow flow{locker};
     QList<bool> finishes;
     std::unique_ptr<RecoveryEntryView> view;
@@ -77,7 +76,7 @@ TEST_F(RecoveryEntryViewTest, NothingButBlanksIsNeverSubmitted)
 
 TEST_F(RecoveryEntryViewTest, AWrongKeyShowsItsSentenceAndTheNextAttemptClearsIt)
 {
-    FakeTool refusing({1, {}, "hdiutil: attach failed - Authentication error\n"});
+    FakeTool refusing({Hdiutil::wrongPasswordStatus, {}, "hdiutil: attach failed - Authentication error\n"});
     sandbox.use(refusing);
     type(QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     QTest::mouseClick(openButton(), Qt::LeftButton);
@@ -145,9 +144,8 @@ TEST_F(RecoveryEntryViewTest, ALockerThatIsNotLockedIsNotTriedAndTheWindowSaysWh
 
 TEST(RecoveryEntryNotSetUp, ThereIsNothingToOpen)
 {
-    ASSERT_TRUE(rootReady);
     LockerSandbox sandbox(false);
-    Locker locker;
+    Locker locker{sandbox.context};
     RecoveryEntryFlow flow(locker);
     QList<bool> finishes;
     RecoveryEntryView view(flow, std::nullopt, [&](bool unlocked) { finishes.append(unlocked); });
@@ -160,9 +158,8 @@ TEST(RecoveryEntryNotSetUp, ThereIsNothingToOpen)
 
 TEST(RecoveryEntryWording, ReasonFieldAndWhereTheKeyGoes)
 {
-    ASSERT_TRUE(rootReady);
     LockerSandbox sandbox(true);
-    Locker locker;
+    Locker locker{sandbox.context};
     RecoveryEntryFlow flow(locker);
     {
         RecoveryEntryView view(flow, std::nullopt, nullptr);
@@ -177,17 +174,19 @@ TEST(RecoveryEntryWording, ReasonFieldAndWhereTheKeyGoes)
         const Qt::InputMethodHints hints = field->inputMethodHints();
         EXPECT_TRUE(hints.testFlags(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase));
     }
-    LockerKey::setEnclave(std::make_shared<SoftwareEnclave>());
+    LockerContext sealing = sandbox.context;
+    sealing.enclave = std::make_shared<SoftwareEnclave>();
+    Locker sealingLocker(sealing);
+    RecoveryEntryFlow sealingFlow(sealingLocker);
     {
         const QString reason = QStringLiteral("The saved key is sealed to another computer. <b>Enter</b> it.");
-        RecoveryEntryView view(flow, reason, nullptr);
+        RecoveryEntryView view(sealingFlow, reason, nullptr);
         const QStringList texts = WindowProbe::texts(view);
         EXPECT_TRUE(texts.contains(reason)) << "shown verbatim, as plain text";
         EXPECT_TRUE(texts.contains(
             QStringLiteral("Tavelin seals the key for this computer, so after this your password opens it again.")));
         EXPECT_EQ(WindowProbe::label(view, reason)->textFormat(), Qt::PlainText);
     }
-    LockerKey::setEnclave(nullptr);
 }
 
 } // namespace

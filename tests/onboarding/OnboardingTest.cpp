@@ -151,7 +151,7 @@ TEST_F(OnboardingTest, NoOfferForALockerThatIsSetUpOrGetsSetUpMeanwhile)
     remake(std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
     Onboarding::watch(*model);
     dropOnCabinet({onDesk(QStringLiteral("two.pdf"))});
-    locker().setState(Locker::State::locked);
+    locker().setPreviewState(Locker::State::locked);
     clock->advance(7);
     EXPECT_FALSE(model->bubbles().prompt());
 }

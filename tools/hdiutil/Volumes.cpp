@@ -199,7 +199,8 @@ void Volumes::attach(const std::string& image, const std::string& mountPoint, co
     case GocryptfsExit::success:
         break;
     case GocryptfsExit::passwordIncorrect:
-        throw ToolFailure("attach failed - Authentication error: the password does not open this image");
+        throw ToolFailure("attach failed - Authentication error: the password does not open this image",
+                          ToolFailure::wrongPassword);
     case GocryptfsExit::mountPointNotEmpty:
         throw ToolFailure("attach failed - " + target + " is not empty");
     case GocryptfsExit::openConf:

@@ -17,7 +17,8 @@ public:
     // Makes a new image at a path that does not exist yet; a failure removes what it made.
     static void create(const std::string& image, const std::string& password);
 
-    // Mounts an image on an empty folder. A refused password fails with "Authentication error".
+    // Mounts an image on an empty folder. A refused password fails with "Authentication error"
+    // and the status ToolFailure::wrongPassword.
     static void attach(const std::string& image, const std::string& mountPoint, const std::string& password);
 
     // Unmounts the locker volume mounted at a path (a mount point, or the device entry that

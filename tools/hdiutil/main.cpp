@@ -16,6 +16,26 @@ namespace {
 
 constexpr std::size_t maxPassword = 4096;
 
+constexpr const char* help = R"(usage: tavelin-hdiutil VERB OPTIONS PATH
+Makes, mounts, unmounts and lists the locker's encrypted images (gocryptfs folders). Only the
+command lines below are accepted; the password comes on standard input, one line.
+
+  create -quiet -type SPARSEBUNDLE -fs APFS -size 50g -encryption AES-256 -stdinpass -volname Locker IMAGE
+      honoured: -stdinpass, -encryption (AES-256 only)
+      accepted and ignored: -quiet, -type, -fs, -size, -volname
+  attach -stdinpass -nobrowse -noautoopen -noverify -owners on -mountpoint MOUNTPOINT IMAGE
+      honoured: -stdinpass, -mountpoint, -owners (on only)
+      accepted and ignored: -nobrowse, -noautoopen, -noverify
+  detach [-quiet] PATH [-force]
+      honoured: -force (ends the volume's gocryptfs daemon first)
+      accepted and ignored: -quiet
+  info -plist
+      every mounted image as an XML property list
+
+Exit status: 0 done, 1 failed, 2 a command line or password the tool does not take,
+3 the password does not open the image.
+)";
+
 std::string readPassword()
 {
     std::string password;
@@ -62,6 +82,10 @@ void runCommand(const ToolArguments& arguments)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"--help"} || arguments == std::vector<std::string>{"-h"}) {
+        std::cout << help;
+        return 0;
+    }
     try {
         runCommand(ToolArguments::parse(arguments));
         return 0;

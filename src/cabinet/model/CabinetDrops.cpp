@@ -101,13 +101,13 @@ QCoro::Task<> CabinetDrops::receive(Incoming::Item item, bool copy, DropTarget t
         // A preview locker (the welcome tour's, the render tools') has no volume of its own.
         if (locker.isPreview())
             co_return;
-        destination = LockerPlaces::mountPoint();
+        destination = locker.mountPoint();
         break;
     }
 
     // Started here, while the drop is handled: promised files are asked for at once.
     const Incoming::Work work = target.kind == DropTarget::Kind::locker
-        ? LockerDrop::begin(item, destination, copy, &Locker::isMounted)
+        ? LockerDrop::begin(item, destination, copy, [root = locker.context().root] { return LockerPlaces::isMounted(root); })
         : Incoming::begin(item, destination, copy);
     QPointer<CabinetDrops> self(this);
     QCoro::Task<PutAway::Outcome> filing = work();

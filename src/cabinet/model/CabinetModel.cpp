@@ -13,12 +13,10 @@
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "locker/LockerPlaces.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/ReduceMotion.h"
 #include "settings/Prefs.h"
 
-#include <QDir>
 #include <QUrl>
 
 namespace {
@@ -209,7 +207,7 @@ void CabinetModel::click(const Hit& hit, int count)
         break;
     case Hit::Kind::more:
         if (hit.inLocker)
-            workspace().open(QUrl::fromLocalFile(LockerPlaces::mountPoint()));
+            workspace().open(QUrl::fromLocalFile(locker().mountPoint()));
         else if (actions_)
             actions_->showBrowser(std::nullopt);
         break;
@@ -284,9 +282,7 @@ void CabinetModel::unlockLocker()
 
 void CabinetModel::forgetLockerSelection()
 {
-    // Inside means below the mount point by whole path components: "Locker.seal" beside it is not.
-    const QString mountPoint = QDir::cleanPath(LockerPlaces::mountPoint()) + u'/';
-    const auto inLocker = [&](const std::optional<QString>& path) { return path && QDir::cleanPath(*path).startsWith(mountPoint); };
+    const auto inLocker = [&](const std::optional<QString>& path) { return path && locker().contains(*path); };
     const bool selectedInLocker = inLocker(pointer_->selected());
     if (inLocker(pointer_->hovered()))
         pointer_->setHovered(std::nullopt);

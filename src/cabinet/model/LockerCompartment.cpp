@@ -24,7 +24,7 @@ bool LockerCompartment::isOpen() const
 bool LockerCompartment::needsLocking() const
 {
     const Locker::State state = locker_->state();
-    return state == Locker::State::unlocked || state == Locker::State::unlocking || Locker::isMounted();
+    return state == Locker::State::unlocked || state == Locker::State::unlocking || locker_->isMounted();
 }
 
 void LockerCompartment::lock()

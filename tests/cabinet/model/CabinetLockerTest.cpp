@@ -9,8 +9,8 @@
 #include "locker/LockerPlaces.h"
 #include "locker/Unlock.h"
 
-#include "../../locker/FakeTool.h"
-#include "../../locker/MemorySecretStore.h"
+#include "../../locker/AwaitTask.h"
+#include "../../locker/LockerSandbox.h"
 #include "../../locker/SoftwareEnclave.h"
 
 #include <QFileInfo>
@@ -21,53 +21,62 @@ using Kind = Hit::Kind;
 using State = Locker::State;
 using Why = LockerKey::NeedsRecoveryKey::Why;
 
-QList<ShelfFile> lockerPapers(int n)
-{
-    QList<ShelfFile> files;
-    for (int i = 0; i < n; ++i) {
-        const QString name = QStringLiteral("id%1.pdf").arg(i, 2, 10, QLatin1Char('0'));
-        files.append({LockerPlaces::mountPoint() + u'/' + name, name, FileKind::pdf, QDateTime::fromSecsSinceEpoch(i)});
-    }
-    return files;
-}
-
-void writeSeal(const QByteArray& bytes)
-{
-    Paths::makeSupport();
-    QFile seal(LockerPlaces::seal());
-    EXPECT_TRUE(seal.open(QIODevice::WriteOnly));
-    seal.write(bytes);
-}
-
-// The support folder of this process's root emptied before and after each test, and the key
-// store, the user's check and the device key in the test's hands.
+// The locker's surroundings in a root of the test's own (see LockerSandbox), with a check of the
+// user the test may have cancelled.
 class CabinetLockerTest : public ModelFixture {
 protected:
-    void SetUp() override
+    CabinetLockerTest()
     {
-        ASSERT_TRUE(modelTestRootReady);
-        QDir(Paths::support()).removeRecursively();
-        LockerKey::Keychain::setStore(keys);
-        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
+        sandbox.context.authenticate = [this](QString) -> QCoro::Task<> {
+            if (cancelCheck)
+                throw Unlock::Cancelled();
+            co_return;
+        };
     }
-    void TearDown() override
+    void TearDown() override { model.reset(); }
+
+    QString mountPoint() const { return LockerPlaces::mountPoint(sandbox.context.root); }
+
+    QList<ShelfFile> lockerPapers(int n) const
     {
-        model.reset();
-        LockerKey::setAuthenticate(nullptr);
-        LockerKey::setEnclave(nullptr);
-        LockerKey::Keychain::setStore(nullptr);
-        QDir(Paths::support()).removeRecursively();
+        QList<ShelfFile> files;
+        for (int i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("id%1.pdf").arg(i, 2, 10, QLatin1Char('0'));
+            files.append({mountPoint() + u'/' + name, name, FileKind::pdf, QDateTime::fromSecsSinceEpoch(i)});
+        }
+        return files;
+    }
+
+    void writeSeal(const QByteArray& bytes) const
+    {
+        Paths::makeSupport(sandbox.context.root);
+        QFile seal(LockerPlaces::seal(sandbox.context.root));
+        EXPECT_TRUE(seal.open(QIODevice::WriteOnly));
+        seal.write(bytes);
     }
 
     // A model whose locker is a preview in this state holding these papers.
-    void withPreview(State state, const QList<ShelfFile>& files = {}) { remake(std::make_unique<Locker>(state, files)); }
-
-    // A model over the real locker of the test root, set to this state.
-    void withRealLocker(State state)
+    void withPreview(State state, const QList<ShelfFile>& files = {})
     {
-        auto real = std::make_unique<Locker>();
-        real->setState(state);
-        remake(std::move(real));
+        remake(std::make_unique<Locker>(state, files, sandbox.context.root));
+    }
+
+    // A model over a real locker of the test's root that is set up and locked.
+    void withRealLocker()
+    {
+        QDir().mkpath(LockerPlaces::bundle(sandbox.context.root));
+        remake(std::make_unique<Locker>(sandbox.context));
+        ASSERT_EQ(locker().state(), State::locked);
+    }
+
+    // The same, opened with the saved key: it adopts a volume mounted at its mount point, else
+    // the stand-in tool "attaches" nothing and the locker is open over a bare folder.
+    void withOpenRealLocker()
+    {
+        sandbox.store->items.insert(sandbox.item(), LockerSandbox::key);
+        withRealLocker();
+        awaitTask(locker().unlock());
+        ASSERT_EQ(locker().state(), State::unlocked);
     }
 
     QString onDesk(const QString& name) { return scratch.write(QStringLiteral("Desk/") + name); }
@@ -80,7 +89,8 @@ protected:
         ASSERT_TRUE(eventually([&] { return locker().state() == State::locked; }, 10000));
     }
 
-    std::shared_ptr<MemorySecretStore> keys = std::make_shared<MemorySecretStore>();
+    LockerSandbox sandbox{false};
+    bool cancelCheck = false;
 };
 
 TEST_F(CabinetLockerTest, HitsInAndAroundTheOpenLocker)
@@ -117,7 +127,7 @@ TEST_F(CabinetLockerTest, HitsInAndAroundTheOpenLocker)
     for (const auto& c : cases)
         EXPECT_EQ(model->hit(c.point), c.hit) << c.where;
 
-    locker().setState(State::locked);
+    locker().setPreviewState(State::locked);
     EXPECT_EQ(model->hit(ShelfLayout::lockerOrigin + first.frame.center()), Hit::of(Kind::locker)) << "a locked locker shows no papers";
     EXPECT_EQ(model->hit({255, 280}), Hit::of(Kind::body)) << "a locked locker's door area is the body";
 }
@@ -129,14 +139,14 @@ TEST_F(CabinetLockerTest, TheOpenLockerTakesDropsAndHasLabels)
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::cabinet()) << "closed doors: the cabinet";
     model->doors().setState(DoorState::open);
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::locker());
-    locker().setState(State::unlocking);
+    locker().setPreviewState(State::unlocking);
     EXPECT_EQ(model->dropTargetAt({330, 330}), DropTarget::cabinet());
 
-    locker().setState(State::unlocked);
+    locker().setPreviewState(State::unlocked);
     model->pointer().setHovered(inLocker[1].path);
     const QRectF card = ShelfLayout::locker(inLocker).card(inLocker[1].path)->frame;
     EXPECT_EQ(model->hoverLabel(), (HoverLabel{QStringLiteral("id01.pdf"), {298 + card.center().x(), 286 + card.top() - 8}}));
-    locker().setState(State::locked);
+    locker().setPreviewState(State::locked);
     EXPECT_FALSE(model->hoverLabel());
 }
 
@@ -176,7 +186,7 @@ TEST_F(CabinetLockerTest, OpeningTheLockerFromTheMenu)
     EXPECT_EQ(model->doors().state(), DoorState::open);
     EXPECT_EQ(locker().state(), State::unlocked);
 
-    withRealLocker(State::locked);
+    withRealLocker();
     model->openLocker();
     EXPECT_EQ(model->doors().state(), DoorState::open);
     EXPECT_TRUE(eventually([&] { return !actions->requests.isEmpty(); }, 10000)) << "the locker was asked to open";
@@ -216,14 +226,15 @@ TEST_F(CabinetLockerTest, LockingForgetsOnlyWhatIsInTheLocker)
 
 TEST_F(CabinetLockerTest, OnlyPathsBelowTheMountPointAreInTheLocker)
 {
-    const QString mount = LockerPlaces::mountPoint();
+    withPreview(State::unlocked);
+    const QString mount = mountPoint();
     const struct {
         QString path;
         bool forgotten;
     } cases[] = {
         {mount + QStringLiteral("/passport.pdf"), true},
         {mount + QStringLiteral("/Trips/visa.pdf"), true},
-        {LockerPlaces::seal(), false},
+        {LockerPlaces::seal(sandbox.context.root), false},
         {mount + QStringLiteral(".sparsebundle/bands/0"), false},
         {mount + QStringLiteral(" copy/passport.pdf"), false},
         {mount, false},
@@ -241,7 +252,7 @@ TEST_F(CabinetLockerTest, TheLockerTagOpensItsFolder)
 {
     withPreview(State::unlocked, lockerPapers(11));
     model->click(Hit::more(true), 1);
-    EXPECT_EQ(workspace.opened, QList<QUrl>{QUrl::fromLocalFile(LockerPlaces::mountPoint())});
+    EXPECT_EQ(workspace.opened, QList<QUrl>{QUrl::fromLocalFile(mountPoint())});
     EXPECT_TRUE(actions->requests.isEmpty());
 }
 
@@ -254,20 +265,20 @@ TEST_F(CabinetLockerTest, WhyTheRecoveryKeyIsNeeded)
     } cases[] = {
         {"no key", [] {},
          QStringLiteral("This computer doesn't have the locker's key. Enter your recovery key to open it here.")},
-        {"sealed elsewhere", [] { writeSeal("not for this computer"); },
+        {"sealed elsewhere", [this] { writeSeal("not for this computer"); },
          QStringLiteral("The locker's key is sealed to another computer. Enter your recovery key once to open it on this one.")},
         {"damaged",
-         [] {
-             LockerKey::setEnclave(std::make_shared<SoftwareEnclave>());
+         [this] {
+             sandbox.context.enclave = std::make_shared<SoftwareEnclave>();
              writeSeal("damaged");
          },
          QStringLiteral("The locker's saved key is damaged. Enter your recovery key to open it and save a new one.")},
     };
     for (const auto& c : cases) {
-        QDir(Paths::support()).removeRecursively();
-        LockerKey::setEnclave(nullptr);
+        QDir(sandbox.support()).removeRecursively();
+        sandbox.context.enclave = nullptr;
         c.arrange();
-        withRealLocker(State::locked);
+        withRealLocker();
         actions->requests.clear();
         clickToUnlock();
         EXPECT_EQ(actions->requests, QStringList{QStringLiteral("showRecoveryEntry(%1)").arg(c.sentence)}) << c.why;
@@ -277,10 +288,10 @@ TEST_F(CabinetLockerTest, WhyTheRecoveryKeyIsNeeded)
 
 TEST_F(CabinetLockerTest, AKeyTheImageRefusesAsksForTheRecoveryKey)
 {
-    LockerKey::Keychain::save(QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
-    FakeTool tool({1, {}, "gocryptfs: authentication failed\n"});
-    Hdiutil::ScopedTool useTool(tool.path());
-    withRealLocker(State::locked);
+    LockerKey::Keychain::save(sandbox.context, QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    FakeTool tool({Hdiutil::wrongPasswordStatus, {}, "hdiutil: attach failed - Authentication error\n"});
+    sandbox.use(tool);
+    withRealLocker();
     clickToUnlock();
     EXPECT_EQ(actions->requests,
               QStringList{QStringLiteral("showRecoveryEntry(The saved key didn't open the locker. Enter your recovery key to open it.)")});
@@ -288,19 +299,16 @@ TEST_F(CabinetLockerTest, AKeyTheImageRefusesAsksForTheRecoveryKey)
 
 TEST_F(CabinetLockerTest, ACancelledCheckIsSilentAndOtherFailuresAreSaid)
 {
-    LockerKey::Keychain::save(QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
-    LockerKey::setAuthenticate([](QString) -> QCoro::Task<> {
-        throw Unlock::Cancelled();
-        co_return;
-    });
-    withRealLocker(State::locked);
+    LockerKey::Keychain::save(sandbox.context, QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    cancelCheck = true;
+    withRealLocker();
     clickToUnlock();
     EXPECT_TRUE(actions->requests.isEmpty());
     EXPECT_FALSE(model->bubbles().message());
 
-    LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
+    cancelCheck = false;
     FakeTool tool({1, {}, "The disk is full.\n"});
-    Hdiutil::ScopedTool useTool(tool.path());
+    sandbox.use(tool);
     clickToUnlock();
     ASSERT_TRUE(model->bubbles().message());
     EXPECT_EQ(messageText(), QStringLiteral("The locker didn't open. The disk is full."));
@@ -327,15 +335,15 @@ TEST_F(CabinetLockerTest, ADropOnALockerThatIsNotOpenSaysSo)
 
 TEST_F(CabinetLockerTest, AnUnmountedLockerGetsNothingInTheClear)
 {
-    withRealLocker(State::unlocked);
-    ASSERT_FALSE(Locker::isMounted());
-    QDir().mkpath(LockerPlaces::mountPoint());
+    withOpenRealLocker();
+    ASSERT_FALSE(locker().isMounted());
+    QDir().mkpath(mountPoint());
     const QStringList files{onDesk(QStringLiteral("passport.pdf")), onDesk(QStringLiteral("visa.pdf"))};
 
     finish(model->receive(Incoming::Files{files, {}}, false, DropTarget::locker()));
     finish(model->receive(Incoming::Text{QStringLiteral("PIN 1234")}, false, DropTarget::locker()));
 
-    EXPECT_TRUE(Scratch::names(LockerPlaces::mountPoint()).isEmpty()) << "nothing in the bare mount folder";
+    EXPECT_TRUE(Scratch::names(mountPoint()).isEmpty()) << "nothing in the bare mount folder";
     EXPECT_TRUE(QFileInfo::exists(files[0]) && QFileInfo::exists(files[1]));
     EXPECT_EQ(messageText(), QStringLiteral("Couldn't put that away. ") + LockerDrop::closedReason);
     EXPECT_EQ(model->drops().settleCount(), 0);
@@ -359,10 +367,11 @@ TEST_F(CabinetLockerTest, EachFileGoesInOnlyWhileTheVolumeIsThere)
 
 TEST_F(CabinetLockerTest, DropsIntoTheOpenLockerAndTheOnceOnlyNote)
 {
-    withRealLocker(State::unlocked);
-    ScratchMount volume(LockerPlaces::mountPoint());
+    ScratchMount volume(mountPoint());
     REQUIRE_MOUNT(volume);
-    ASSERT_TRUE(Locker::isMounted());
+    withOpenRealLocker();
+    ASSERT_TRUE(locker().isMounted());
+    ASSERT_TRUE(sandbox.succeeding.calls().isEmpty()) << "the mounted volume was not adopted";
     model->doors().setState(DoorState::open);
 
     // Copies and content never bring the note.
@@ -375,7 +384,7 @@ TEST_F(CabinetLockerTest, DropsIntoTheOpenLockerAndTheOnceOnlyNote)
     const QString moved = onDesk(QStringLiteral("passport.pdf"));
     finish(model->receive(Incoming::Files{{moved}, {}}, false, DropTarget::locker()));
     EXPECT_FALSE(QFileInfo::exists(moved));
-    EXPECT_TRUE(QFileInfo::exists(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(mountPoint() + QStringLiteral("/passport.pdf")));
     EXPECT_EQ(locker().store().files().size(), 3) << "the locker's store reloaded";
     EXPECT_EQ(model->drops().settleCount(), 3);
     EXPECT_EQ(model->plant().wobbleCount(), 3);

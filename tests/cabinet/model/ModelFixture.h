@@ -14,7 +14,6 @@
 #include "settings/Prefs.h"
 
 #include "../../files/Scratch.h"
-#include "../../locker/TestRoot.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -34,9 +33,6 @@ inline void PrintTo(const DropTarget& target, std::ostream* out)
 {
     *out << "DropTarget(" << int(target.kind) << ", \"" << target.folder.toStdString() << "\")";
 }
-
-// The support folder, and with it the locker's mount point, lie in this process's own root.
-inline const bool modelTestRootReady = !testRoot().isEmpty();
 
 // The shell played by a test: every request is written down as "name(argument)".
 class RecordingActions final : public CabinetActions {

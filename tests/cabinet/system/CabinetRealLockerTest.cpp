@@ -10,6 +10,8 @@
 #include "../../locker/ManualTicker.h"
 #include "../../locker/MemorySecretStore.h"
 
+#include <QTemporaryDir>
+
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -43,18 +45,17 @@ int killDaemonsServing(const QString& mountPoint)
     return killed;
 }
 
-// The model over a real locker in this process's root, its key in memory and the user's check
-// answered at once.
+// The model over a real locker in a root of the test's own, its key in memory and the user's
+// check answered at once.
 class CabinetRealLockerTest : public ModelFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(modelTestRootReady);
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-        QDir(Paths::support()).removeRecursively();
-        LockerKey::Keychain::setStore(keys);
-        LockerKey::setAuthenticate([](QString) -> QCoro::Task<> { co_return; });
-        auto real = std::make_unique<Locker>();
+        context.root = root.path();
+        context.keyring = keys;
+        context.authenticate = [](QString) -> QCoro::Task<> { co_return; };
+        context.tool = {QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
+        auto real = std::make_unique<Locker>(context);
         awaitTask(real->create(key));
         remake(std::move(real));
         ASSERT_EQ(locker().state(), State::locked);
@@ -62,16 +63,15 @@ protected:
     void TearDown() override
     {
         model.reset();
-        Hdiutil::detachNow(LockerPlaces::mountPoint());
-        LockerKey::setAuthenticate(nullptr);
-        LockerKey::Keychain::setStore(nullptr);
-        QDir(Paths::support()).removeRecursively();
+        Hdiutil::detachNow(context.tool, mountPoint());
     }
 
     bool waitForState(State state) { return eventually([&] { return locker().state() == state; }, 30000); }
+    QString mountPoint() const { return LockerPlaces::mountPoint(context.root); }
 
+    QTemporaryDir root;
     std::shared_ptr<MemorySecretStore> keys = std::make_shared<MemorySecretStore>();
-    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
+    LockerContext context;
 };
 
 TEST_F(CabinetRealLockerTest, FilesGoIntoTheVolumeAndClosingTheDoorsLocksIt)
@@ -79,21 +79,21 @@ TEST_F(CabinetRealLockerTest, FilesGoIntoTheVolumeAndClosingTheDoorsLocksIt)
     model->openDoors();
     model->click(Hit::of(Hit::Kind::locker), 1);
     ASSERT_TRUE(waitForState(State::unlocked));
-    ASSERT_TRUE(Locker::isMounted());
+    ASSERT_TRUE(locker().isMounted());
 
     const QString passport = scratch.write(QStringLiteral("Desk/passport.pdf"), "secret");
     finish(model->receive(Incoming::Files{{passport}, {}}, false, DropTarget::locker()));
     EXPECT_FALSE(QFileInfo::exists(passport));
-    EXPECT_EQ(Scratch::read(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf")), "secret");
+    EXPECT_EQ(Scratch::read(mountPoint() + QStringLiteral("/passport.pdf")), "secret");
     EXPECT_EQ(model->bubbles().message()->text, CabinetDrops::lockerNote);
     EXPECT_EQ(locker().store().files().size(), 1);
 
-    model->pointer().setSelected(LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf"));
+    model->pointer().setSelected(mountPoint() + QStringLiteral("/passport.pdf"));
     model->closeDoors();
     ASSERT_TRUE(waitForState(State::locked));
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker().isMounted());
     EXPECT_FALSE(model->pointer().selected());
-    EXPECT_FALSE(Scratch::names(LockerPlaces::mountPoint()).contains(QStringLiteral("passport.pdf"))) << "nothing in the clear";
+    EXPECT_FALSE(Scratch::names(mountPoint()).contains(QStringLiteral("passport.pdf"))) << "nothing in the clear";
 
     const QString visa = scratch.write(QStringLiteral("Desk/visa.pdf"));
     finish(model->receive(Incoming::Files{{visa}, {}}, false, DropTarget::locker()));
@@ -109,7 +109,7 @@ TEST_F(CabinetRealLockerTest, ClosingTheDoorsWhileItOpensLocksItOnceOpen)
     model->closeDoors();
     ASSERT_TRUE(eventually([&] { return locker().state() != State::unlocking; }, 30000));
     ASSERT_TRUE(waitForState(State::locked));
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker().isMounted());
 }
 
 // The daemon serving the open volume dies: its mount stays in the table but answers nothing. The
@@ -128,11 +128,11 @@ TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
         SCOPED_TRACE(c.trigger);
         auto owned = std::make_unique<ManualTicker>();
         ManualTicker& beat = *owned;
-        remake(std::make_unique<Locker>(std::move(owned)));
+        remake(std::make_unique<Locker>(context, std::move(owned)));
         model->openDoors();
         model->click(Hit::of(Hit::Kind::locker), 1);
         ASSERT_TRUE(waitForState(State::unlocked));
-        const QString paper = LockerPlaces::mountPoint() + QStringLiteral("/passport.pdf");
+        const QString paper = mountPoint() + QStringLiteral("/passport.pdf");
         QFile file(paper);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write("secret"), 6);
@@ -144,13 +144,13 @@ TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
         awaitTask(locker().checkVolume());
         EXPECT_EQ(locker().state(), State::unlocked) << "a volume that answers stays open";
 
-        ASSERT_EQ(killDaemonsServing(LockerPlaces::mountPoint()), 1);
-        ASSERT_TRUE(eventually([] { return MountProbe::isDisconnected(LockerPlaces::mountPoint()); }, 10000));
-        EXPECT_TRUE(Locker::isMounted()) << "the dead mount is still in the mount table";
+        ASSERT_EQ(killDaemonsServing(mountPoint()), 1);
+        ASSERT_TRUE(eventually([&] { return MountProbe::isDisconnected(mountPoint()); }, 10000));
+        EXPECT_TRUE(locker().isMounted()) << "the dead mount is still in the mount table";
 
         c.notice(beat);
         ASSERT_TRUE(waitForState(State::locked));
-        EXPECT_FALSE(Locker::isMounted()) << "the dead mount is still in /proc/self/mountinfo";
+        EXPECT_FALSE(locker().isMounted()) << "the dead mount is still in /proc/self/mountinfo";
         EXPECT_TRUE(locker().store().files().isEmpty());
         ASSERT_TRUE(model->bubbles().message());
         EXPECT_EQ(model->bubbles().message()->text, QStringLiteral("The locker closed because its volume stopped answering."));

@@ -98,11 +98,12 @@ protected:
         }
     }
 
-    // The check as the locker runs it, through the installed dialog, for the user running the tests.
-    std::optional<QString> runInstalled()
+    // The check as the locker runs it, through the dialog's authentication, for the user running
+    // the tests.
+    std::optional<QString> runThrough(const LockerContext::Authenticate& authenticate)
     {
         try {
-            awaitTask(Unlock::authenticate(reason));
+            awaitTask(authenticate(reason));
             return std::nullopt;
         } catch (const Unlock::Cancelled&) {
             return QStringLiteral("cancelled");
@@ -152,10 +153,9 @@ TEST_F(UnlockTest, ADismissedPromptIsACancellation)
 
 TEST_F(UnlockTest, WithoutAnInstalledConversationTheUserCannotBeChecked)
 {
-    Unlock::setPrompter(nullptr);
-    EXPECT_THROW(awaitTask(Unlock::authenticate(reason)), UserError);
+    EXPECT_THROW(awaitTask(Unlock::authenticate(reason, nullptr)), UserError);
     try {
-        awaitTask(Unlock::authenticate(reason));
+        awaitTask(Unlock::authenticate(reason, nullptr));
     } catch (const UserError& failure) {
         EXPECT_EQ(dynamic_cast<const Hdiutil::Failure*>(&failure), nullptr) << "not the disk-image tool's failure";
     }
@@ -169,7 +169,7 @@ TEST_F(UnlockTest, ThroughThePasswordDialogTheTypedPasswordDecides)
     write(QStringLiteral("passdb"), me + ":right:tavelin\n");
     write(QStringLiteral("accounts"), me + ":right:tavelin\n");
     PasswordController controller;
-    controller.install();
+    const LockerContext::Authenticate authenticate = controller.authentication();
 
     // Whenever the dialog asks, the user types this and presses OK, or cancels without it.
     std::optional<QString> typing;
@@ -190,12 +190,12 @@ TEST_F(UnlockTest, ThroughThePasswordDialogTheTypedPasswordDecides)
     });
 
     typing = QStringLiteral("right");
-    EXPECT_EQ(runInstalled(), std::nullopt);
+    EXPECT_EQ(runThrough(authenticate), std::nullopt);
     EXPECT_FALSE(controller.view().isVisible()) << "the dialog goes with the check";
     typing = QStringLiteral("wrong");
-    EXPECT_EQ(runInstalled(), QStringLiteral("Your password wasn't accepted."));
+    EXPECT_EQ(runThrough(authenticate), QStringLiteral("Your password wasn't accepted."));
     typing.reset();
-    EXPECT_EQ(runInstalled(), QStringLiteral("cancelled"));
+    EXPECT_EQ(runThrough(authenticate), QStringLiteral("cancelled"));
     EXPECT_EQ(headings, QStringList(3, QStringLiteral("Tavelin wants to open the Locker.")));
 }
 

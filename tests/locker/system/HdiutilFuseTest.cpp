@@ -31,7 +31,7 @@ bool mounted(const QString& mountPoint)
 std::optional<Hdiutil::Failure> attachFailure(const LockerImage& image, const QString& password)
 {
     try {
-        awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), password));
+        awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), password));
     } catch (const Hdiutil::Failure& failure) {
         return failure;
     }
@@ -60,25 +60,25 @@ QStringList processesNamed(const QStringList& names)
 TEST(HdiutilFuse, CreateAttachWriteDetachAndAttachAgain)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
     ASSERT_TRUE(mounted(image.mountPoint()));
     ASSERT_TRUE(image.write(QStringLiteral("paper.txt"), "kept inside"));
-    EXPECT_EQ(Hdiutil::attachedDevices(image.bundle()), QStringList{image.mountPoint()});
+    EXPECT_EQ(Hdiutil::attachedDevices(image.tool(), image.bundle()), QStringList{image.mountPoint()});
 
-    awaitTask(Hdiutil::detach(image.mountPoint(), false));
+    awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false));
     EXPECT_FALSE(mounted(image.mountPoint()));
     EXPECT_FALSE(QFile::exists(image.mountPoint() + QStringLiteral("/paper.txt")));
-    EXPECT_TRUE(Hdiutil::attachedDevices(image.bundle()).isEmpty());
+    EXPECT_TRUE(Hdiutil::attachedDevices(image.tool(), image.bundle()).isEmpty());
 
-    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
     EXPECT_EQ(image.read(QStringLiteral("paper.txt")), QByteArray("kept inside"));
 }
 
 TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
     const auto failure = attachFailure(image, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, UserError::Kind::wrongKey);
@@ -86,11 +86,54 @@ TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
     EXPECT_FALSE(attachFailure(image, key));
 }
 
+// Only a password the image refuses ends the tool with the wrong-password status, and only that
+// status makes the application take the key for wrong; other failures stay what they are.
+TEST(HdiutilFuse, OnlyARefusedPasswordExitsWithTheWrongPasswordStatus)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    const std::string mountPoint = QFile::encodeName(image.mountPoint()).toStdString();
+    const std::string bundle = QFile::encodeName(image.bundle()).toStdString();
+    const struct {
+        const char* name;
+        std::string mountPoint;
+        std::string bundle;
+        std::string password;
+        int status;
+    } cases[] = {
+        {"a wrong password", mountPoint, bundle, "ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567", Hdiutil::wrongPasswordStatus},
+        {"no image there", mountPoint, bundle + "-missing", key.toStdString(), 1},
+        {"no mount point", mountPoint + "-missing", bundle, key.toStdString(), 1},
+        {"a folder that is no image", mountPoint, QFile::encodeName(image.folder()).toStdString(), key.toStdString(), 1},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> attach{TAVELIN_HDIUTIL_TOOL, "attach", "-stdinpass", "-mountpoint", c.mountPoint, c.bundle};
+        EXPECT_EQ(ChildProcess::run(attach, c.password, 60s).status, c.status) << c.name;
+        try {
+            awaitTask(Hdiutil::attach(image.tool(), QFile::decodeName(c.bundle.c_str()), QFile::decodeName(c.mountPoint.c_str()),
+                                      QString::fromStdString(c.password)));
+            ADD_FAILURE() << c.name << ": attached";
+        } catch (const Hdiutil::Failure& failure) {
+            EXPECT_EQ(failure.kind == UserError::Kind::wrongKey, c.status == Hdiutil::wrongPasswordStatus) << c.name;
+        }
+        EXPECT_FALSE(mounted(image.mountPoint())) << c.name;
+    }
+}
+
+TEST(HdiutilFuse, TheHelpSaysWhichOptionsAreHonouredAndWhichIgnored)
+{
+    const ChildProcess::Result help = ChildProcess::run({TAVELIN_HDIUTIL_TOOL, "--help"}, std::nullopt, 10s);
+    EXPECT_EQ(help.status, 0);
+    for (const char* line : {"accepted and ignored: -quiet, -type, -fs, -size, -volname",
+                             "accepted and ignored: -nobrowse, -noautoopen, -noverify", "3 the password does not open the image"})
+        EXPECT_THAT(help.output, ::testing::HasSubstr(line));
+}
+
 TEST(HdiutilFuse, CreatingOverAnExistingImageFailsAndLeavesItAlone)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
-    EXPECT_THROW(awaitTask(Hdiutil::create(image.bundle(), QStringLiteral("other"))), Hdiutil::Failure);
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    EXPECT_THROW(awaitTask(Hdiutil::create(image.tool(), image.bundle(), QStringLiteral("other"))), Hdiutil::Failure);
     EXPECT_FALSE(attachFailure(image, key));
 }
 
@@ -99,19 +142,19 @@ TEST(HdiutilFuse, AFailedCreateRemovesWhatTheToolMade)
     LockerImage image;
     // gocryptfs takes passwords of at most 2048 bytes: its -init fails after the tool has made the
     // image's folder.
-    EXPECT_THROW(awaitTask(Hdiutil::create(image.bundle(), QString(3000, u'A'))), Hdiutil::Failure);
+    EXPECT_THROW(awaitTask(Hdiutil::create(image.tool(), image.bundle(), QString(3000, u'A'))), Hdiutil::Failure);
     EXPECT_FALSE(QFileInfo::exists(image.bundle()));
-    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
     EXPECT_TRUE(QFileInfo(image.bundle()).isDir());
 }
 
 // gocryptfs reads its password up to the first line feed, so "KEY\nmore" would make or open an
 // image with "KEY". The tool refuses such a password before it makes or mounts anything, with a
-// status of its own: a wrong password exits 1, input the tool does not take 2.
+// status of its own: a wrong password exits 3, input the tool does not take 2.
 TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounted)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
     const std::string tool = TAVELIN_HDIUTIL_TOOL;
     const std::string fresh = QFile::encodeName(image.folder() + QStringLiteral("/Fresh.sparsebundle")).toStdString();
     const std::vector<std::string> create{tool, "create", "-encryption", "AES-256", "-stdinpass", fresh};
@@ -120,7 +163,7 @@ TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounte
                                           QFile::encodeName(image.bundle()).toStdString()};
 
     const ChildProcess::Result wrong = ChildProcess::run(attach, "ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567", 60s);
-    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.status, 3);
     EXPECT_THAT(wrong.errorOutput, ::testing::HasSubstr("Authentication"));
 
     const struct {
@@ -141,7 +184,7 @@ TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounte
         EXPECT_EQ(opened.status, 2) << c.name;
         EXPECT_THAT(opened.errorOutput, ::testing::HasSubstr("line feed or a NUL character")) << c.name;
         EXPECT_FALSE(mounted(image.mountPoint())) << c.name;
-        Hdiutil::detachNow(image.mountPoint());
+        Hdiutil::detachNow(image.tool(), image.mountPoint());
     }
     EXPECT_FALSE(attachFailure(image, key)) << "the image opens with the key itself";
 }
@@ -149,16 +192,16 @@ TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounte
 TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
     ASSERT_TRUE(image.write(QStringLiteral("open.txt"), "secret words"));
     const int fd = ::open(QFile::encodeName(image.mountPoint() + QStringLiteral("/open.txt")).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
 
-    EXPECT_THROW(awaitTask(Hdiutil::detach(image.mountPoint(), false)), Hdiutil::Failure);
+    EXPECT_THROW(awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false)), Hdiutil::Failure);
     EXPECT_TRUE(mounted(image.mountPoint()));
 
-    awaitTask(Hdiutil::detach(image.mountPoint(), true));
+    awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), true));
     EXPECT_FALSE(mounted(image.mountPoint()));
     char buffer[32];
     EXPECT_LT(::pread(fd, buffer, sizeof buffer, 0), 0) << "an open file stays readable after a forced detach";
@@ -169,8 +212,8 @@ TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
 TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
     for (const QString& pid : processesNamed({QStringLiteral("gocryptfs")})) {
         if (procFile(pid, "cmdline").contains(QFile::encodeName(image.mountPoint())))
             ::kill(pid.toInt(), SIGKILL);
@@ -182,9 +225,9 @@ TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(mounted(image.mountPoint()));
-    EXPECT_EQ(Hdiutil::attachedDevices(image.bundle()), QStringList{image.mountPoint()});
+    EXPECT_EQ(Hdiutil::attachedDevices(image.tool(), image.bundle()), QStringList{image.mountPoint()});
 
-    Hdiutil::detachNow(image.mountPoint());
+    Hdiutil::detachNow(image.tool(), image.mountPoint());
     EXPECT_FALSE(mounted(image.mountPoint()));
     EXPECT_FALSE(attachFailure(image, key)) << "the image opens again after the clean-up";
 }
@@ -192,10 +235,10 @@ TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
 TEST(HdiutilFuse, TheLockerOpensWithPlainGocryptfsAndTheRecoveryKeyTyped)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
     ASSERT_TRUE(image.write(QStringLiteral("note.txt"), "hello"));
-    awaitTask(Hdiutil::detach(image.mountPoint(), false));
+    awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false));
 
     // What a user types at gocryptfs's prompt ends with a line feed.
     const auto result = ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", QFile::encodeName(image.bundle()).toStdString(),
@@ -227,8 +270,8 @@ TEST(HdiutilFuse, TheKeyNeverAppearsInAChildsArgumentsOrEnvironmentNorInAnError)
             }
         }
     });
-    awaitTask(Hdiutil::create(image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
     const auto wrong = attachFailure(image, QStringLiteral("QQQQQ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     std::this_thread::sleep_for(50ms); // the daemon now serves the mount
     done = true;
@@ -238,9 +281,9 @@ TEST(HdiutilFuse, TheKeyNeverAppearsInAChildsArgumentsOrEnvironmentNorInAnError)
     ASSERT_TRUE(wrong);
     EXPECT_FALSE(wrong->message.contains(QStringLiteral("QQQQQ")));
 
-    awaitTask(Hdiutil::detach(image.mountPoint(), false));
+    awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false));
     try {
-        awaitTask(Hdiutil::attach(image.bundle(), image.mountPoint() + QStringLiteral("-missing"), key));
+        awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint() + QStringLiteral("-missing"), key));
         FAIL() << "attached to a missing folder";
     } catch (const Hdiutil::Failure& failure) {
         EXPECT_FALSE(failure.message.contains(key));

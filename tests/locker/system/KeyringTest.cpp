@@ -1,9 +1,9 @@
 #include "AwaitTask.h"
-#include "TestRoot.h"
 #include "app/Paths.h"
 #include "locker/LockerKey.h"
 #include "platform/LibsecretStore.h"
 
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -13,21 +13,18 @@
 
 namespace {
 
-const bool rootReady = !testRoot().isEmpty();
-
-// The real keyring: gnome-keyring on the private session bus that scripts/test-session starts.
+// The real keyring, as the application's context has it: gnome-keyring on the private session bus
+// that scripts/test-session starts, under a service name of the test's own root.
 class KeyringTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rootReady);
-        LockerKey::Keychain::setStore(nullptr);
-    }
     void TearDown() override
     {
-        LockerKey::Keychain::remove();
-        elsewhere.clear(Paths::keychainService(), LockerKey::Keychain::account);
+        LockerKey::Keychain::remove(context);
+        elsewhere.clear(Paths::keychainService(context.root), LockerKey::Keychain::account);
     }
+
+    QTemporaryDir root;
+    const LockerContext context = LockerContext::application(root.path(), nullptr);
 
     // The keyring's other collection, which gnome-keyring keeps in memory for the session.
     LibsecretStore elsewhere{QStringLiteral("session")};
@@ -35,32 +32,32 @@ protected:
 
 TEST_F(KeyringTest, SavesReadsReplacesAndRemovesTheItem)
 {
-    EXPECT_FALSE(LockerKey::Keychain::exists());
-    LockerKey::Keychain::save(QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
-    EXPECT_TRUE(LockerKey::Keychain::exists());
-    EXPECT_EQ(LockerKey::Keychain::read(), QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
-    LockerKey::Keychain::save(QStringLiteral("second"));
-    EXPECT_EQ(LockerKey::Keychain::read(), QStringLiteral("second"));
-    LockerKey::Keychain::remove();
-    EXPECT_FALSE(LockerKey::Keychain::exists());
-    EXPECT_THROW(LockerKey::Keychain::read(), LockerKey::Keychain::Failure);
+    EXPECT_FALSE(LockerKey::Keychain::exists(context));
+    LockerKey::Keychain::save(context, QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    EXPECT_TRUE(LockerKey::Keychain::exists(context));
+    EXPECT_EQ(LockerKey::Keychain::read(context), QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    LockerKey::Keychain::save(context, QStringLiteral("second"));
+    EXPECT_EQ(LockerKey::Keychain::read(context), QStringLiteral("second"));
+    LockerKey::Keychain::remove(context);
+    EXPECT_FALSE(LockerKey::Keychain::exists(context));
+    EXPECT_THROW(LockerKey::Keychain::read(context), LockerKey::Keychain::Failure);
 }
 
 TEST_F(KeyringTest, AnItemAlikeInAnotherCollectionIsNeitherReadNorRemoved)
 {
-    const QString service = Paths::keychainService();
+    const QString service = Paths::keychainService(context.root);
     const QString account = LockerKey::Keychain::account;
     elsewhere.store(service, account, LockerKey::Keychain::label, QStringLiteral("planted"));
     ASSERT_EQ(elsewhere.lookup(service, account), QStringLiteral("planted"));
 
-    EXPECT_FALSE(LockerKey::Keychain::exists()) << "the item of another collection counts as ours";
-    EXPECT_THROW(LockerKey::Keychain::read(), LockerKey::Keychain::Failure);
-    LockerKey::Keychain::save(QStringLiteral("ours"));
-    EXPECT_EQ(LockerKey::Keychain::read(), QStringLiteral("ours"));
+    EXPECT_FALSE(LockerKey::Keychain::exists(context)) << "the item of another collection counts as ours";
+    EXPECT_THROW(LockerKey::Keychain::read(context), LockerKey::Keychain::Failure);
+    LockerKey::Keychain::save(context, QStringLiteral("ours"));
+    EXPECT_EQ(LockerKey::Keychain::read(context), QStringLiteral("ours"));
     EXPECT_EQ(elsewhere.lookup(service, account), QStringLiteral("planted")) << "saving replaced the other item";
 
-    LockerKey::Keychain::remove();
-    EXPECT_FALSE(LockerKey::Keychain::exists());
+    LockerKey::Keychain::remove(context);
+    EXPECT_FALSE(LockerKey::Keychain::exists(context));
     EXPECT_EQ(elsewhere.lookup(service, account), QStringLiteral("planted")) << "removal cleared another collection";
 }
 

@@ -11,13 +11,12 @@
 class LockerImage {
 public:
     LockerImage()
-        : tool_(QStringLiteral(TAVELIN_HDIUTIL_TOOL))
     {
         QDir(folder_.path()).mkpath(QStringLiteral("Application Support/Locker"));
     }
     ~LockerImage()
     {
-        Hdiutil::detachNow(mountPoint());
+        Hdiutil::detachNow(tool(), mountPoint());
     }
     LockerImage(const LockerImage&) = delete;
     LockerImage& operator=(const LockerImage&) = delete;
@@ -25,6 +24,8 @@ public:
     QString bundle() const { return folder_.filePath(QStringLiteral("Application Support/Locker.sparsebundle")); }
     QString mountPoint() const { return folder_.filePath(QStringLiteral("Application Support/Locker")); }
     QString folder() const { return folder_.path(); }
+    // The real tool, with its standard deadlines.
+    static DiskImageTool tool() { return {QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt}; }
 
     bool write(const QString& name, const QByteArray& bytes) const
     {
@@ -40,5 +41,4 @@ public:
 
 private:
     QTemporaryDir folder_;
-    Hdiutil::ScopedTool tool_;
 };

@@ -18,7 +18,7 @@ class LockerPlacesTest : public ::testing::Test {
 protected:
     QTemporaryDir temp;
     Paths::Root root = temp.filePath(QStringLiteral("root"));
-    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
+    const DiskImageTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
 };
 
 TEST_F(LockerPlacesTest, PlacesLieInTheSupportFolder)
@@ -27,6 +27,18 @@ TEST_F(LockerPlacesTest, PlacesLieInTheSupportFolder)
     EXPECT_EQ(LockerPlaces::bundle(root), support + QStringLiteral("/Locker.sparsebundle"));
     EXPECT_EQ(LockerPlaces::mountPoint(root), support + QStringLiteral("/Locker"));
     EXPECT_EQ(LockerPlaces::seal(root), support + QStringLiteral("/Locker.seal"));
+}
+
+TEST_F(LockerPlacesTest, OnlyPapersInsideTheMountPointAreInTheLocker)
+{
+    const QString mount = Paths::support(root) + QStringLiteral("/Locker");
+    EXPECT_TRUE(LockerPlaces::contains(root, mount + QStringLiteral("/secret.pdf")));
+    EXPECT_TRUE(LockerPlaces::contains(root, mount + QStringLiteral("/deep/er/secret.pdf")));
+    EXPECT_FALSE(LockerPlaces::contains(root, mount));
+    EXPECT_FALSE(LockerPlaces::contains(root, mount + u'/'));
+    EXPECT_FALSE(LockerPlaces::contains(root, mount + QStringLiteral("s/x.pdf")));
+    EXPECT_FALSE(LockerPlaces::contains(root, Paths::tavelinFolder(root) + QStringLiteral("/Locker/x.pdf")));
+    EXPECT_FALSE(LockerPlaces::contains(root, mount + QStringLiteral("/../Locker.seal")));
 }
 
 TEST_F(LockerPlacesTest, MountedAndPrivateOnlyWhileAVolumeIsMountedThere)
@@ -40,9 +52,9 @@ TEST_F(LockerPlacesTest, MountedAndPrivateOnlyWhileAVolumeIsMountedThere)
     EXPECT_FALSE(LockerPlaces::mountIsPrivate(root)) << "a private empty folder is not a private volume";
 
     EXPECT_FALSE(LockerPlaces::bundleExists(root));
-    awaitTask(Hdiutil::create(LockerPlaces::bundle(root), key));
+    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), key));
     EXPECT_TRUE(LockerPlaces::bundleExists(root));
-    awaitTask(Hdiutil::attach(LockerPlaces::bundle(root), mountPoint, key));
+    awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), mountPoint, key));
     EXPECT_TRUE(LockerPlaces::isMounted(root));
     ::chmod(QFile::encodeName(mountPoint).constData(), 0700);
     EXPECT_TRUE(LockerPlaces::mountIsPrivate(root));
@@ -51,7 +63,7 @@ TEST_F(LockerPlacesTest, MountedAndPrivateOnlyWhileAVolumeIsMountedThere)
     ::chmod(QFile::encodeName(mountPoint).constData(), 0701);
     EXPECT_FALSE(LockerPlaces::mountIsPrivate(root)) << "other bits";
 
-    awaitTask(Hdiutil::detach(mountPoint, false));
+    awaitTask(Hdiutil::detach(tool, mountPoint, false));
     EXPECT_FALSE(LockerPlaces::isMounted(root));
     EXPECT_FALSE(LockerPlaces::mountIsPrivate(root));
 }

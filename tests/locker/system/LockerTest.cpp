@@ -1,7 +1,6 @@
 #include "AwaitTask.h"
 #include "MemorySecretStore.h"
 #include "RealLockerTest.h"
-#include "TestRoot.h"
 #include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
 #include "locker/Locker.h"
@@ -22,50 +21,50 @@ using State = Locker::State;
 
 class LockerTest : public RealLockerTest {
 protected:
-    QString savedKey() const { return store->items.value(Paths::keychainService() + QStringLiteral("/recovery-key")); }
+    QString savedKey() const { return store->items.value(item()); }
 };
 
 TEST_F(LockerTest, CreateOpenWithTheSavedKeyCloseAndOpenWithTheRecoveryKey)
 {
-    Locker locker;
+    Locker locker(context);
     EXPECT_EQ(locker.state(), State::notSetUp);
     awaitTask(locker.create(key));
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_EQ(savedKey(), key);
 
     QList<bool> changes;
-    locker.onOpenChange = [&](bool open) { changes.append(open); };
+    QObject::connect(&locker, &Locker::openChanged, [&](bool open) { changes.append(open); });
     awaitTask(locker.unlock());
     EXPECT_EQ(locker.state(), State::unlocked);
-    EXPECT_TRUE(Locker::isMounted());
-    EXPECT_TRUE(Locker::mountIsPrivate());
-    EXPECT_TRUE(QFile::exists(LockerPlaces::mountPoint() + QStringLiteral("/.metadata_never_index")));
-    QFile paper(LockerPlaces::mountPoint() + QStringLiteral("/paper.txt"));
+    EXPECT_TRUE(locker.isMounted());
+    EXPECT_TRUE(locker.mountIsPrivate());
+    EXPECT_TRUE(QFile::exists(mountPoint() + QStringLiteral("/.metadata_never_index")));
+    QFile paper(mountPoint() + QStringLiteral("/paper.txt"));
     ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
     paper.write("inside");
     paper.close();
 
     awaitTask(locker.lock());
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
 
     awaitTask(locker.unlock(QStringLiteral(" abcdefghjklmnpqrstuvwxyz234567 ")));
     EXPECT_EQ(locker.state(), State::unlocked);
-    EXPECT_TRUE(QFile::exists(LockerPlaces::mountPoint() + QStringLiteral("/paper.txt")));
+    EXPECT_TRUE(QFile::exists(mountPoint() + QStringLiteral("/paper.txt")));
     locker.lockNow();
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_EQ(changes, (QList<bool>{true, false, true, false}));
 }
 
 TEST_F(LockerTest, AFailedCreateRemovesWhatItMadeSoARetryWorks)
 {
-    Locker locker;
+    Locker locker(context);
     store->failing = true;
     EXPECT_THROW(awaitTask(locker.create(key)), LockerKey::Keychain::Failure);
-    EXPECT_FALSE(Locker::bundleExists());
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.bundleExists());
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_EQ(locker.state(), State::notSetUp);
 
     store->failing = false;
@@ -77,15 +76,15 @@ TEST_F(LockerTest, AFailedCreateRemovesWhatItMadeSoARetryWorks)
     } catch (const UserError& failure) {
         EXPECT_TRUE(failure.message.startsWith(QStringLiteral("There's already a locker at ")));
     }
-    EXPECT_TRUE(Locker::bundleExists());
+    EXPECT_TRUE(locker.bundleExists());
 }
 
 TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
 {
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
     // A crash left the volume attached: the typed text is not tried against the image.
-    awaitTask(Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), key));
+    awaitTask(Hdiutil::attach(context.tool, bundle(), mountPoint(), key));
     awaitTask(locker.unlock(QStringLiteral("not the key at all")));
     EXPECT_EQ(locker.state(), State::unlocked);
     EXPECT_EQ(savedKey(), key) << "an adopted volume proves nothing about the typed key";
@@ -107,7 +106,7 @@ TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
 TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
 {
     const QString notOneLine = QStringLiteral("A recovery key is one line. Check it against where you saved it.");
-    Locker locker;
+    Locker locker(context);
     try {
         awaitTask(locker.create(key + QStringLiteral("\nmore text")));
         FAIL() << "made a locker with the first line of the key";
@@ -116,7 +115,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
         EXPECT_EQ(failure.kind, UserError::Kind::refused);
         EXPECT_EQ(dynamic_cast<const Hdiutil::Failure*>(&failure), nullptr) << "not the disk-image tool's failure";
     }
-    EXPECT_FALSE(Locker::bundleExists());
+    EXPECT_FALSE(locker.bundleExists());
     EXPECT_TRUE(store->items.isEmpty());
 
     awaitTask(locker.create(key));
@@ -129,7 +128,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
             EXPECT_EQ(failure.message, notOneLine);
         }
         EXPECT_EQ(locker.state(), State::locked);
-        EXPECT_FALSE(Locker::isMounted());
+        EXPECT_FALSE(locker.isMounted());
         EXPECT_EQ(savedKey(), key);
         awaitTask(locker.lock());
     }
@@ -142,7 +141,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
     awaitTask(locker.lock());
 
     // A key saved that way before is not tried: the recovery key is asked for and saved anew.
-    LockerKey::Keychain::save(key + QStringLiteral("\nmore text"));
+    LockerKey::Keychain::save(context, key + QStringLiteral("\nmore text"));
     try {
         awaitTask(locker.unlock());
         FAIL() << "opened with a saved key holding a line feed";
@@ -150,14 +149,14 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
         EXPECT_EQ(needs.why, LockerKey::NeedsRecoveryKey::Why::damaged);
     }
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
 }
 
 TEST_F(LockerTest, ASavedKeyTheImageRefusesAsksForTheRecoveryKey)
 {
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
-    LockerKey::Keychain::save(QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
+    LockerKey::Keychain::save(context, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     try {
         awaitTask(locker.unlock());
         FAIL();
@@ -169,10 +168,10 @@ TEST_F(LockerTest, ASavedKeyTheImageRefusesAsksForTheRecoveryKey)
 
 TEST_F(LockerTest, LockDuringUnlockingClosesAsSoonAsItHasOpened)
 {
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
     QList<bool> changes;
-    locker.onOpenChange = [&](bool open) { changes.append(open); };
+    QObject::connect(&locker, &Locker::openChanged, [&](bool open) { changes.append(open); });
     QCoro::Task<> opening = locker.unlock();
     ASSERT_EQ(locker.state(), State::unlocking);
     awaitTask(locker.lock());
@@ -181,45 +180,45 @@ TEST_F(LockerTest, LockDuringUnlockingClosesAsSoonAsItHasOpened)
     EXPECT_EQ(locker.state(), State::unlocking);
     awaitTask(std::move(opening));
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_EQ(changes, (QList<bool>{true, false}));
 }
 
 TEST_F(LockerTest, CleanUpAfterCrashDetachesALeftOverVolume)
 {
-    Locker::cleanUpAfterCrash(); // no image: nothing
-    Locker locker;
+    Locker locker(context);
+    locker.cleanUpAfterCrash(); // no image: nothing
     awaitTask(locker.create(key));
-    awaitTask(Hdiutil::attach(LockerPlaces::bundle(), LockerPlaces::mountPoint(), key));
-    ASSERT_TRUE(Locker::isMounted());
-    Locker::cleanUpAfterCrash();
-    EXPECT_FALSE(Locker::isMounted());
+    awaitTask(Hdiutil::attach(context.tool, bundle(), mountPoint(), key));
+    ASSERT_TRUE(locker.isMounted());
+    locker.cleanUpAfterCrash();
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_EQ(locker.state(), State::locked);
 }
 
 TEST_F(LockerTest, APreviewLockerNeverTouchesTheRealVolume)
 {
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
     awaitTask(locker.unlock());
-    Locker preview(State::unlocked, {});
+    Locker preview(State::unlocked, {}, context.root);
     awaitTask(preview.lock());
     EXPECT_EQ(preview.state(), State::locked);
-    preview.setState(State::unlocked);
+    preview.setPreviewState(State::unlocked);
     preview.lockNow();
-    EXPECT_TRUE(Locker::isMounted());
+    EXPECT_TRUE(locker.isMounted());
     EXPECT_EQ(locker.state(), State::unlocked);
     awaitTask(locker.lock());
 }
 
 TEST_F(LockerTest, AVolumeDetachedFromOutsideClosesTheModel)
 {
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
     awaitTask(locker.unlock());
     QList<bool> changes;
-    locker.onOpenChange = [&](bool open) { changes.append(open); };
-    Hdiutil::detachNow(LockerPlaces::mountPoint());
+    QObject::connect(&locker, &Locker::openChanged, [&](bool open) { changes.append(open); });
+    Hdiutil::detachNow(context.tool, mountPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return locker.state() == State::locked; }, 10000));
     EXPECT_EQ(changes, QList<bool>{false});
 }

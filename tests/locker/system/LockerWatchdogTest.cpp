@@ -34,11 +34,11 @@ protected:
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         Paths::makeSupport(root);
         QDir().mkpath(LockerPlaces::mountPoint(root));
-        awaitTask(Hdiutil::create(LockerPlaces::bundle(root), key));
-        awaitTask(Hdiutil::attach(LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), key));
+        awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), key));
+        awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), key));
         ASSERT_TRUE(LockerPlaces::isMounted(root));
     }
-    void TearDown() override { Hdiutil::detachNow(LockerPlaces::mountPoint(root)); }
+    void TearDown() override { Hdiutil::detachNow(tool, LockerPlaces::mountPoint(root)); }
 
     QString handoff() const { return temp.filePath(QStringLiteral("run/Tavelin-Handoff")); }
 
@@ -58,7 +58,7 @@ protected:
     Paths::Root root = temp.filePath(QStringLiteral("root"));
     ScopedEnv rootEnv{"TAVELIN_ROOT", QFile::encodeName(*root)};
     ScopedEnv runtime{"XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(QStringLiteral("run")))};
-    Hdiutil::ScopedTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL)};
+    const DiskImageTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
 };
 
 TEST_F(LockerWatchdogTest, AnApplicationKilledWhileTheLockerIsOpenLeavesItDetachedAndTheCopiesGone)
@@ -142,13 +142,12 @@ TEST_F(LockerWatchdogTest, AnIdentifierNamingAProcessYoungerThanTheWatchdogCount
 
 TEST(LockerWatchdog, OneChildAtATimeAndANewOneAfterStopping)
 {
-    EXPECT_FALSE(LockerWatchdog::executable()) << "only an executable named tavelin starts one";
-    LockerWatchdog idle;
+    EXPECT_FALSE(LockerWatchdog::ownExecutable()) << "only an executable named tavelin starts one";
+    LockerWatchdog idle(LockerWatchdog::ownExecutable());
     idle.start();
     EXPECT_FALSE(idle.isRunning());
 
-    LockerWatchdog::setExecutable(helper);
-    LockerWatchdog watchdog;
+    LockerWatchdog watchdog(helper);
     watchdog.start();
     ASSERT_TRUE(watchdog.isRunning());
     const auto first = watchdog.childPid();
@@ -160,7 +159,6 @@ TEST(LockerWatchdog, OneChildAtATimeAndANewOneAfterStopping)
     EXPECT_TRUE(watchdog.isRunning());
     EXPECT_NE(watchdog.childPid(), first);
     watchdog.stop();
-    LockerWatchdog::setExecutable(std::nullopt);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "MemorySecretStore.h"
 #include "RealLockerTest.h"
 #include "ScopedEnv.h"
-#include "TestRoot.h"
 #include "WindowProbe.h"
 #include "locker/AutoLock.h"
 #include "locker/Hdiutil.h"
@@ -29,7 +28,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
-const QString item = Paths::keychainService() + QStringLiteral("/recovery-key");
 
 using State = Locker::State;
 
@@ -48,7 +46,7 @@ protected:
 
 TEST_F(LockerWindowsTest, TheSetUpWindowMakesALockerThatOpensWithTheKeyItShowed)
 {
-    Locker locker;
+    Locker locker(context);
     LockerSetupFlow flow(locker);
     QList<bool> finishes;
     LockerSetupView view(flow, [&](bool done) { finishes.append(done); });
@@ -63,19 +61,19 @@ TEST_F(LockerWindowsTest, TheSetUpWindowMakesALockerThatOpensWithTheKeyItShowed)
     EXPECT_EQ(finishes, QList<bool>{true});
 
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_FALSE(Locker::isMounted());
-    EXPECT_EQ(store->items.value(item), flow.key());
+    EXPECT_FALSE(locker.isMounted());
+    EXPECT_EQ(store->items.value(item()), flow.key());
     // The key shown is the image's password: it opens the locker without the saved copy.
     store->items.clear();
     awaitTask(locker.unlock(flow.key()));
     EXPECT_EQ(locker.state(), State::unlocked);
-    EXPECT_TRUE(Locker::mountIsPrivate());
+    EXPECT_TRUE(locker.mountIsPrivate());
     awaitTask(locker.lock());
 }
 
 TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightOne)
 {
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
     store->items.clear(); // as on another computer: no saved key
     RecoveryEntryFlow flow(locker);
@@ -91,7 +89,7 @@ TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightO
     EXPECT_TRUE(WindowProbe::label(
         view, QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it.")));
     EXPECT_TRUE(finishes.isEmpty());
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_TRUE(store->items.isEmpty()) << "a wrong key is never saved";
 
     field->selectAll();
@@ -100,8 +98,8 @@ TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightO
     ASSERT_TRUE(QTest::qWaitFor([&] { return !flow.working(); }, 30000));
     EXPECT_EQ(finishes, QList<bool>{true});
     EXPECT_EQ(locker.state(), State::unlocked);
-    EXPECT_TRUE(Locker::isMounted());
-    EXPECT_EQ(store->items.value(item), key) << "the key that opened the image is saved again";
+    EXPECT_TRUE(locker.isMounted());
+    EXPECT_EQ(store->items.value(item()), key) << "the key that opened the image is saved again";
     awaitTask(locker.lock());
 }
 
@@ -109,7 +107,7 @@ TEST_F(LockerWindowsTest, TheAutoLockDetachesARealVolumeBeforeSleepAndOnIdle)
 {
     QTemporaryDir runtime; // the handed-out copies it removes are this test's own
     ScopedEnv runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    Locker locker;
+    Locker locker(context);
     awaitTask(locker.create(key));
     SystemEvents events;
     auto source = std::make_unique<ManualIdleSource>(0.0);
@@ -121,10 +119,10 @@ TEST_F(LockerWindowsTest, TheAutoLockDetachesARealVolumeBeforeSleepAndOnIdle)
     AutoLock autoLock(locker, events, [] { return 60.0; }, [&] { ++didLock; }, std::move(beat));
 
     awaitTask(locker.unlock());
-    ASSERT_TRUE(Locker::isMounted());
+    ASSERT_TRUE(locker.isMounted());
     EXPECT_TRUE(events.delaysSleep());
     events.post(SystemEvents::Event::aboutToSleep);
-    EXPECT_FALSE(Locker::isMounted()) << "detached before the system may sleep";
+    EXPECT_FALSE(locker.isMounted()) << "detached before the system may sleep";
     EXPECT_EQ(locker.state(), State::locked);
     EXPECT_FALSE(events.delaysSleep());
 
@@ -132,7 +130,7 @@ TEST_F(LockerWindowsTest, TheAutoLockDetachesARealVolumeBeforeSleepAndOnIdle)
     idle->set(61);
     ticker->advance(15s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return locker.state() == State::locked; }, 30000));
-    EXPECT_FALSE(Locker::isMounted());
+    EXPECT_FALSE(locker.isMounted());
     EXPECT_FALSE(autoLock.isWatchingIdle());
     EXPECT_EQ(didLock, 2);
 }

@@ -1,4 +1,5 @@
-#include "locker/Hdiutil.h"
+#include "app/Paths.h"
+#include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
 
 #include <QDir>
@@ -16,11 +17,10 @@ void removeCopies()
         QDir(runtime + QStringLiteral("/Tavelin-Handoff")).removeRecursively();
 }
 
-// tavelin-watchdog-helper --locker-watchdog PID   watchdog mode
+// tavelin-watchdog-helper --locker-watchdog PID   watchdog mode, for the root in TAVELIN_ROOT
 // tavelin-watchdog-helper --application           starts its watchdog, prints its pid, waits
 int main(int argc, char** argv)
 {
-    Hdiutil::ScopedTool tool(QStringLiteral(TAVELIN_HDIUTIL_TOOL));
     const QStringList arguments = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i)
@@ -30,13 +30,15 @@ int main(int argc, char** argv)
     if (arguments.size() == 2 && arguments[0] == LockerWatchdog::option) {
         bool ok = false;
         const qint32 pid = arguments[1].toInt(&ok);
+        LockerContext context;
+        context.root = Paths::devRoot();
+        context.tool = {QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
         if (ok)
-            LockerWatchdog::watch(pid, removeCopies);
+            LockerWatchdog::watch(pid, context, removeCopies);
         return 2;
     }
     if (arguments == QStringList{QStringLiteral("--application")}) {
-        LockerWatchdog::setExecutable(QString::fromLocal8Bit(argv[0]));
-        LockerWatchdog watchdog;
+        LockerWatchdog watchdog(QString::fromLocal8Bit(argv[0]));
         watchdog.start();
         std::printf("%lld\n", static_cast<long long>(watchdog.childPid().value_or(-1)));
         std::fflush(stdout);
