@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 PutAway::Outcome saved(const Incoming::Item& item, const QString& folder, bool copy = false)
@@ -152,6 +154,28 @@ TEST_F(SaveTest, FilesArePutAwayMovedOrCopied)
     EXPECT_EQ(saved(Incoming::Files{{copied}, {}}, folder, true).placed, QStringList{folder + QStringLiteral("/keep.pdf")});
     EXPECT_FALSE(QFileInfo::exists(moved));
     EXPECT_TRUE(QFileInfo::exists(copied));
+}
+
+TEST_F(SaveTest, SameNamedNotesSavedAtOnceAreAllFiled)
+{
+    // Beside many numbered notes, so that every save spends a while finding a free name while the
+    // others take the ones it finds.
+    for (int n = 2; n <= 1000; ++n)
+        scratch.write(QStringLiteral("Tavelin/Minutes %1.txt").arg(n), "old");
+    scratch.write(QStringLiteral("Tavelin/Minutes.txt"), "old");
+    constexpr int count = 128;
+    std::vector<QCoro::Task<PutAway::Outcome>> saves;
+    for (int i = 0; i < count; ++i)
+        saves.push_back(Incoming::save(Incoming::Text{QStringLiteral("Minutes\n%1").arg(i)}, folder, false));
+    QSet<QByteArray> contents;
+    for (QCoro::Task<PutAway::Outcome>& save : saves) {
+        const PutAway::Outcome outcome = QCoro::waitFor(std::move(save));
+        ASSERT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
+        ASSERT_EQ(outcome.placed.size(), 1);
+        contents.insert(Scratch::read(outcome.placed[0]));
+    }
+    EXPECT_EQ(contents.size(), count) << "no note replaced another";
+    EXPECT_EQ(Scratch::names(folder).size(), 1000 + count);
 }
 
 TEST_F(SaveTest, BeginDoesNothingBeforeTheWorkRuns)
