@@ -97,7 +97,7 @@ std::optional<Copy> copyFile(const ItemProvider& provider, const QMimeType& type
 
 std::optional<Item> files(const Providers& providers)
 {
-    QStringList paths;
+    Files result;
     for (const auto& provider : providers) {
         if (!provider->hasFileUrl())
             continue;
@@ -105,11 +105,13 @@ std::optional<Item> files(const Providers& providers)
         if (!url)
             continue;
         if (const std::optional<QString> path = Pasteboard::localPath(*url))
-            paths.append(*path);
+            result.paths.append(*path);
+        else if (const std::optional<QString> name = Pasteboard::undecodableName(*url))
+            result.undecodable.append(*name);
     }
-    if (paths.isEmpty())
+    if (result.paths.isEmpty() && result.undecodable.isEmpty())
         return std::nullopt;
-    return Files{paths, {}};
+    return result;
 }
 
 std::optional<Item> copies(const Providers& providers)

@@ -94,6 +94,7 @@ QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy)
     if (const auto* files = std::get_if<Files>(&item)) {
         QCoro::Task<PutAway::Outcome> filing = PutAway::run(files->paths, folder, copy);
         PutAway::Outcome outcome = co_await filing;
+        outcome.problems += refusals(*files, copy);
         co_return outcome;
     }
     if (std::holds_alternative<Promises>(item))
@@ -111,6 +112,15 @@ QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy)
     QCoro::Task<PutAway::Outcome> writing = writePaper(paper, folder);
     PutAway::Outcome outcome = co_await writing;
     co_return outcome;
+}
+
+QStringList refusals(const Files& files, bool copy)
+{
+    const FileError undecodable = FileError::withText(QStringLiteral("Its name isn't valid UTF-8 text. Rename it, then try again."));
+    QStringList sentences;
+    for (const QString& name : files.undecodable)
+        sentences.append(PutAway::message(undecodable, name, copy));
+    return sentences;
 }
 
 Work begin(const Item& item, const QString& folder, bool copy)
