@@ -29,6 +29,9 @@ public:
 private:
     bool isTaken(const QString& name);
     void list();
+    // Where the numbers for a name start: past every number that the listed names "<stem> <n>.<ext>"
+    // hold from 2 on, found in one pass over the list rather than by a look-up per number.
+    qint64 firstUnlisted(const QString& name) const;
 
     QString folder_;
     QSet<QString> taken_;

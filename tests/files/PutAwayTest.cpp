@@ -181,7 +181,7 @@ TEST_F(PutAwayTest, RacingPutAwaysEachPlaceTheirFileOnce)
 
 TEST_F(PutAwayTest, ABatchNumbersOnBesideNumberedNames)
 {
-    for (const char* name : {"report.pdf", "report 2.pdf", "report 4.pdf"})
+    for (const char* name : {"report.pdf", "report 2.pdf", "report 4.pdf", "report 03.pdf"})
         scratch.write(QStringLiteral("Tavelin/") + QString::fromUtf8(name), "old");
     QStringList sources;
     for (int i = 0; i < 3; ++i)
