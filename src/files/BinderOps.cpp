@@ -21,13 +21,18 @@ const QStringList disposable{colorFileName, QStringLiteral(".DS_Store")};
     throw Failure(error.reason());
 }
 
+// A typed name: invisible format characters (bidi overrides, zero-width characters) go, as they do
+// from dropped names; any other control character left after trimming is refused, since the name
+// field cannot show it.
 QString cleaned(const QString& name)
 {
-    QString clean = name.trimmed();
+    QString clean = FileName::withoutCategories(name, {QChar::Other_Format}).trimmed();
     for (QChar& c : clean) {
         if (c == u'/' || c == u':' || c == QChar::Null)
             c = u'-';
     }
+    if (std::any_of(clean.cbegin(), clean.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        throw Failure(QStringLiteral("A name can't hold control characters such as tabs or line breaks."));
     return clean;
 }
 

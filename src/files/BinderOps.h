@@ -27,8 +27,9 @@ void seedStarters(const QString& papersFolder);
 // The lowest palette index no binder uses; when all are used, the number of binders modulo 8.
 int nextColor(const QList<Binder>& binders);
 
-// The cleaned binder name (trimmed; "/", ":" and NUL become "-") after checking it is not empty,
-// does not start with a dot and names nothing else in the folder. The binder being renamed, if
+// The cleaned binder name (format characters removed, trimmed; "/", ":" and NUL become "-") after
+// checking it holds no other control character, is not empty, does not start with a dot and names
+// nothing else in the folder. The binder being renamed, if
 // any, does not count as a clash.
 QString validName(const QString& name, const QString& folder, const std::optional<QString>& replacing = std::nullopt);
 
@@ -46,7 +47,8 @@ QString rename(const Binder& binder, const QString& name);
 int remove(const Binder& binder, const QString& papersFolder);
 
 // Renames a paper from the text of the name field (the editable extension is put back) and
-// returns its path afterwards. Names that would hide the paper are refused.
+// returns its path afterwards. The text is cleaned as a binder name is; names that would hide the
+// paper or that hold control characters are refused.
 QString renameFile(const QString& paper, const QString& name);
 
 // The extension kept apart while a paper's name is edited: none for a folder, else the extension

@@ -6,7 +6,8 @@ namespace FileDrop {
 
 bool hasFiles(const Pasteboard& pasteboard)
 {
-    return pasteboard.hasFilePaths();
+    // Files whose paths are not UTF-8 count too: their drop is taken, to be refused with a sentence.
+    return !pasteboard.fileUrls().isEmpty();
 }
 
 } // namespace FileDrop

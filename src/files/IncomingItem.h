@@ -17,12 +17,14 @@ namespace Incoming {
 
 // Existing files, folders or packages to put away, as absolute paths. Copies that a drag source
 // handed over live in scratch folders owned here: they go once the last copy of the item does,
-// that is once the drop has been filed.
+// that is once the drop has been filed. Dropped files whose paths are not UTF-8 cannot be named
+// by a path here; they come by name alone, to be refused (refusals()).
 struct Files {
     QStringList paths;
     QList<std::shared_ptr<const ScratchFolder>> scratch;
+    QStringList undecodable = {};
 
-    friend bool operator==(const Files& a, const Files& b) { return a.paths == b.paths; }
+    friend bool operator==(const Files& a, const Files& b) { return a.paths == b.paths && a.undecodable == b.undecodable; }
 };
 
 // Files that the drag source will write after the drop.

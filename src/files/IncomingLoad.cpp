@@ -1,5 +1,7 @@
 #include "files/Incoming.h"
 
+#include "files/FileName.h"
+
 #include "platform/ItemProvider.h"
 #include "platform/Pasteboard.h"
 #include "platform/ScratchFolder.h"
@@ -53,18 +55,6 @@ struct Copy {
     std::shared_ptr<const ScratchFolder> scratch;
 };
 
-QString suffixOf(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > 0 ? fileName.mid(dot + 1) : QString();
-}
-
-QString stemOf(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
-
 // A private copy of what the provider hands over for type, in a scratch folder of its own.
 std::optional<Copy> copyFile(const ItemProvider& provider, const QMimeType& type)
 {
@@ -78,15 +68,16 @@ std::optional<Copy> copyFile(const ItemProvider& provider, const QMimeType& type
 
     // The provided file's own name is cleaned like every other name made from a drop.
     const QString given = QFileInfo(file->fileName).fileName();
-    QString base = clean(suggested ? *suggested : stemOf(given), 80);
+    QString base = clean(suggested ? *suggested : FileName::stem(given), 80);
     if (base.isEmpty())
         base = timestampName(QStringLiteral("Dropped"), QDateTime::currentDateTime());
-    QString ext = clean(suffixOf(given), 16);
+    QString ext = clean(FileName::extension(given), 16);
     if (ext.isEmpty())
         ext = type.preferredSuffix();
     QString name = base;
     if (!ext.isEmpty() && !name.endsWith(u'.' + ext))
         name += u'.' + ext;
+    name = FileName::fitted(name);
 
     const QString path = scratch->path() + u'/' + name;
     QFile out(path);
@@ -101,7 +92,7 @@ std::optional<Copy> copyFile(const ItemProvider& provider, const QMimeType& type
 
 std::optional<Item> files(const Providers& providers)
 {
-    QStringList paths;
+    Files result;
     for (const auto& provider : providers) {
         if (!provider->hasFileUrl())
             continue;
@@ -109,11 +100,13 @@ std::optional<Item> files(const Providers& providers)
         if (!url)
             continue;
         if (const std::optional<QString> path = Pasteboard::localPath(*url))
-            paths.append(*path);
+            result.paths.append(*path);
+        else if (const std::optional<QString> name = Pasteboard::undecodableName(*url))
+            result.undecodable.append(*name);
     }
-    if (paths.isEmpty())
+    if (result.paths.isEmpty() && result.undecodable.isEmpty())
         return std::nullopt;
-    return Files{paths, {}};
+    return result;
 }
 
 std::optional<Item> copies(const Providers& providers)

@@ -1,5 +1,7 @@
 #include "files/Incoming.h"
 
+#include "files/FileName.h"
+
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -10,35 +12,6 @@
 
 namespace Incoming {
 namespace {
-
-bool isDroppedScalar(char32_t scalar)
-{
-    const QChar::Category category = QChar::category(scalar);
-    // Controls, format characters (bidi overrides, zero-width joiners' relatives) and unpaired
-    // surrogates, which no file system name should carry.
-    return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate;
-}
-
-QString withoutControls(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            const char32_t scalar = QChar::surrogateToUcs4(c, text.at(i + 1));
-            if (!isDroppedScalar(scalar)) {
-                result.append(c);
-                result.append(text.at(i + 1));
-            }
-            ++i;
-            continue;
-        }
-        if (!isDroppedScalar(c.unicode()))
-            result.append(c);
-    }
-    return result;
-}
 
 QString collapsedWhiteSpace(const QString& text)
 {
@@ -64,21 +37,6 @@ QString cutToLimit(const QString& text, int limit)
     const QString prefix = limit > 0 ? text.left(ends.at(limit - 1)) : QString();
     const qsizetype space = prefix.lastIndexOf(u' ');
     return space >= 0 ? prefix.left(space) : prefix;
-}
-
-// Drops whole grapheme clusters from the end until the UTF-8 form fits.
-QString cutToBytes(const QString& text, int maxBytes)
-{
-    if (text.toUtf8().size() <= maxBytes)
-        return text;
-    const QList<qsizetype> ends = graphemeEnds(text);
-    qsizetype keep = 0;
-    for (qsizetype end : ends) {
-        if (QStringView(text).left(end).toUtf8().size() > maxBytes)
-            break;
-        keep = end;
-    }
-    return text.left(keep);
 }
 
 QString trimmed(const QString& text, QStringView set)
@@ -166,11 +124,13 @@ QString clean(const QString& text, int limit)
     QString result = text;
     result.replace(u'/', u'-').replace(u':', u'-');
     result = collapsedWhiteSpace(result);
-    result = withoutControls(result);
+    // Controls, format characters (bidi overrides, zero-width joiners' relatives) and unpaired
+    // surrogates, which no file system name should carry.
+    result = FileName::withoutCategories(result, {QChar::Other_Control, QChar::Other_Format});
     while (result.startsWith(u'.'))
         result.remove(0, 1);
     result = cutToLimit(result, limit);
-    result = cutToBytes(result, maxNameBytes);
+    result = FileName::cutToBytes(result, maxNameBytes);
     return trimmed(result, u" .-");
 }
 

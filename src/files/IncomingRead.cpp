@@ -86,8 +86,9 @@ bool acceptsProviders(const QStringList& formats)
 std::optional<Item> read(const Pasteboard& pasteboard)
 {
     const QStringList paths = pasteboard.filePaths();
-    if (!paths.isEmpty())
-        return Files{paths, {}};
+    const QStringList undecodable = pasteboard.undecodableNames();
+    if (!paths.isEmpty() || !undecodable.isEmpty())
+        return Files{paths, {}, undecodable};
 
     if (!pasteboard.promises().isEmpty())
         return Promises{pasteboard.promises()};

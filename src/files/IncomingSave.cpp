@@ -1,5 +1,6 @@
 #include "files/IncomingSave.h"
 
+#include "files/FreeNames.h"
 #include "files/Incoming.h"
 #include "files/PromiseDelivery.h"
 #include "platform/FileOps.h"
@@ -15,10 +16,6 @@
 namespace Incoming {
 namespace {
 
-// Two drops writing the same name at the same moment both end up filed: the later one takes the
-// next free name instead of failing.
-constexpr int attemptsOnTakenName = 8;
-
 PutAway::Outcome problem(const QString& sentence)
 {
     PutAway::Outcome outcome;
@@ -26,23 +23,28 @@ PutAway::Outcome problem(const QString& sentence)
     return outcome;
 }
 
+// Two drops writing the same name at the same moment both end up filed: the later one takes the
+// next free name instead of failing.
 PutAway::Outcome write(const QByteArray& bytes, const QString& fileName, const QString& folder)
 {
     if (const FileOps::Failure failure = FileOps::makePath(folder))
         return problem(PutAway::message(*failure, fileName, true));
-    std::optional<FileError> failure;
-    for (int attempt = 0; attempt < attemptsOnTakenName; ++attempt) {
-        const QString destination = PutAway::uniqueDestination(fileName, folder);
-        failure = NewFile::write(destination, bytes);
-        if (!failure) {
+    FreeNames names(folder);
+    FileError failure = FileError::taken();
+    for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
+        const QString destination = names.next(fileName);
+        const std::optional<FileError> written = NewFile::write(destination, bytes);
+        if (!written) {
             PutAway::Outcome outcome;
             outcome.placed.append(destination);
             return outcome;
         }
-        if (failure->code() != EEXIST)
+        failure = *written;
+        if (!failure.isTaken())
             break;
+        names.take(destination);
     }
-    return problem(PutAway::message(*failure, fileName, true));
+    return problem(PutAway::message(failure, fileName, true));
 }
 
 struct Paper {
@@ -92,6 +94,7 @@ QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy)
     if (const auto* files = std::get_if<Files>(&item)) {
         QCoro::Task<PutAway::Outcome> filing = PutAway::run(files->paths, folder, copy);
         PutAway::Outcome outcome = co_await filing;
+        outcome.problems += refusals(*files, copy);
         co_return outcome;
     }
     if (std::holds_alternative<Promises>(item))
@@ -109,6 +112,15 @@ QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy)
     QCoro::Task<PutAway::Outcome> writing = writePaper(paper, folder);
     PutAway::Outcome outcome = co_await writing;
     co_return outcome;
+}
+
+QStringList refusals(const Files& files, bool copy)
+{
+    const FileError undecodable = FileError::withText(QStringLiteral("Its name isn't valid UTF-8 text. Rename it, then try again."));
+    QStringList sentences;
+    for (const QString& name : files.undecodable)
+        sentences.append(PutAway::message(undecodable, name, copy));
+    return sentences;
 }
 
 Work begin(const Item& item, const QString& folder, bool copy)

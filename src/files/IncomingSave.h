@@ -24,6 +24,10 @@ using Work = std::function<QCoro::Task<PutAway::Outcome>()>;
 // Promises give only the notHandedOver problem. The writing runs off the main thread.
 QCoro::Task<PutAway::Outcome> save(Item item, QString folder, bool copy);
 
+// One sentence for each dropped file whose path is not UTF-8: "Couldn't put away “name”. ..."
+// (or "copy"), saying why it was not filed.
+QStringList refusals(const Files& files, bool copy);
+
 // Starts filing at once: for promises the sources are asked now and the work awaits them; for
 // anything else the work is save(), and nothing happens before it runs. Main thread.
 Work begin(const Item& item, const QString& folder, bool copy);

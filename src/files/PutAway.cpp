@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 #include "files/FileName.h"
+#include "files/FreeNames.h"
 #include "platform/FileOps.h"
 
 #include <QCoro/QCoroFuture>
@@ -11,9 +12,6 @@
 
 namespace PutAway {
 namespace {
-
-// Racing put-aways take names one after another; this many in a row all taken is something else.
-constexpr int maxAttempts = 10000;
 
 bool isAncestor(const QString& folder, const QString& of)
 {
@@ -50,25 +48,33 @@ QString resolvedSource(const QString& item, QHash<QString, QString>& parents)
 
 // Files one item under the next free name, trying again when another writer takes that name
 // between the choice and the operation.
-void file(const QString& item, const QString& name, const QString& into, bool copy, Outcome& outcome)
+void file(const QString& item, const QString& name, FreeNames& names, bool copy, Outcome& outcome)
 {
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        const QString destination = uniqueDestination(name, into);
+    const auto placed = [&](const QString& destination) {
+        names.take(destination);
+        outcome.placed.append(destination);
+    };
+    for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
+        const QString destination = names.next(name);
         if (copy) {
             const FileOps::Failure failure = FileOps::copy(item, destination);
-            if (nameTaken(failure))
+            if (nameTaken(failure)) {
+                names.take(destination);
                 continue;
+            }
             if (failure)
                 outcome.problems.append(message(*failure, name, true));
             else
-                outcome.placed.append(destination);
+                placed(destination);
             return;
         }
         const FileOps::Moved moved = FileOps::move(item, destination);
-        if (nameTaken(moved.error))
+        if (nameTaken(moved.error)) {
+            names.take(destination);
             continue;
+        }
         if (!moved.error) {
-            outcome.placed.append(destination);
+            placed(destination);
             if (moved.sourceChanged)
                 outcome.problems.append(changedMessage(name));
             else if (moved.sourceKept)
@@ -81,13 +87,15 @@ void file(const QString& item, const QString& name, const QString& into, bool co
         }
         // The source cannot be removed (a read-only volume, a folder we may not change): copy it.
         const FileOps::Failure failure = FileOps::copy(item, destination);
-        if (nameTaken(failure))
+        if (nameTaken(failure)) {
+            names.take(destination);
             continue;
+        }
         if (failure) {
             outcome.problems.append(message(*failure, name, false));
             return;
         }
-        outcome.placed.append(destination);
+        placed(destination);
         outcome.copiedInstead.append(name);
         return;
     }
@@ -109,6 +117,7 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
     FileOps::makePath(into); // a failure shows in the moves below
     const QString folder = Paths::resolved(into);
     QHash<QString, QString> parents;
+    FreeNames names(into);
     for (const QString& given : items) {
         const QString item = FileName::trimmed(given);
         const QString name = FileName::last(item);
@@ -123,26 +132,14 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
             outcome.problems.append(*hidden);
             continue;
         }
-        file(item, name, into, copy, outcome);
+        file(item, name, names, copy, outcome);
     }
     return outcome;
 }
 
 QString uniqueDestination(const QString& name, const QString& folder)
 {
-    QString candidate = FileName::join(folder, name);
-    if (!FileOps::exists(candidate))
-        return candidate;
-    const QString extension = FileName::extension(name);
-    const QString stem = FileName::stem(name);
-    for (qint64 n = 2;; ++n) {
-        QString numbered = stem + u' ' + QString::number(n);
-        if (!extension.isEmpty())
-            numbered += u'.' + extension;
-        candidate = FileName::join(folder, numbered);
-        if (!FileOps::exists(candidate))
-            return candidate;
-    }
+    return FreeNames(folder).next(name);
 }
 
 QString message(const FileError& error, const QString& name, bool copy)

@@ -31,8 +31,9 @@ QCoro::Task<Outcome> run(QStringList items, QString into, bool copy);
 Outcome put(const QStringList& items, const QString& into, bool copy);
 
 // The first free path in the folder for the name: the name, else its stem followed by " 2",
-// " 3", ... before the extension ("archive.tar.gz" becomes "archive.tar 2.gz"). A dangling link
-// takes its name too.
+// " 3", ... before the extension ("archive.tar.gz" becomes "archive.tar 2.gz"), the stem shortened
+// where the number would not fit in a name's 255 bytes. A dangling link takes its name too. A
+// batch uses one FreeNames instead, which reads the folder at most once.
 QString uniqueDestination(const QString& name, const QString& folder);
 
 // "Couldn't copy “name”. " or "Couldn't put away “name”. " followed by the reason.

@@ -496,6 +496,22 @@ bool isDeletable(const QString& path)
     return true;
 }
 
+Failure forEachName(const QString& folder, const std::function<void(const QString& name)>& each)
+{
+    Dir dir(native(folder));
+    if (!dir.valid())
+        return FileError::last();
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry)
+            return errno == 0 ? Failure() : FileError::last();
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            each(QFile::decodeName(name));
+    }
+}
+
 Failure makePath(const QString& folder)
 {
     const QByteArray path = native(folder);

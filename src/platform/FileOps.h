@@ -48,6 +48,10 @@ bool sameItem(const QString& a, const QString& b);
 // sticky-bit rule, and a volume that is not read-only.
 bool isDeletable(const QString& path);
 
+// Calls each with the name of every item in a folder ("." and ".." left out), in directory
+// order, without reading any item's status. Fails when the folder cannot be read.
+Failure forEachName(const QString& folder, const std::function<void(const QString& name)>& each);
+
 // Makes a folder and any missing parents; an existing folder is fine.
 Failure makePath(const QString& folder);
 

@@ -26,14 +26,16 @@ QList<std::shared_ptr<const ItemProvider>> MimeItemProvider::fromMimeData(const 
     const Pasteboard pasteboard(data);
     QList<std::shared_ptr<const ItemProvider>> providers;
 
-    const QStringList paths = pasteboard.filePaths();
-    if (!paths.isEmpty()) {
-        for (const QString& path : paths) {
+    const QList<QUrl> files = pasteboard.fileUrls();
+    if (!files.isEmpty()) {
+        for (const QUrl& url : files) {
             auto provider = std::make_shared<MimeItemProvider>();
             provider->types_ = {QStringLiteral("text/uri-list")};
             provider->fileUrl_ = true;
-            provider->url_ = QUrl::fromLocalFile(path);
-            provider->name_ = QFileInfo(path).fileName();
+            // A path that is not UTF-8 keeps its URL, whose escapes still hold its bytes.
+            const std::optional<QString> path = Pasteboard::localPath(url);
+            provider->url_ = path ? QUrl::fromLocalFile(*path) : url;
+            provider->name_ = path ? QFileInfo(*path).fileName() : Pasteboard::undecodableName(url).value_or(QString());
             providers.append(provider);
         }
         return providers;

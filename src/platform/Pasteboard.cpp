@@ -40,6 +40,30 @@ QString decodeMozUrl(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 
+// The path bytes of a file URL that names a local file, percent escapes decoded: a path that is
+// not UTF-8 travels as escapes of its own bytes, which decoding to text would replace.
+std::optional<QByteArray> localBytes(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().compare(u"file", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!bytes.startsWith('/') || bytes.contains('\0'))
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> utf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 Pasteboard::Pasteboard(const QMimeData& data, Promises promises)
@@ -56,17 +80,18 @@ Pasteboard::Pasteboard(const QMimeData& data, Promises promises, Limits limits)
 
 std::optional<QString> Pasteboard::localPath(const QUrl& url)
 {
-    if (!url.isValid() || url.scheme().compare(u"file", Qt::CaseInsensitive) != 0)
+    const std::optional<QByteArray> bytes = localBytes(url);
+    return bytes ? utf8(*bytes) : std::nullopt;
+}
+
+std::optional<QString> Pasteboard::undecodableName(const QUrl& url)
+{
+    std::optional<QByteArray> bytes = localBytes(url);
+    if (!bytes || utf8(*bytes))
         return std::nullopt;
-    const QString host = url.host();
-    if (!host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    QUrl local = url;
-    local.setHost(QString());
-    const QString path = local.toLocalFile();
-    if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
-        return std::nullopt;
-    return path;
+    while (bytes->size() > 1 && bytes->endsWith('/'))
+        bytes->chop(1);
+    return QString::fromUtf8(bytes->mid(bytes->lastIndexOf('/') + 1));
 }
 
 std::optional<QByteArray> Pasteboard::capped(const QString& format, qint64 cap) const
@@ -109,14 +134,31 @@ std::optional<std::pair<QUrl, QString>> Pasteboard::mozUrl() const
     return std::pair{url, lines.value(1).trimmed()};
 }
 
+QList<QUrl> Pasteboard::fileUrls() const
+{
+    QList<QUrl> urls = uriList();
+    urls.removeIf([](const QUrl& url) { return !localBytes(url); });
+    return urls;
+}
+
 QStringList Pasteboard::filePaths() const
 {
     QStringList paths;
-    for (const QUrl& url : uriList()) {
+    for (const QUrl& url : fileUrls()) {
         if (const std::optional<QString> path = localPath(url))
             paths.append(*path);
     }
     return paths;
+}
+
+QStringList Pasteboard::undecodableNames() const
+{
+    QStringList names;
+    for (const QUrl& url : fileUrls()) {
+        if (const std::optional<QString> name = undecodableName(url))
+            names.append(*name);
+    }
+    return names;
 }
 
 bool Pasteboard::hasFilePaths() const

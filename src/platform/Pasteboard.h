@@ -38,10 +38,17 @@ public:
     explicit Pasteboard(const QMimeData& data, Promises promises = {});
     Pasteboard(const QMimeData& data, Promises promises, Limits limits);
 
-    // Local file paths from text/uri-list: file URLs with an empty or "localhost" host and an
-    // absolute path; every other entry is skipped.
+    // The file URLs of text/uri-list that name local files: an empty or "localhost" host and an
+    // absolute path, whether its bytes are UTF-8 or not.
+    QList<QUrl> fileUrls() const;
+
+    // The paths of fileUrls() whose bytes are UTF-8; every other entry is skipped.
     QStringList filePaths() const;
     bool hasFilePaths() const;
+
+    // The names of the fileUrls() whose paths are not UTF-8. Paths here are text, which cannot
+    // hold such bytes, so these files are refused by name rather than filed under a changed path.
+    QStringList undecodableNames() const;
 
     // Every valid URL of text/uri-list, then the URL of text/x-moz-url, in order.
     QList<QUrl> urls() const;
@@ -58,8 +65,13 @@ public:
     // The title that text/x-moz-url gives its URL (its second line), when it has one.
     std::optional<QString> urlName() const;
 
-    // A file URL that names a local file, as a path; none for any other URL.
+    // A file URL that names a local file, as a path; none for any other URL and for a path whose
+    // bytes are not UTF-8.
     static std::optional<QString> localPath(const QUrl& url);
+
+    // The last component of a file URL that names a local file whose path bytes are not UTF-8,
+    // each stray byte shown as U+FFFD; none for any other URL.
+    static std::optional<QString> undecodableName(const QUrl& url);
 
 private:
     std::optional<QByteArray> capped(const QString& format, qint64 cap) const;

@@ -50,6 +50,9 @@ TEST_F(BinderOpsTest, NamesAreCleanedAndChecked)
     const QString folder = papers();
     EXPECT_EQ(BinderOps::validName(QStringLiteral("  Tax/2024: old  "), folder), QStringLiteral("Tax-2024- old"));
     EXPECT_EQ(BinderOps::validName(QStringLiteral("a\u0000b\n"), folder), QStringLiteral("a-b"));
+    // Invisible format characters go, as they do from dropped names.
+    EXPECT_EQ(BinderOps::validName(QStringLiteral("invoice\u202egpj.exe"), folder), QStringLiteral("invoicegpj.exe"));
+    EXPECT_EQ(BinderOps::validName(QStringLiteral("\u200b Tax\ufeff\u200d "), folder), QStringLiteral("Tax"));
     EXPECT_EQ(BinderOps::validName(QStringLiteral("Work"), folder, inPapers(QStringLiteral("Work"))), QStringLiteral("Work"));
 
     const std::pair<const char*, const char*> refusals[] = {
@@ -57,6 +60,11 @@ TEST_F(BinderOpsTest, NamesAreCleanedAndChecked)
         {" \n\t ", "A binder needs a name."},
         {".hidden", "A name can't start with a dot."},
         {"..", "A name can't start with a dot."},
+        {"\u200b.hidden", "A name can't start with a dot."},
+        {"Tax\t2024", "A name can't hold control characters such as tabs or line breaks."},
+        {"two\nlines", "A name can't hold control characters such as tabs or line breaks."},
+        {"red\x1b[31m", "A name can't hold control characters such as tabs or line breaks."},
+        {"del\x7f", "A name can't hold control characters such as tabs or line breaks."},
         {"Work", "There's already something called “Work” in the tavelin."},
         {" taken.pdf ", "There's already something called “taken.pdf” in the tavelin."},
     };
@@ -194,6 +202,8 @@ TEST_F(BinderOpsTest, PapersAreRenamedWithTheirExtensionKept)
     const QString final = inPapers(QStringLiteral("final.pdf"));
     EXPECT_EQ(BinderOps::renameFile(final, QStringLiteral(" final ")), final) << "an unchanged name moves nothing";
     EXPECT_EQ(BinderOps::renameFile(final, QStringLiteral("Final")), inPapers(QStringLiteral("Final.pdf")));
+    const QString named = inPapers(QStringLiteral("Final.pdf"));
+    EXPECT_EQ(BinderOps::renameFile(named, QStringLiteral("Final\u200b\u202e")), named) << "format characters go before the dot too";
 
     const QString paper = inPapers(QStringLiteral("Final.pdf"));
     const std::pair<const char*, const char*> refusals[] = {
@@ -202,6 +212,10 @@ TEST_F(BinderOpsTest, PapersAreRenamedWithTheirExtensionKept)
         {".", "A name can't start with a dot."},
         {"..", "A name can't start with a dot."},
         {"taken", "There's already a paper called “taken.pdf” here."},
+        {"taken\u200b", "There's already a paper called “taken.pdf” here."},
+        {"\u2066.env", "A name can't start with a dot."},
+        {"a\rb", "A name can't hold control characters such as tabs or line breaks."},
+        {"\x1b]0;title\x07", "A name can't hold control characters such as tabs or line breaks."},
     };
     for (const auto& [name, sentence] : refusals)
         EXPECT_EQ(refusal([&] { BinderOps::renameFile(paper, QString::fromUtf8(name)); }), QString::fromUtf8(sentence)) << name;

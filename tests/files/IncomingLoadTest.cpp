@@ -136,6 +136,21 @@ TEST_F(LoadTest, CopiesDocumentsUnderCleanNamesInPrivateFolders)
         << "the copies go with the item once it has been filed";
 }
 
+TEST_F(LoadTest, ACopysNameStaysWithinTheBytesOfAName)
+{
+    // A base name cleaned to its 200 bytes and an extension of 64 bytes: too long together.
+    const QString grin = QStringLiteral("\U0001F600");
+    auto long_ = std::make_shared<StubProvider>();
+    long_->types = {QStringLiteral("application/pdf")};
+    long_->name = grin.repeated(80);
+    long_->files.insert(QStringLiteral("application/pdf"), {"%PDF", QStringLiteral("x.") + grin.repeated(16)});
+    const std::optional<Incoming::Item> item = load({long_});
+    ASSERT_TRUE(item && std::holds_alternative<Incoming::Files>(*item)) << "the copy is made";
+    const QStringList& paths = std::get<Incoming::Files>(*item).paths;
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_EQ(QFileInfo(paths[0]).fileName(), grin.repeated(47) + u'.' + grin.repeated(16)) << "253 bytes: whole characters only";
+}
+
 TEST_F(LoadTest, WithoutARuntimeFolderNothingIsCopied)
 {
     const ScopedEnv unset("XDG_RUNTIME_DIR", std::nullopt);

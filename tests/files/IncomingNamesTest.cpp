@@ -47,6 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"graphemes count as one", QStringLiteral("e\u0301e\u0301e\u0301e\u0301"), 3,
                   QStringLiteral("e\u0301e\u0301e\u0301")},
         CleanCase{"only dots and blanks", QStringLiteral(" . .. "), 80, QString()},
+        CleanCase{"leading dots beyond the limit", QString(70, u'.') + QStringLiteral("name"), 60, QStringLiteral("name")},
+        CleanCase{"leading dots do not count toward the limit", QString(10, u'.') + QString(50, u'x'), 40, QString(40, u'x')},
+        CleanCase{"four-byte characters filling exactly the bytes", QStringLiteral("\U0001F600").repeated(50), 60,
+                  QStringLiteral("\U0001F600").repeated(50)},
+        CleanCase{"four-byte characters one over the bytes", QStringLiteral("\U0001F600").repeated(51), 60,
+                  QStringLiteral("\U0001F600").repeated(50)},
+        CleanCase{"letters filling exactly the bytes", QString(200, u'x'), 250, QString(200, u'x')},
+        CleanCase{"letters one over the bytes", QString(201, u'x'), 250, QString(200, u'x')},
         CleanCase{"empty", QString(), 60, QString()}));
 
 TEST(CleanBytes, StaysWithinTheBytesOfAFileName)

@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"relative, NUL and comment entries are skipped",
                  {uris("# comment\r\nfile:relative\r\nfile:///tmp/a%00b\r\nfile:///tmp/ok\r\n")},
                  Files{{QStringLiteral("/tmp/ok")}, {}}},
+        ReadCase{"a path that is not UTF-8 is kept apart by name",
+                 {uris("file:///tmp/caf%E9.txt\r\nfile:///tmp/ok\r\n")},
+                 Files{{QStringLiteral("/tmp/ok")}, {}, {QStringLiteral("caf\ufffd.txt")}}},
         ReadCase{"promises without files", {text(QStringLiteral("ignored"))}, Incoming::Promises{{receiver}}, true},
         ReadCase{"files beat promises", {uris("file:///tmp/f\n")}, Files{{QStringLiteral("/tmp/f")}, {}}, true},
         ReadCase{"web picture named after its address",
@@ -183,6 +186,9 @@ TEST(FileDrop, CountsFilesButNotPromises)
     QMimeData local;
     local.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x"))});
     EXPECT_TRUE(FileDrop::hasFiles(Pasteboard(local)));
+    QMimeData undecodable;
+    undecodable.setData(QStringLiteral("text/uri-list"), "file:///tmp/caf%E9\r\n");
+    EXPECT_TRUE(FileDrop::hasFiles(Pasteboard(undecodable))) << "taken, to be refused with a sentence";
 }
 
 TEST(DragTypes, AcceptFilesLinksTextAndPictures)

@@ -4,6 +4,7 @@
 #include "files/Incoming.h"
 #include "files/IncomingSave.h"
 #include "platform/ItemProvider.h"
+#include "platform/MimeItemProvider.h"
 #include "platform/Pasteboard.h"
 
 #include <QBuffer>
@@ -14,6 +15,12 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +159,59 @@ TEST_F(SaveTest, FilesArePutAwayMovedOrCopied)
     EXPECT_EQ(saved(Incoming::Files{{copied}, {}}, folder, true).placed, QStringList{folder + QStringLiteral("/keep.pdf")});
     EXPECT_FALSE(QFileInfo::exists(moved));
     EXPECT_TRUE(QFileInfo::exists(copied));
+}
+
+TEST_F(SaveTest, SameNamedNotesSavedAtOnceAreAllFiled)
+{
+    // Beside many numbered notes, so that every save spends a while finding a free name while the
+    // others take the ones it finds.
+    for (int n = 2; n <= 1000; ++n)
+        scratch.write(QStringLiteral("Tavelin/Minutes %1.txt").arg(n), "old");
+    scratch.write(QStringLiteral("Tavelin/Minutes.txt"), "old");
+    constexpr int count = 128;
+    std::vector<QCoro::Task<PutAway::Outcome>> saves;
+    for (int i = 0; i < count; ++i)
+        saves.push_back(Incoming::save(Incoming::Text{QStringLiteral("Minutes\n%1").arg(i)}, folder, false));
+    QSet<QByteArray> contents;
+    for (QCoro::Task<PutAway::Outcome>& save : saves) {
+        const PutAway::Outcome outcome = QCoro::waitFor(std::move(save));
+        ASSERT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
+        ASSERT_EQ(outcome.placed.size(), 1);
+        contents.insert(Scratch::read(outcome.placed[0]));
+    }
+    EXPECT_EQ(contents.size(), count) << "no note replaced another";
+    EXPECT_EQ(Scratch::names(folder).size(), 1000 + count);
+}
+
+TEST_F(SaveTest, AFileWhosePathIsNotUtf8IsRefusedAndStays)
+{
+    // "café.txt" written in Latin-1: its name is not UTF-8.
+    const QByteArray desk = QFile::encodeName(scratch.folder(QStringLiteral("desk")));
+    const QByteArray path = desk + "/caf\xe9.txt";
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "latin", 5), 5);
+    ::close(fd);
+    const QString ok = scratch.write(QStringLiteral("desk/ok.txt"), "ok");
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), "file://" + path.toPercentEncoding("/") + "\r\nfile://" + QFile::encodeName(ok) + "\r\n");
+
+    const std::optional<Incoming::Item> read = Incoming::read(Pasteboard(data));
+    const std::optional<Incoming::Item> loaded = QCoro::waitFor(Incoming::load(MimeItemProvider::fromMimeData(data)));
+    for (const auto& item : {read, loaded}) {
+        ASSERT_TRUE(item && std::holds_alternative<Incoming::Files>(*item));
+        EXPECT_EQ(std::get<Incoming::Files>(*item).undecodable, QStringList{QStringLiteral("caf\ufffd.txt")});
+    }
+    for (const bool copy : {true, false}) {
+        const PutAway::Outcome outcome = saved(*read, folder, copy);
+        EXPECT_EQ(outcome.problems, QStringList{QStringLiteral("Couldn't %1 “caf\ufffd.txt”. Its name isn't valid UTF-8 text. Rename it, then try again.")
+                                                    .arg(copy ? QStringLiteral("copy") : QStringLiteral("put away"))});
+        EXPECT_EQ(outcome.placed, QStringList{folder + (copy ? QStringLiteral("/ok.txt") : QStringLiteral("/ok 2.txt"))});
+    }
+    struct stat info {};
+    EXPECT_EQ(::stat(path.constData(), &info), 0) << "the file stays where it was";
+    EXPECT_EQ(info.st_size, 5);
+    EXPECT_EQ(Scratch::names(folder), (QStringList{QStringLiteral("ok 2.txt"), QStringLiteral("ok.txt")}));
 }
 
 TEST_F(SaveTest, BeginDoesNothingBeforeTheWorkRuns)

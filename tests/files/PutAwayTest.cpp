@@ -145,26 +145,71 @@ TEST_F(PutAwayTest, AVanishedSourceGivesOneSentenceAndTouchesNothing)
 
 TEST_F(PutAwayTest, RacingPutAwaysEachPlaceTheirFileOnce)
 {
-    constexpr int count = 100;
-    QStringList sources;
-    for (int i = 0; i < count; ++i)
-        sources.append(scratch.write(QStringLiteral("drop %1/report.pdf").arg(i), QByteArray::number(i)));
-    scratch.folder(QStringLiteral("Tavelin"));
+    // Many batches of same-named files at once: each batch's list of names goes stale as the
+    // others file, so the names they choose clash and must be chosen again, for moves and copies.
+    constexpr int runs = 50;
+    constexpr int perRun = 4;
+    for (const bool copy : {false, true}) {
+        const QString folder = scratch.folder(copy ? QStringLiteral("Copies") : QStringLiteral("Moves"));
+        QList<QStringList> batches;
+        for (int i = 0; i < runs; ++i) {
+            QStringList batch;
+            for (int j = 0; j < perRun; ++j)
+                batch.append(scratch.write(QStringLiteral("drop %1-%2/report.pdf").arg(i).arg(j), QByteArray::number(i * perRun + j)));
+            batches.append(batch);
+        }
 
-    QList<QFuture<Outcome>> runs;
-    for (const QString& source : sources)
-        runs.append(QtConcurrent::run([source, folder = papers()] { return PutAway::put({source}, folder, false); }));
-    QSet<QByteArray> contents;
-    for (QFuture<Outcome>& run : runs) {
-        const Outcome outcome = run.result();
-        ASSERT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
-        ASSERT_EQ(outcome.placed.size(), 1);
-        contents.insert(Scratch::read(outcome.placed.first()));
+        QList<QFuture<Outcome>> filings;
+        for (const QStringList& batch : batches)
+            filings.append(QtConcurrent::run([batch, folder, copy] { return PutAway::put(batch, folder, copy); }));
+        QSet<QByteArray> contents;
+        for (QFuture<Outcome>& filing : filings) {
+            const Outcome outcome = filing.result();
+            ASSERT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
+            ASSERT_EQ(outcome.placed.size(), perRun);
+            for (const QString& placed : outcome.placed)
+                contents.insert(Scratch::read(placed));
+        }
+        EXPECT_EQ(Scratch::names(folder).size(), runs * perRun) << "copy " << copy;
+        EXPECT_EQ(contents.size(), runs * perRun) << "no file replaced another";
+        for (const QStringList& batch : batches) {
+            for (const QString& source : batch)
+                EXPECT_EQ(FileOps::exists(source), copy);
+        }
     }
-    EXPECT_EQ(Scratch::names(papers()).size(), count);
-    EXPECT_EQ(contents.size(), count) << "no file replaced another";
-    for (const QString& source : sources)
-        EXPECT_FALSE(FileOps::exists(source));
+}
+
+TEST_F(PutAwayTest, ABatchNumbersOnBesideNumberedNames)
+{
+    for (const char* name : {"report.pdf", "report 2.pdf", "report 4.pdf", "report 03.pdf"})
+        scratch.write(QStringLiteral("Tavelin/") + QString::fromUtf8(name), "old");
+    QStringList sources;
+    for (int i = 0; i < 3; ++i)
+        sources.append(scratch.write(QStringLiteral("drop %1/report.pdf").arg(i)));
+    const Outcome outcome = PutAway::put(sources, papers(), false);
+    EXPECT_EQ(outcome.placed, (QStringList{inPapers(QStringLiteral("report 3.pdf")), inPapers(QStringLiteral("report 5.pdf")),
+                                           inPapers(QStringLiteral("report 6.pdf"))}));
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 4.pdf"))), "old");
+}
+
+TEST_F(PutAwayTest, ALongNameShortensItsStemToTakeANumber)
+{
+    // 251 letters and ".pdf": a name of exactly 255 bytes, the most a file system takes.
+    const QString name = QString(251, u'n') + QStringLiteral(".pdf");
+    const QString numbered = QString(249, u'n') + QStringLiteral(" %1.pdf");
+    QStringList sources;
+    for (int i = 0; i < 3; ++i)
+        sources.append(scratch.write(QStringLiteral("drop %1/").arg(i) + name, QByteArray::number(i)));
+    for (const bool copy : {true, false}) {
+        const Outcome batch = PutAway::put(sources.mid(0, 2), papers(), copy);
+        const Outcome alone = PutAway::put(sources.mid(2), papers(), copy);
+        EXPECT_TRUE(batch.problems.isEmpty() && alone.problems.isEmpty()) << (batch.problems + alone.problems).join(u'\n').toStdString();
+        const int first = copy ? 1 : 4;
+        const QStringList expected{first == 1 ? inPapers(name) : inPapers(numbered.arg(first)), inPapers(numbered.arg(first + 1))};
+        EXPECT_EQ(batch.placed, expected) << "copy " << copy;
+        EXPECT_EQ(alone.placed, QStringList{inPapers(numbered.arg(first + 2))}) << "copy " << copy;
+    }
+    EXPECT_EQ(Scratch::read(inPapers(numbered.arg(6))), "2");
 }
 
 TEST_F(PutAwayTest, AFullVolumeLeavesTheSourceAndNoPartialFile)

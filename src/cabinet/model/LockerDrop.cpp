@@ -21,6 +21,8 @@ PutAway::Outcome closed(const Incoming::Item& item, bool copy)
     if (const auto* files = std::get_if<Incoming::Files>(&item)) {
         for (const QString& path : files->paths)
             outcome.problems.append(closedFor(FileName::last(path), copy));
+        for (const QString& name : files->undecodable)
+            outcome.problems.append(closedFor(name, copy));
     } else {
         outcome.problems.append(QStringLiteral("Couldn't put that away. ") + closedReason);
     }
@@ -50,6 +52,7 @@ QCoro::Task<PutAway::Outcome> fileEach(Incoming::Files files, QString folder, bo
     QFuture<PutAway::Outcome> filing = QtConcurrent::run(
         [paths = files.paths, folder, copy, isMounted] { return putEach(paths, folder, copy, isMounted); });
     PutAway::Outcome outcome = co_await filing;
+    outcome.problems += Incoming::refusals(files, copy);
     co_return outcome;
 }
 
