@@ -169,7 +169,7 @@ TEST(PasswordController, StepsDownWhenGone)
     try {
         awaitTask(authenticate(QStringLiteral("open the Locker")));
         FAIL() << "checked without a dialog";
-    } catch (const Hdiutil::Failure& failure) {
+    } catch (const UserError& failure) {
         EXPECT_EQ(failure.message, QStringLiteral("This computer can't check it's you right now."));
     }
 }
