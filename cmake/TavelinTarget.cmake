@@ -24,7 +24,6 @@ set(TAVELIN_PCH_Qt6_Widgets <QKeyEvent> <QLabel> <QLineEdit> <QPushButton> <QVBo
 set(TAVELIN_PCH_Qt6_DBus <QDBusConnection> <QDBusMessage> <QDBusPendingCallWatcher>)
 set(TAVELIN_PCH_Qt6_Concurrent <QFuture> <QtConcurrentRun>)
 set(TAVELIN_PCH_QCoro6_Core <QCoroFuture> <QCoroTask>)
-set(TAVELIN_PCH_Qt6_Test <QSignalSpy> <QTemporaryDir> <QTest>)
 set(TAVELIN_PCH_GTest_gtest <gtest/gtest.h>)
 set(TAVELIN_PCH_GTest_gmock <gmock/gmock.h>)
 
