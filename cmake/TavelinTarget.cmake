@@ -79,8 +79,19 @@ endfunction()
 # every test executable.
 function(tavelin_test_defaults target)
   tavelin_target_defaults(${target})
+  tavelin_test_shared_definitions(${target})
   target_link_libraries(${target} PRIVATE tavelin_test_support GTest::gtest GTest::gmock)
   if(TAVELIN_PCH)
     target_precompile_headers(${target} REUSE_FROM tavelin_test_support)
+  endif()
+endfunction()
+
+# One macro defined differently keeps a precompiled header from being shared. QtTest defines
+# QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR as each test's own folders (our tests find their
+# data through definitions of their own, so these are left undefined), and the GLib-based libraries
+# bring -pthread (_REENTRANT) to some tests only, so every test gets it.
+function(tavelin_test_shared_definitions target)
+  if(TAVELIN_PCH)
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -pthread)
   endif()
 endfunction()
