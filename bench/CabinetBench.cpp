@@ -4,8 +4,6 @@
 #include "locker/Locker.h"
 #include "settings/Prefs.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,19 +44,12 @@ QList<QPointF> grid()
 struct FullCabinet {
     FullCabinet()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tavelin_bench";
-            static char* argv[] = {name, nullptr};
-            app = std::make_unique<QCoreApplication>(argc, argv);
-        }
         auto shelf = std::make_unique<ShelfStore>(papers(QStringLiteral("/papers"), 36), binders(8));
         auto locker = std::make_unique<Locker>(Locker::State::unlocked, papers(QStringLiteral("/locker"), 10));
         model = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker));
         model->doors().setState(DoorState::open);
     }
 
-    std::unique_ptr<QCoreApplication> app;
     Prefs prefs;
     std::unique_ptr<CabinetModel> model;
 };

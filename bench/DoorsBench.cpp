@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 // Painting both doors at 2x, as a share of a 60 Hz frame (the whole cabinet may take 25 %).
 // "Cached" keeps the painted faces between frames, "uncached" paints them anew every frame.
@@ -21,14 +20,6 @@ namespace {
 
 bool haveGuiApplication()
 {
-    static std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tavelin_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 

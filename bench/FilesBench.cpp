@@ -1,69 +1,166 @@
+#include "SideBySide.h"
+#include "Timing.h"
+
 #include "files/PutAway.h"
 #include "files/ShelfStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-extern char** environ;
-
-// Our filing against coreutils on the same data, side by side in one run. Each benchmark times
-// both per iteration and reports seconds per iteration for each and their ratio (ours divided by
-// the tool's; the goal is the largest ratio we accept). A benchmark that cannot run says "n/a".
+// Our filing against coreutils on the same data, side by side in one run: both sides timed the
+// same way (the tool as a whole process less the start of a process that does nothing), by turns,
+// with wall and CPU time and their ratios (ours over the tool's; "goal" is the largest ratio we
+// accept). A benchmark that cannot run here says "n/a".
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Timing::native;
+using Timing::Sample;
+using Timing::writeFile;
 
-double since(Clock::time_point start)
+// A user's folders under a temporary root: sources in home/user/Downloads, the papers folder
+// home/user/Tavelin. "deep" puts the home folder 16 levels further down; the depth counter says
+// how many components the papers folder's path has.
+class Home {
+public:
+    explicit Home(int extraLevels)
+    {
+        QString root = temp_.path();
+        for (int level = 0; level < extraLevels; ++level)
+            root += QStringLiteral("/level %1").arg(level);
+        home_ = root + QStringLiteral("/home/user");
+        QDir().mkpath(home_);
+    }
+    QString folder(const QString& name) const { return home_ + u'/' + name; }
+    int depth() const { return int(folder(QStringLiteral("Tavelin")).count(u'/')); }
+
+private:
+    QTemporaryDir temp_;
+    QString home_;
+};
+
+// An empty folder, made anew.
+void emptyFolder(const QString& path)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
 }
 
-// Runs a tool with its output discarded; its time, or a negative number when it failed.
-double timeTool(const std::vector<std::string>& arguments)
+// count small files named by name(i), each in a sub-folder of its own when nested (same-named
+// files cannot share one); their paths.
+QStringList sources(const QString& folder, int count, bool nested, const std::function<QString(int)>& name)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return since(start);
+    emptyFolder(folder);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString parent = nested ? folder + QStringLiteral("/%1").arg(i) : folder;
+        if (nested)
+            QDir().mkdir(parent);
+        files.append(parent + u'/' + name(i));
+        writeFile(files.last(), 200);
+    }
+    return files;
 }
 
-void writeFile(const QString& path, qint64 size)
+QString paperName(int i)
 {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    const QByteArray chunk(qint64(std::min<qint64>(size, 1 << 20)), 'x');
-    for (qint64 written = 0; written < size; written += chunk.size())
-        file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - written));
+    return QStringLiteral("paper %1.txt").arg(i);
 }
 
-std::string native(const QString& path)
+Sample putAway(const QStringList& files, const QString& into, bool copy)
 {
-    return QFile::encodeName(path).toStdString();
+    return Timing::here([&] { return PutAway::put(files, into, copy).placed.size() == files.size(); });
 }
+
+// 1,000 small files moved within one file system, against mv, from a home folder's depth and from
+// a deep one.
+void putAwaySmallFiles(benchmark::State& state, int extraLevels)
+{
+    const Home home(extraLevels);
+    const int count = Timing::scaled(1000, 100);
+    const QString downloads = home.folder(QStringLiteral("Downloads"));
+    const QString ours = home.folder(QStringLiteral("Tavelin"));
+    const QString theirs = home.folder(QStringLiteral("Moved"));
+    SideBySide("ours", "mv", 1.2)
+        .run(
+            state,
+            [&] {
+                const QStringList files = sources(downloads, count, false, paperName);
+                emptyFolder(ours);
+                return putAway(files, ours, false);
+            },
+            [&] {
+                const QStringList files = sources(downloads, count, false, paperName);
+                emptyFolder(theirs);
+                std::vector<std::string> command{"mv", "-t", native(theirs)};
+                for (const QString& file : files)
+                    command.push_back(native(file));
+                return Timing::tool(command);
+            });
+    state.counters["files"] = count;
+    state.counters["depth"] = home.depth();
+}
+BENCHMARK_CAPTURE(putAwaySmallFiles, home, 0)->UseManualTime()->Iterations(Timing::scaled(5, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putAwaySmallFiles, deep, 16)->UseManualTime()->Iterations(Timing::scaled(5, 1))->Unit(benchmark::kMillisecond);
+
+// Finding free names: 1,000 files all named "report.pdf" put away into an empty folder, against
+// 1,000 distinct names (goal: at most twice as long).
+void putAwaySameNames(benchmark::State& state)
+{
+    const Home home(0);
+    const int count = Timing::scaled(1000, 100);
+    const QString downloads = home.folder(QStringLiteral("Downloads"));
+    const QString papers = home.folder(QStringLiteral("Tavelin"));
+    const auto side = [&](const std::function<QString(int)>& name) {
+        return [&, name] {
+            const QStringList files = sources(downloads, count, true, name);
+            emptyFolder(papers);
+            return putAway(files, papers, false);
+        };
+    };
+    SideBySide("same", "distinct", 2.0).run(state, side([](int) { return QStringLiteral("report.pdf"); }), side(paperName));
+    state.counters["files"] = count;
+}
+BENCHMARK(putAwaySameNames)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+
+// 100 files named "report.pdf" put away into a folder that holds "report.pdf" and "report 2.pdf"
+// to "report 10000.pdf", against 100 distinct names into the same folder (goal: at most twice as
+// long). Each side takes its files out again.
+void putAwayIntoFullFolder(benchmark::State& state)
+{
+    const Home home(0);
+    const int count = Timing::scaled(100, 10);
+    const int taken = Timing::scaled(10000, 1000);
+    const QString downloads = home.folder(QStringLiteral("Downloads"));
+    const QString papers = home.folder(QStringLiteral("Tavelin"));
+    emptyFolder(papers);
+    writeFile(papers + QStringLiteral("/report.pdf"), 0);
+    for (int i = 2; i <= taken; ++i)
+        writeFile(papers + QStringLiteral("/report %1.pdf").arg(i), 0);
+    const auto side = [&](const std::function<QString(int)>& name) {
+        return [&, name] {
+            const QStringList files = sources(downloads, count, true, name);
+            PutAway::Outcome outcome;
+            const Sample sample = Timing::here([&] {
+                outcome = PutAway::put(files, papers, false);
+                return outcome.placed.size() == files.size();
+            });
+            for (const QString& placed : outcome.placed)
+                QFile::remove(placed);
+            return sample;
+        };
+    };
+    SideBySide("same", "distinct", 2.0).run(state, side([](int) { return QStringLiteral("report.pdf"); }), side(paperName));
+    state.counters["files"] = count;
+    state.counters["taken"] = taken;
+}
+BENCHMARK(putAwayIntoFullFolder)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
 
 dev_t deviceOf(const QString& path)
 {
@@ -71,144 +168,100 @@ dev_t deviceOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
 }
 
-// Times a piece of work that says whether it succeeded; negative when it failed.
-template <typename Work>
-double timed(Work work)
+// A 1 GiB file moved from the disk (/var/tmp) onto a tmpfs (/dev/shm): a copy and the removal of
+// the source, against mv.
+void moveLargeFileAcross(benchmark::State& state)
 {
-    const auto start = Clock::now();
-    return work() ? since(start) : -1;
-}
-
-// Runs ours and the tool's once per iteration (each prepares its own data untimed and returns its
-// seconds, negative on failure) and reports both with their ratio and the goal.
-template <typename Ours, typename Theirs>
-void sideBySide(benchmark::State& state, const std::string& tool, double goal, Ours ours, Theirs theirs)
-{
-    double oursTotal = 0;
-    double theirsTotal = 0;
-    for (auto _ : state) {
-        const double ourTime = ours();
-        const double theirTime = theirs();
-        if (ourTime < 0 || theirTime < 0) {
-            state.SkipWithError(ourTime < 0 ? "n/a: put-away did not do its work" : ("n/a: " + tool + " failed").c_str());
-            return;
-        }
-        oursTotal += ourTime;
-        theirsTotal += theirTime;
-        state.SetIterationTime(ourTime);
-    }
-    const double runs = double(state.iterations());
-    state.counters["ours_s"] = oursTotal / runs;
-    state.counters[tool + "_s"] = theirsTotal / runs;
-    state.counters["ratio"] = oursTotal / theirsTotal;
-    state.counters["goal"] = goal;
-}
-
-// A tmpfs of its own for the far side of a move, else /dev/shm; none when neither lies on
-// another file system than the temporary folder.
-class FarFolder {
-public:
-    explicit FarFolder(const QString& near)
-    {
-        mountPoint_ = near + QStringLiteral("/far");
-        QDir().mkpath(mountPoint_);
-        mounted_ = ::mount("tmpfs", QFile::encodeName(mountPoint_).constData(), "tmpfs", 0, "size=3g") == 0;
-        path_ = mounted_ ? mountPoint_ : shm_.path();
-        if (!shm_.isValid() && !mounted_)
-            path_.clear();
-        if (!path_.isEmpty() && deviceOf(path_) == deviceOf(near))
-            path_.clear();
-    }
-    ~FarFolder()
-    {
-        if (mounted_)
-            ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
-    }
-    const QString& path() const { return path_; }
-
-private:
-    QString mountPoint_;
-    QTemporaryDir shm_{QStringLiteral("/dev/shm/tavelin-bench-XXXXXX")};
-    bool mounted_ = false;
-    QString path_;
-};
-
-// 1,000 small files moved within one file system, against mv.
-void moveSmallFiles(benchmark::State& state)
-{
-    QTemporaryDir temp;
-    const QString source = temp.filePath(QStringLiteral("source"));
-    // Fresh sources and an empty destination for each side.
-    const auto prepare = [&](const QString& destination) {
-        QDir(source).removeRecursively();
-        QDir(destination).removeRecursively();
-        QDir().mkpath(source);
-        QDir().mkpath(destination);
-        QStringList files;
-        for (int i = 0; i < 1000; ++i) {
-            files.append(source + QStringLiteral("/paper %1.txt").arg(i));
-            writeFile(files.last(), 200);
-        }
-        return files;
-    };
-    const QString ours = temp.filePath(QStringLiteral("ours"));
-    const QString theirs = temp.filePath(QStringLiteral("theirs"));
-    sideBySide(
-        state, "mv", 1.3,
-        [&] {
-            const QStringList files = prepare(ours);
-            return timed([&] { return PutAway::put(files, ours, false).placed.size() == files.size(); });
-        },
-        [&] {
-            std::vector<std::string> command{"mv", "-t", native(theirs)};
-            for (const QString& file : prepare(theirs))
-                command.push_back(native(file));
-            return timeTool(command);
-        });
-}
-BENCHMARK(moveSmallFiles)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-// A 1 GiB file put away (copied) onto another file system, against cp.
-void copyLargeFileAcross(benchmark::State& state)
-{
-    QTemporaryDir temp;
-    const FarFolder far(temp.path());
-    if (far.path().isEmpty()) {
-        state.SkipWithError("n/a: no second file system to copy onto");
+    QTemporaryDir near(QStringLiteral("/var/tmp/tavelin-bench-XXXXXX"));
+    QTemporaryDir far(QStringLiteral("/dev/shm/tavelin-bench-XXXXXX"));
+    if (!near.isValid() || !far.isValid() || deviceOf(near.path()) == deviceOf(far.path())) {
+        state.SkipWithError("n/a: /var/tmp and /dev/shm are not two file systems here");
         return;
     }
-    const QString source = temp.filePath(QStringLiteral("big.iso"));
-    writeFile(source, qint64(1) << 30);
-    const QString ours = far.path() + QStringLiteral("/ours");
-    const QString theirs = far.path() + QStringLiteral("/theirs.iso");
-    sideBySide(
-        state, "cp", 1.1,
-        [&] {
-            QDir(ours).removeRecursively();
-            const double time = timed([&] { return PutAway::put({source}, ours, true).placed.size() == 1; });
-            QDir(ours).removeRecursively(); // room for the tool's copy
-            return time;
-        },
-        [&] {
-            const double time = timeTool({"cp", native(source), native(theirs)});
-            QFile::remove(theirs);
-            return time;
-        });
+    const qint64 size = qint64(Timing::scaled(1024, 16)) << 20;
+    const QString source = near.filePath(QStringLiteral("big.iso"));
+    const QString ours = far.filePath(QStringLiteral("ours"));
+    const QString theirs = far.filePath(QStringLiteral("theirs"));
+    SideBySide("ours", "mv", 1.1)
+        .run(
+            state,
+            [&] {
+                writeFile(source, size);
+                emptyFolder(ours);
+                const Sample sample = putAway({source}, ours, false);
+                QDir(ours).removeRecursively(); // room for the other side
+                return QFile::exists(source) ? Sample{} : sample;
+            },
+            [&] {
+                writeFile(source, size);
+                emptyFolder(theirs);
+                const Sample sample = Timing::tool({"mv", native(source), native(theirs)});
+                QDir(theirs).removeRecursively();
+                return sample;
+            });
+    state.counters["MiB"] = double(size >> 20);
 }
-BENCHMARK(copyLargeFileAcross)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(moveLargeFileAcross)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+
+// A folder of count papers, a third of them pictures.
+void fillFolder(const QString& folder, int count)
+{
+    for (int i = 0; i < count; ++i)
+        writeFile(folder + QStringLiteral("/paper %1.%2").arg(i).arg(i % 3 ? QStringLiteral("pdf") : QStringLiteral("jpg")), 0);
+}
 
 // A scan of a folder of 10,000 papers, against find listing names and change times.
 void scanLargeFolder(benchmark::State& state)
 {
     QTemporaryDir temp;
-    for (int i = 0; i < 10000; ++i)
-        writeFile(temp.filePath(QStringLiteral("paper %1.%2").arg(i).arg(i % 3 ? QStringLiteral("pdf") : QStringLiteral("jpg"))), 0);
+    const int count = Timing::scaled(10000, 1000);
+    fillFolder(temp.path(), count);
     ShelfStore::scan(temp.path()); // the MIME database loads once per process
-    sideBySide(
-        state, "find", 2.0,
-        [&] { return timed([&] { return ShelfStore::scan(temp.path()).size() == 10000; }); },
-        [&] { return timeTool({"find", native(temp.path()), "-maxdepth", "1", "-printf", "%C@ %f\n"}); });
+    SideBySide("ours", "find", 1.2)
+        .run(
+            state, [&] { return Timing::here([&] { return ShelfStore::scan(temp.path()).size() == count; }); },
+            [&] { return Timing::tool({"find", native(temp.path()), "-maxdepth", "1", "-printf", "%C@ %f\n"}); });
+    state.counters["papers"] = count;
 }
-BENCHMARK(scanLargeFolder)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(scanLargeFolder)->UseManualTime()->Iterations(Timing::scaled(20, 1))->Unit(benchmark::kMillisecond);
+
+// What a reload of the papers folder holding 10,000 papers costs the main thread (its own CPU time,
+// however the reload shares out the work), beside the wall time until the store shows the change.
+// Each reload finds one paper more or less than the one before.
+void reloadLargeFolder(benchmark::State& state)
+{
+    QTemporaryDir temp;
+    const int count = Timing::scaled(10000, 1000);
+    fillFolder(temp.path(), count);
+    ShelfStore store(temp.path(), ShelfStore::Options{.organizesBinders = true});
+    const QString extra = temp.filePath(QStringLiteral("one more.pdf"));
+    store.reload(false); // the MIME database loads once per process
+    double mainCpu = 0;
+    bool present = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        present = !present;
+        if (present)
+            writeFile(extra, 0);
+        else
+            QFile::remove(extra);
+        const qsizetype expected = count + (present ? 1 : 0);
+        state.ResumeTiming();
+        const double cpu = Timing::threadCpu();
+        store.reload(false);
+        QElapsedTimer waited;
+        waited.start();
+        while (store.files().size() != expected && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        mainCpu += Timing::threadCpu() - cpu;
+        if (store.files().size() != expected) {
+            state.SkipWithError("the store did not show the change");
+            return;
+        }
+    }
+    state.counters["main_cpu_ms"] = mainCpu / double(state.iterations()) * 1000;
+    state.counters["papers"] = count;
+}
+BENCHMARK(reloadLargeFolder)->Iterations(Timing::scaled(10, 2))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

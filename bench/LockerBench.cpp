@@ -1,79 +1,139 @@
-// Opening and closing the locker through the disk-image tool, against gocryptfs and fusermount3
-// run directly on the same image in the same run (goal: at most 1.2 times as long).
+#include "SideBySide.h"
+#include "Timing.h"
+
 #include "locker/Hdiutil.h"
 #include "platform/ChildProcess.h"
 
-#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+// Opening the locker and closing it, each alone, through the disk-image tool against gocryptfs
+// and fusermount3 run directly on the same image, by turns in the same run (goal for opening: at
+// most 1.2 times as long). Both sides are whole processes. The gocryptfs daemon serving a mount
+// is nobody's waited-for child, so its CPU time is on neither side.
 using namespace std::chrono_literals;
 
 namespace {
 
+using Timing::Sample;
+
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
-// One image for the whole run, made once.
-struct Image {
+// The tool built with the benchmark.
+const DiskImageTool builtTool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
+
+class Image {
+public:
     Image()
     {
-        QDir(folder.path()).mkpath(QStringLiteral("Locker"));
-        ok = ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", bundle().toStdString()}, key.toStdString(), 60s).succeeded();
+        QDir(folder_.path()).mkpath(QStringLiteral("Locker"));
+        QDir(folder_.path()).mkpath(QStringLiteral("Locker.sparsebundle"));
+        ok_ = folder_.isValid()
+            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", bundleFile()}, key.toStdString(), 60s).succeeded();
     }
-    QString bundle() const { return folder.filePath(QStringLiteral("Locker.sparsebundle")); }
-    QString mountPoint() const { return folder.filePath(QStringLiteral("Locker")); }
-    QTemporaryDir folder;
-    bool ok = false;
-    bool made = QDir().mkpath(folder.filePath(QStringLiteral("Locker.sparsebundle")));
+    ~Image() { Hdiutil::detachNow(builtTool, mountPoint()); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    bool ok() const { return ok_; }
+    QString bundle() const { return folder_.filePath(QStringLiteral("Locker.sparsebundle")); }
+    QString mountPoint() const { return folder_.filePath(QStringLiteral("Locker")); }
+
+    Sample attachWithTool() const
+    {
+        return Timing::here([&] {
+            Hdiutil::runSync(builtTool, {"attach", "-stdinpass", "-nobrowse", "-noautoopen", "-noverify", "-owners", "on", "-mountpoint",
+                              mountPoint(), bundle()},
+                             key);
+            return true;
+        });
+    }
+    Sample detachWithTool() const
+    {
+        return Timing::here([&] {
+            Hdiutil::runSync(builtTool, {"detach", "-quiet", mountPoint()});
+            return true;
+        });
+    }
+    Sample mountBare() const
+    {
+        return Timing::here([&] {
+            return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", bundleFile(), mountPointFile()}, key.toStdString(), 60s)
+                .succeeded();
+        });
+    }
+    Sample unmountBare() const
+    {
+        return Timing::here([&] {
+            return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", mountPointFile()}, std::nullopt, 60s).succeeded();
+        });
+    }
+
+private:
+    std::string bundleFile() const { return Timing::native(bundle()); }
+    std::string mountPointFile() const { return Timing::native(mountPoint()); }
+
+    QTemporaryDir folder_;
+    bool ok_ = false;
 };
 
-Image& image()
+// Runs the comparison; a failing tool run (it throws) ends the benchmark with its sentence.
+void compare(benchmark::State& state, std::optional<double> goal, const SideBySide::Side& tool, const SideBySide::Side& bare)
 {
-    static Image shared;
-    return shared;
-}
-
-void BM_LockerUnlockAndLockThroughTheTool(benchmark::State& state)
-{
-    const DiskImageTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
-    if (!image().ok) {
-        state.SkipWithError("n/a: no gocryptfs image");
+    if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
+        state.SkipWithError("n/a: no FUSE here");
         return;
     }
-    for (auto _ : state) {
-        try {
-            Hdiutil::runSync(tool, {"attach", "-stdinpass", "-nobrowse", "-noautoopen", "-noverify", "-owners", "on", "-mountpoint",
-                                    image().mountPoint(), image().bundle()},
-                             key);
-            Hdiutil::runSync(tool, {"detach", "-quiet", image().mountPoint()});
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            return;
-        }
+    try {
+        SideBySide("ours", "gocryptfs", goal).run(state, tool, bare);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
     }
 }
-BENCHMARK(BM_LockerUnlockAndLockThroughTheTool)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_LockerUnlockAndLockWithBareGocryptfs(benchmark::State& state)
+void lockerUnlock(benchmark::State& state)
 {
-    if (!image().ok) {
-        state.SkipWithError("n/a: no gocryptfs image");
+    const Image image;
+    if (!image.ok()) {
+        state.SkipWithError("n/a: gocryptfs cannot make an image here");
         return;
     }
-    const std::string bundle = QFile::encodeName(image().bundle()).toStdString();
-    const std::string mountPoint = QFile::encodeName(image().mountPoint()).toStdString();
-    for (auto _ : state) {
-        const auto mounted = ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", bundle, mountPoint}, key.toStdString(), 60s);
-        const auto unmounted = ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", mountPoint}, std::nullopt, 60s);
-        if (!mounted.succeeded() || !unmounted.succeeded()) {
-            state.SkipWithError("n/a: gocryptfs did not mount and unmount");
-            return;
-        }
-    }
+    compare(
+        state, 1.2,
+        [&] {
+            const Sample sample = image.attachWithTool();
+            image.detachWithTool();
+            return sample;
+        },
+        [&] {
+            const Sample sample = image.mountBare();
+            image.unmountBare();
+            return sample;
+        });
 }
-BENCHMARK(BM_LockerUnlockAndLockWithBareGocryptfs)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(lockerUnlock)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+
+void lockerLock(benchmark::State& state)
+{
+    const Image image;
+    if (!image.ok()) {
+        state.SkipWithError("n/a: gocryptfs cannot make an image here");
+        return;
+    }
+    compare(
+        state, std::nullopt,
+        [&] {
+            image.attachWithTool();
+            return image.detachWithTool();
+        },
+        [&] {
+            image.mountBare();
+            return image.unmountBare();
+        });
+}
+BENCHMARK(lockerLock)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,12 +1,44 @@
 # Common settings for every Tavelin target.
 function(tavelin_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Winvalid-pch)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   if(TAVELIN_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    # GCC's undefined-behaviour sanitizer leaves out float-to-integer overflow; every finding stops
+    # the run, so that a test cannot pass over one.
+    set(checks -fsanitize=address,undefined,float-cast-overflow)
+    target_compile_options(${target} PRIVATE ${checks} -fno-sanitize-recover=undefined,float-cast-overflow
+      -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC ${checks})
   endif()
+endfunction()
+
+# Headers worth compiling once per library instead of once per source: the standard library and
+# the Qt modules the library links. Qt's headers take most of a build's time.
+set(TAVELIN_PCH_STD <algorithm> <array> <chrono> <functional> <memory> <optional> <string> <utility> <variant>
+  <vector>)
+set(TAVELIN_PCH_Qt6_Core <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
+  <QPointF> <QPointer> <QRectF> <QString> <QStringList> <QTimer> <QUrl>)
+set(TAVELIN_PCH_Qt6_Gui <QColor> <QFont> <QImage> <QPainter> <QPainterPath> <QTransform>)
+set(TAVELIN_PCH_Qt6_Widgets <QKeyEvent> <QLabel> <QLineEdit> <QPushButton> <QVBoxLayout> <QWidget>)
+set(TAVELIN_PCH_Qt6_DBus <QDBusConnection> <QDBusMessage> <QDBusPendingCallWatcher>)
+set(TAVELIN_PCH_Qt6_Concurrent <QFuture> <QtConcurrentRun>)
+set(TAVELIN_PCH_QCoro6_Core <QCoroFuture> <QCoroTask>)
+set(TAVELIN_PCH_GTest_gtest <gtest/gtest.h>)
+set(TAVELIN_PCH_GTest_gmock <gmock/gmock.h>)
+
+# Precompiles the standard headers and those of each listed library the target links.
+function(tavelin_precompile target)
+  if(NOT TAVELIN_PCH)
+    return()
+  endif()
+  set(headers ${TAVELIN_PCH_STD} ${TAVELIN_PCH_Qt6_Core})
+  foreach(library IN LISTS ARGN)
+    string(REPLACE "::" "_" group ${library})
+    list(APPEND headers ${TAVELIN_PCH_${group}})
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # One static library per area of src/: every .cpp of the folder is part of it, and with RECURSE
@@ -21,19 +53,45 @@ function(tavelin_area_library name)
   add_library(${name} STATIC ${sources})
   tavelin_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  tavelin_precompile(${name} ${ARG_LINKS})
 endfunction()
 
-# One test executable per area of tests/: every .cpp of the folder, run through ctest.
+# One test executable per area of tests/: every .cpp of the folder, run through ctest. The unit
+# tests are also gathered under the target tavelin_unit_tests, all the sanitizer build needs.
 function(tavelin_area_tests name)
   cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  tavelin_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE tavelin_test_support ${ARG_LINKS} GTest::gtest GTest::gmock)
+  tavelin_test_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  if(unit IN_LIST ARG_LABELS)
+    add_dependencies(tavelin_unit_tests ${name})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A test executable's settings: the shared test support and its precompiled headers, made once for
+# every test executable.
+function(tavelin_test_defaults target)
+  tavelin_target_defaults(${target})
+  tavelin_test_shared_definitions(${target})
+  target_link_libraries(${target} PRIVATE tavelin_test_support GTest::gtest GTest::gmock)
+  if(TAVELIN_PCH)
+    target_precompile_headers(${target} REUSE_FROM tavelin_test_support)
+  endif()
+endfunction()
+
+# One macro defined differently keeps a precompiled header from being shared. QtTest defines
+# QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR as each test's own folders (our tests find their
+# data through definitions of their own, so these are left undefined), and the GLib-based libraries
+# bring -pthread (_REENTRANT) to some tests only, so every test gets it.
+function(tavelin_test_shared_definitions target)
+  if(TAVELIN_PCH)
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -pthread)
+  endif()
 endfunction()
