@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -251,8 +252,12 @@ void reloadLargeFolder(benchmark::State& state)
         store.reload(false);
         QElapsedTimer waited;
         waited.start();
+        // Sleeps until an event comes; the timed overload of processEvents would poll instead, and
+        // its spinning would count as the reload's cost. The beat bounds each wait.
+        QTimer beat;
+        beat.start(100);
         while (store.files().size() != expected && waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         mainCpu += Timing::threadCpu() - cpu;
         if (store.files().size() != expected) {
             state.SkipWithError("the store did not show the change");
