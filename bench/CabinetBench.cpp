@@ -1,3 +1,4 @@
+#include "cabinet/layout/CabinetLayout.h"
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
@@ -79,7 +80,22 @@ void dropTargetTest(benchmark::State& state)
     overGrid(state, [](const CabinetModel& model, QPointF point) { return model.dropTargetAt(point); });
 }
 
+// Working out the whole layout of the same full cabinet: what each pointer move paid when the layout
+// was rebuilt per hit test, and what a change of the store or the binders pays now.
+void layoutRebuild(benchmark::State& state)
+{
+    const ShelfStore shelf(papers(QStringLiteral("/papers"), 36), binders(8));
+    const ShelfStore locker(papers(QStringLiteral("/locker"), 10), {});
+    for (auto _ : state) {
+        const CabinetLayout layout(shelf, locker);
+        benchmark::DoNotOptimize(layout.shelves());
+    }
+    state.counters["s/call"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                   benchmark::Counter::kIs1000);
+}
+
 } // namespace
 
+BENCHMARK(layoutRebuild)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(hitTest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(dropTargetTest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
