@@ -74,5 +74,5 @@ void doorsUncached(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(doorsCached)->Arg(0)->Arg(20)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(doorsUncached)->Arg(0)->Arg(20)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(doorsCached)->Arg(0)->Arg(20)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(doorsUncached)->Arg(0)->Arg(20)->Arg(128)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

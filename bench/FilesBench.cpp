@@ -267,6 +267,6 @@ void reloadLargeFolder(benchmark::State& state)
     state.counters["main_cpu_ms"] = mainCpu / double(state.iterations()) * 1000;
     state.counters["papers"] = count;
 }
-BENCHMARK(reloadLargeFolder)->Iterations(Timing::scaled(10, 2))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(reloadLargeFolder)->Iterations(Timing::scaled(10, 2))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

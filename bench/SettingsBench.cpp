@@ -22,7 +22,7 @@ static void loadSettings(benchmark::State& state)
         benchmark::DoNotOptimize(prefs.finish());
     }
 }
-BENCHMARK(loadSettings);
+BENCHMARK(loadSettings)->MeasureProcessCPUTime()->UseRealTime();
 
 static void assignSetting(benchmark::State& state)
 {
@@ -32,4 +32,4 @@ static void assignSetting(benchmark::State& state)
     for (auto _ : state)
         prefs.setFinish((flip = !flip) ? Finish::cream : Finish::sage);
 }
-BENCHMARK(assignSetting);
+BENCHMARK(assignSetting)->MeasureProcessCPUTime()->UseRealTime();
