@@ -70,6 +70,8 @@ public:
     void setWorkspace(Workspace* workspace) { workspace_ = workspace; }
     // Whether the user asked for less motion; the desktop's setting by default.
     void setReduceMotion(std::function<bool()> reduceMotion) { reduceMotion_ = std::move(reduceMotion); }
+    // Read by the drawing too, so that model and views agree on one setting.
+    bool reducesMotion() const;
 
     // Hit testing and pointer, in design points (see CabinetHitTest).
     QRectF cabinetRect() const;
@@ -113,7 +115,6 @@ public:
 
 private:
     CabinetHitTest hitTest() const;
-    bool reducesMotion() const;
 
     Prefs& prefs_;
     std::unique_ptr<ShelfStore> shelf_;
