@@ -1,0 +1,3 @@
+#include "cabinet/views/binder/BinderRow.h"
+
+void BinderRow::paint(Canvas&) const {}

@@ -1,0 +1,3 @@
+#include "cabinet/views/interior/Interior.h"
+
+void Interior::paint(Canvas&) const {}

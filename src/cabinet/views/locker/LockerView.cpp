@@ -1,0 +1,3 @@
+#include "cabinet/views/locker/LockerView.h"
+
+void LockerView::paint(Canvas&) const {}

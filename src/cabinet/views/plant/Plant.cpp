@@ -1,0 +1,3 @@
+#include "cabinet/views/plant/Plant.h"
+
+void Plant::paint(Canvas&) const {}

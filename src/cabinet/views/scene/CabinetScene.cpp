@@ -1,0 +1,3 @@
+#include "cabinet/views/scene/CabinetScene.h"
+
+void CabinetScene::paint(Canvas&) const {}

@@ -1,0 +1,3 @@
+#include "cabinet/views/shelf/DocsLayer.h"
+
+void DocsLayer::paint(Canvas&) const {}

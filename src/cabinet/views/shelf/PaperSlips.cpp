@@ -1,0 +1,3 @@
+#include "cabinet/views/shelf/PaperSlips.h"
+
+void PaperSlips::paint(Canvas&) const {}
