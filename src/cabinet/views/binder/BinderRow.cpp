@@ -1,3 +1,76 @@
 #include "cabinet/views/binder/BinderRow.h"
 
-void BinderRow::paint(Canvas&) const {}
+#include "cabinet/views/ViewLayers.h"
+#include "cabinet/views/binder/BinderSpine.h"
+#include "draw/Transitions.h"
+
+#include <vector>
+
+namespace {
+
+using Row = Transitions<QString, BinderShelf::Slot>;
+
+Timing fade()
+{
+    return Timing::easeInOut(0.35);
+}
+
+} // namespace
+
+double BinderRow::lift(const QString& folder) const
+{
+    if (target == folder)
+        return targetLift;
+    if (hovered == folder)
+        return hoverLift;
+    return 0;
+}
+
+KeyframeTrack BinderRow::nodTrack()
+{
+    return KeyframeTrack({KeyframeTrack::cubic(-5, 0.12), KeyframeTrack::cubic(3, 0.16), KeyframeTrack::cubic(-1, 0.14),
+                          KeyframeTrack::cubic(0, 0.12)});
+}
+
+void BinderRow::paint(Canvas& canvas) const
+{
+    Row& row = pass.motion.state<Row>(QStringLiteral("binderRow"), [] { return Row(fade(), fade()); });
+    row.update(std::vector<BinderShelf::Slot>(shelf.slots.begin(), shelf.slots.end()),
+               [](const BinderShelf::Slot& slot) { return slot.id(); }, pass.now);
+    if (!pass.motion.animates() || pass.reduceMotion) {
+        for (const BinderShelf::Slot& slot : shelf.slots)
+            paintSlot(canvas, slot, 1);
+        return;
+    }
+    pass.motion.runUntil(row.restTime());
+    for (const Row::Entry& entry : row.entries(pass.now))
+        paintSlot(canvas, entry.value, entry.presence);
+}
+
+void BinderRow::paintSlot(Canvas& canvas, const BinderShelf::Slot& slot, double presence) const
+{
+    const QString& id = slot.id();
+    const bool highlighted = target == id;
+    const Animation spring = pass.reduceMotion ? Animation(Timing::linear(0)) : Animation(liftSpring());
+    const double up = pass.motion.follow(QStringLiteral("binder-lift:") + id, lift(id), spring, pass.now);
+    const double edge = pass.motion.follow(QStringLiteral("binder-edge:") + id, highlighted ? 1 : 0, spring, pass.now);
+    const double nodValue = pass.motion.keyframes(QStringLiteral("binder:") + id, nods.value(id, 0), nodTrack(), 0, pass.now);
+    const double nod = pass.reduceMotion ? 0 : nodValue;
+    const BinderSpine spine{slot, edge > 0.001, std::clamp(edge, 0.0, 1.0)};
+    const QSizeF size = spine.size();
+    const double m = BinderSpine::margin;
+
+    View::faded(canvas, presence, [&](Canvas& c) {
+        c.moved(QPointF(slot.frame.left(), slot.frame.top() - up), [&](Canvas& moved) {
+            moved.rotated(nod, QPointF(size.width() / 2, size.height()), [&](Canvas& s) {
+                // The still spine is kept as an image with room for its sheets and shadow.
+                s.moved(QPointF(-m, -m), [&](Canvas& framed) {
+                    View::cached(framed, size + QSizeF(2 * m, 2 * m), spine.cacheKey(), [&](Canvas& still) {
+                        still.moved(QPointF(m, m), [&](Canvas& inner) { spine.paintStill(inner); });
+                    });
+                });
+                spine.paintEdge(s);
+            });
+        });
+    });
+}
