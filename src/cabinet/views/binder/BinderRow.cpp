@@ -32,6 +32,31 @@ KeyframeTrack BinderRow::nodTrack()
                           KeyframeTrack::cubic(0, 0.12)});
 }
 
+Animation BinderRow::liftAnimation() const
+{
+    return pass.reduceMotion ? Animation(Timing::linear(0)) : Animation(liftSpring());
+}
+
+double BinderRow::shownLift(const QString& folder) const
+{
+    return pass.motion.follow(QStringLiteral("binder-lift:") + folder, lift(folder), liftAnimation(), pass.now);
+}
+
+double BinderRow::edgeOpacity(const QString& folder) const
+{
+    const double target = this->target == folder ? 1 : 0;
+    const double edge = pass.motion.follow(QStringLiteral("binder-edge:") + folder, target, liftAnimation(), pass.now);
+    return std::clamp(edge, 0.0, 1.0);
+}
+
+double BinderRow::nodAngle(const QString& folder) const
+{
+    // The store compares the counter with the one it saw last; under reduced motion it still
+    // counts, so no nod is played late.
+    const double angle = pass.motion.keyframes(QStringLiteral("binder:") + folder, nods.value(folder, 0), nodTrack(), 0, pass.now);
+    return pass.reduceMotion ? 0 : angle;
+}
+
 void BinderRow::paint(Canvas& canvas) const
 {
     Row& row = pass.motion.state<Row>(QStringLiteral("binderRow"), [] { return Row(fade(), fade()); });
@@ -50,13 +75,10 @@ void BinderRow::paint(Canvas& canvas) const
 void BinderRow::paintSlot(Canvas& canvas, const BinderShelf::Slot& slot, double presence) const
 {
     const QString& id = slot.id();
-    const bool highlighted = target == id;
-    const Animation spring = pass.reduceMotion ? Animation(Timing::linear(0)) : Animation(liftSpring());
-    const double up = pass.motion.follow(QStringLiteral("binder-lift:") + id, lift(id), spring, pass.now);
-    const double edge = pass.motion.follow(QStringLiteral("binder-edge:") + id, highlighted ? 1 : 0, spring, pass.now);
-    const double nodValue = pass.motion.keyframes(QStringLiteral("binder:") + id, nods.value(id, 0), nodTrack(), 0, pass.now);
-    const double nod = pass.reduceMotion ? 0 : nodValue;
-    const BinderSpine spine{slot, edge > 0.001, std::clamp(edge, 0.0, 1.0)};
+    const double up = shownLift(id);
+    const double edge = edgeOpacity(id);
+    const double nod = nodAngle(id);
+    const BinderSpine spine{slot, edge > 0.001, edge};
     const QSizeF size = spine.size();
     const double m = BinderSpine::margin;
 

@@ -2,6 +2,7 @@
 
 #include "cabinet/layout/BinderShelf.h"
 #include "cabinet/views/DrawPass.h"
+#include "draw/Animation.h"
 #include "draw/Canvas.h"
 #include "draw/KeyframeTrack.h"
 #include "draw/Spring.h"
@@ -31,8 +32,16 @@ struct BinderRow {
     // Degrees about the spine's foot: -5, 3, -1, 0 in 0.54 s.
     static KeyframeTrack nodTrack();
 
+    // On this pass, read from the animation store: how far a binder is lifted, how far its brass
+    // edge has come in (0 to 1) and its nod in degrees.
+    double shownLift(const QString& folder) const;
+    double edgeOpacity(const QString& folder) const;
+    double nodAngle(const QString& folder) const;
+
     void paint(Canvas& canvas) const;
 
 private:
+    Animation liftAnimation() const;
+
     void paintSlot(Canvas& canvas, const BinderShelf::Slot& slot, double presence) const;
 };
