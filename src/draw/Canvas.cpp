@@ -248,6 +248,8 @@ void Canvas::offscreen(const QRectF& bounds, const Painting& paint, const std::f
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // Pixel for pixel: smoothing would only send the copy down Qt's slow transformed path.
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->setOpacity(painter_->opacity() * opacity);
     painter_->drawImage(area.topLeft(), image);
     painter_->restore();
@@ -369,6 +371,7 @@ void Canvas::flat(const QTransform& device, QSizeF size, const QByteArray& cache
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(whole, face);
     painter_->restore();
 }

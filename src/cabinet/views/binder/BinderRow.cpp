@@ -84,7 +84,7 @@ void BinderRow::paintSlot(Canvas& canvas, const BinderShelf::Slot& slot, double 
 
     View::faded(canvas, presence, [&](Canvas& c) {
         c.moved(QPointF(slot.frame.left(), slot.frame.top() - up), [&](Canvas& moved) {
-            moved.rotated(nod, QPointF(size.width() / 2, size.height()), [&](Canvas& s) {
+            const auto spineAt = [&](Canvas& s) {
                 // The still spine is kept as an image with room for its sheets and shadow.
                 s.moved(QPointF(-m, -m), [&](Canvas& framed) {
                     View::cached(framed, size + QSizeF(2 * m, 2 * m), spine.cacheKey(), [&](Canvas& still) {
@@ -92,7 +92,12 @@ void BinderRow::paintSlot(Canvas& canvas, const BinderShelf::Slot& slot, double 
                     });
                 });
                 spine.paintEdge(s);
-            });
+            };
+            // Upright, the kept spine is copied pixel for pixel.
+            if (nod == 0)
+                spineAt(moved);
+            else
+                moved.rotated(nod, QPointF(size.width() / 2, size.height()), spineAt);
         });
     });
 }

@@ -36,11 +36,30 @@ QPainterPath clipPath()
     return Shape::continuous(3).path(bounds);
 }
 
-// A still layer of the whole interior, cut to its rounded outline once, when it is cached.
-void stillLayer(Canvas& canvas, const QByteArray& key, const Canvas::Painting& paint)
+// A still layer drawn in the interior's space, kept as an image of the region it covers and cut
+// to the interior's rounded outline once, when it is cached.
+void stillLayer(Canvas& canvas, const QByteArray& key, const QRectF& region, const Canvas::Painting& paint)
 {
-    View::cached(canvas, Interior::size, key, [&](Canvas& c) { c.clipped(clipPath(), paint); });
+    canvas.moved(region.topLeft(), [&](Canvas& c) {
+        View::cached(c, region.size(), key, [&](Canvas& image) {
+            image.moved(-region.topLeft(), [&](Canvas& inner) { inner.clipped(clipPath(), paint); });
+        });
+    });
 }
+
+// A still group of props kept as an image of the region it covers, in the current coordinates.
+void stillProps(Canvas& canvas, const QByteArray& key, const QRectF& region, const Canvas::Painting& paint)
+{
+    canvas.moved(region.topLeft(), [&](Canvas& c) {
+        View::cached(c, region.size(), key, [&](Canvas& image) { image.moved(-region.topLeft(), paint); });
+    });
+}
+
+// The regions the light layers reach inside the interior.
+constexpr QRectF poolsRegion(26, 66, 232, 338);
+constexpr QRectF ceilingRegion(0, 0, 284, 40);
+// One region for both front edges and their shadows.
+constexpr QRectF edgesRegion(0, 128, 284, 152);
 
 LinearGradient downward(const QColor& from, const QColor& to)
 {
@@ -93,13 +112,48 @@ void lampBar(Canvas& canvas, const LampTone& tone)
     canvas.fill(shape, bar, tone.core);
 }
 
-// A layer of light at the opacity its door animation and the flicker give it; drawn from its
-// cached image while the lamp's colours stand still.
-void light(Canvas& canvas, const DrawPass& pass, Layer layer, const LampTone& tone, const char* name,
-           const std::function<void(Canvas&)>& paint)
+// One still layer of a run drawn back to front: kept as an image of its region, drawn at an
+// opacity (the lights' door animation and flicker).
+struct Still {
+    QByteArray key;
+    QRectF region;
+    double opacity = 1;
+    Canvas::Painting paint;
+};
+
+// The opacities the lights rest at (doors shut, ajar, open; no flicker).
+bool resting(double opacity)
 {
-    const double opacity = InteriorLight::opacity(pass, layer, pass.model.doors().state(), pass.model.prefs().lamp());
-    View::faded(canvas, opacity, [&](Canvas& c) { stillLayer(c, QByteArray(name) + ':' + tone.key(), paint); });
+    return opacity == 0 || opacity == InteriorLight::level(DoorState::peek) || opacity == 1;
+}
+
+// A run of still layers with nothing between them; while every one rests it is kept and drawn as
+// one image, so a cabinet at rest copies two images for all of its walls, boards and light.
+void stills(Canvas& canvas, const std::vector<Still>& layers)
+{
+    const auto each = [&](Canvas& c) {
+        for (const Still& layer : layers)
+            View::faded(c, layer.opacity, [&](Canvas& f) { stillLayer(f, layer.key, layer.region, layer.paint); });
+    };
+    if (layers.size() < 2 || !std::all_of(layers.begin(), layers.end(), [](const Still& l) { return resting(l.opacity); })) {
+        each(canvas);
+        return;
+    }
+    QByteArray key = "InteriorRun";
+    for (const Still& layer : layers)
+        key += '|' + layer.key + '@' + QByteArray::number(layer.opacity);
+    View::cached(canvas, Interior::size, key, each);
+}
+
+double lightOpacity(const DrawPass& pass, Layer layer)
+{
+    return InteriorLight::opacity(pass, layer, pass.model.doors().state(), pass.model.prefs().lamp());
+}
+
+// A 1-point line inside the outline (the rounded corners cut it like everything else).
+void innerBorder(Canvas& canvas)
+{
+    canvas.strokeInside(Shape::rectangle(), bounds, 1, Colors::black(0.28));
 }
 
 struct Props {
@@ -121,8 +175,12 @@ struct Props {
         const double s = pass.motion.follow(QStringLiteral("interior:oldPapers:scale"), last, ease, pass.now);
         View::faded(canvas, presence(QStringLiteral("oldPapers"), scale.has_value()), [&](Canvas& c) {
             View::at(c, 24, 84, [&](Canvas& placed) {
-                placed.rotated(-1, QPointF(61, 44), [&](Canvas& tilted) {
-                    tilted.scaled(s, s, QPointF(0, 44), [](Canvas& pile) { View::box(pile, 122, 44, 0, 0, OldPapers{}); });
+                // Kept tilted and scaled, so that a still pile is one plain copy.
+                const QByteArray key = "OldPapers:" + QByteArray::number(s, 'f', 4);
+                stillProps(placed, key, QRectF(-8, -8, 138, 70), [s](Canvas& pile) {
+                    pile.rotated(-1, QPointF(61, 44), [s](Canvas& tilted) {
+                        tilted.scaled(s, s, QPointF(0, 44), [](Canvas& scaled) { View::box(scaled, 122, 44, 0, 0, OldPapers{}); });
+                    });
                 });
             });
         });
@@ -131,16 +189,20 @@ struct Props {
     void cookieTin(Canvas& canvas, bool shown) const
     {
         View::faded(canvas, presence(QStringLiteral("cookieTin"), shown), [](Canvas& c) {
-            View::box(c, 82, 52, 20, 208, CookieTin{});
-            Letters{}.paint(c);
+            stillProps(c, "CookieTinAndLetters", QRectF(12, 190, 150, 80), [](Canvas& props) {
+                View::box(props, 82, 52, 20, 208, CookieTin{});
+                Letters{}.paint(props);
+            });
         });
     }
 
     void warrantyBox(Canvas& canvas, bool shown) const
     {
         View::faded(canvas, presence(QStringLiteral("warrantyBox"), shown), [](Canvas& c) {
-            View::box(c, 112, 56, 22, 352, WarrantyBox{});
-            View::box(c, 94, 18, 30, 334, RolledDegree{});
+            stillProps(c, "WarrantyBoxAndDegree", QRectF(14, 326, 128, 88), [](Canvas& props) {
+                View::box(props, 112, 56, 22, 352, WarrantyBox{});
+                View::box(props, 94, 18, 30, 334, RolledDegree{});
+            });
         });
     }
 };
@@ -162,15 +224,31 @@ void Interior::paint(Canvas& canvas) const
     const BinderShelf& binders = model.layout().binders();
     const bool lit = parts & (InteriorPart::lightUnder | InteriorPart::lightOver);
     const LampTone tone = lit ? LampTone::followed(pass, model.prefs().lamp()) : LampTone{};
+    const QByteArray lamp = ':' + tone.key();
     const Props props{pass};
+
+    std::vector<Still> under;
+    if (parts & InteriorPart::structure)
+        under.push_back({"InteriorBack:" + rawValue(finish).toLatin1(), bounds, 1, [&](Canvas& s) { back(s, finish); }});
+    if (parts & InteriorPart::lightUnder)
+        under.push_back({"ShelfLight" + lamp, poolsRegion, lightOpacity(pass, Layer::shelfPools),
+                         [&](Canvas& s) { ShelfLight{tone}.paint(s); }});
+    std::vector<Still> over;
+    if (parts & InteriorPart::structure)
+        over.push_back({"InteriorEdges", edgesRegion, 1, frontEdges});
+    if (parts & InteriorPart::lightOver) {
+        over.push_back({"WarmLight" + lamp, bounds, lightOpacity(pass, Layer::warmGlow), [&](Canvas& s) { WarmLight{tone}.paint(s); }});
+        over.push_back({"CeilingGlow" + lamp, ceilingRegion, lightOpacity(pass, Layer::ceilingGlow),
+                        [&](Canvas& s) { ceilingGlow(s, tone); }});
+        over.push_back({"LampBar" + lamp, ceilingRegion, lightOpacity(pass, Layer::lampBar), [&](Canvas& s) { lampBar(s, tone); }});
+    }
+    if (parts & InteriorPart::structure)
+        over.push_back({"InteriorBorder", bounds, 1, innerBorder});
 
     canvas.saved([&](Canvas& c) {
         // What moves stays well inside the rounded corners: a plain rectangle cuts it.
         c.painter().setClipRect(bounds, Qt::IntersectClip);
-        if (parts & InteriorPart::structure)
-            stillLayer(c, "InteriorBack:" + rawValue(finish).toLatin1(), [&](Canvas& s) { back(s, finish); });
-        if (parts & InteriorPart::lightUnder)
-            light(c, pass, Layer::shelfPools, tone, "ShelfLight", [&](Canvas& s) { ShelfLight{tone}.paint(s); });
+        stills(c, under);
         if (parts & InteriorPart::structure) {
             props.oldPapers(c, binders.oldPapersScale);
             BinderRow{pass, binders, model.pointer().hoveredBinder(), targetBinder(model), model.drops().binderNods()}
@@ -184,14 +262,6 @@ void Interior::paint(Canvas& canvas) const
         if (parts & InteriorPart::papers)
             DocsLayer{pass, QStringLiteral("shelves"), layout, model.pointer().hovered(), model.pointer().selected(), 1, size}
                 .paint(c);
-        if (parts & InteriorPart::structure)
-            stillLayer(c, "InteriorEdges", frontEdges);
-        if (parts & InteriorPart::lightOver) {
-            light(c, pass, Layer::warmGlow, tone, "WarmLight", [&](Canvas& s) { WarmLight{tone}.paint(s); });
-            light(c, pass, Layer::ceilingGlow, tone, "CeilingGlow", [&](Canvas& s) { ceilingGlow(s, tone); });
-            light(c, pass, Layer::lampBar, tone, "LampBar", [&](Canvas& s) { lampBar(s, tone); });
-        }
-        if (parts & InteriorPart::structure)
-            stillLayer(c, "InteriorBorder", [](Canvas& s) { s.strokeInside(Shape::rectangle(), bounds, 1, Colors::black(0.28)); });
+        stills(c, over);
     });
 }
