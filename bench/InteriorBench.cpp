@@ -61,10 +61,10 @@ void interior(benchmark::State& state, bool fading)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (fading) {
-            // A new lamp every 0.3 s keeps the colours between two lamps.
+            // A new lamp every 0.4 s: the colours are between two lamps almost all the time.
             clock->advance(1.0 / 60);
             since += 1.0 / 60;
-            if (since >= 0.3) {
+            if (since >= 0.4) {
                 since = 0;
                 prefs.setLamp(prefs.lamp() == Lamp::amber ? Lamp::moonlight : Lamp::amber);
             }

@@ -266,6 +266,11 @@ void Canvas::layer(const QRectF& bounds, double opacity, const Painting& paint)
     offscreen(bounds, paint, {}, opacity);
 }
 
+void Canvas::isolated(const QRectF& bounds, const Painting& paint)
+{
+    offscreen(bounds, paint, {}, 1);
+}
+
 void Canvas::clipped(const QPainterPath& clip, const Painting& paint)
 {
     if (clip.isEmpty())

@@ -12,6 +12,7 @@
 #include "cabinet/views/binder/BinderRow.h"
 #include "cabinet/views/interior/CookieTin.h"
 #include "cabinet/views/interior/InteriorLight.h"
+#include "cabinet/views/interior/LampFade.h"
 #include "cabinet/views/interior/LampTone.h"
 #include "cabinet/views/interior/Letters.h"
 #include "cabinet/views/interior/OldPapers.h"
@@ -132,10 +133,17 @@ bool resting(double opacity)
 void stills(Canvas& canvas, const std::vector<Still>& layers)
 {
     const auto each = [&](Canvas& c) {
-        for (const Still& layer : layers)
-            View::faded(c, layer.opacity, [&](Canvas& f) { stillLayer(f, layer.key, layer.region, layer.paint); });
+        for (const Still& layer : layers) {
+            View::faded(c, layer.opacity, [&](Canvas& f) {
+                if (layer.key.isEmpty())
+                    layer.paint(f);
+                else
+                    stillLayer(f, layer.key, layer.region, layer.paint);
+            });
+        }
     };
-    if (layers.size() < 2 || !std::all_of(layers.begin(), layers.end(), [](const Still& l) { return resting(l.opacity); })) {
+    const auto rests = [](const Still& l) { return !l.key.isEmpty() && resting(l.opacity); };
+    if (layers.size() < 2 || !std::all_of(layers.begin(), layers.end(), rests)) {
         each(canvas);
         return;
     }
@@ -145,9 +153,27 @@ void stills(Canvas& canvas, const std::vector<Still>& layers)
     View::cached(canvas, Interior::size, key, each);
 }
 
-double lightOpacity(const DrawPass& pass, Layer layer)
+using TonePainting = std::function<void(Canvas&, const LampTone&)>;
+
+// A light layer at its door opacity. While the lamp changes, the images of the two tones are
+// added, weighted by the fade, in a layer of their own: the same as the colours in between, and
+// each tone's image is kept, so a fade paints no gradient anew.
+Still light(const DrawPass& pass, Layer layer, const LampFade& fade, const char* name, const QRectF& region,
+            TonePainting paint)
 {
-    return InteriorLight::opacity(pass, layer, pass.model.doors().state(), pass.model.prefs().lamp());
+    const double opacity = InteriorLight::opacity(pass, layer, pass.model.doors().state(), pass.model.prefs().lamp());
+    const auto kept = [=](Canvas& c, const LampTone& tone) {
+        stillLayer(c, QByteArray(name) + ':' + tone.key(), region, [&](Canvas& s) { paint(s, tone); });
+    };
+    if (fade.isDone())
+        return {QByteArray(name) + ':' + fade.to.key(), region, opacity, [=](Canvas& s) { paint(s, fade.to); }};
+    return {{}, region, opacity, [=](Canvas& c) {
+                c.isolated(region, [&](Canvas& sum) {
+                    View::faded(sum, 1 - fade.progress, [&](Canvas& from) { kept(from, fade.from); });
+                    sum.painter().setCompositionMode(QPainter::CompositionMode_Plus);
+                    View::faded(sum, fade.progress, [&](Canvas& to) { kept(to, fade.to); });
+                });
+            }};
 }
 
 // A 1-point line inside the outline (the rounded corners cut it like everything else).
@@ -223,24 +249,23 @@ void Interior::paint(Canvas& canvas) const
     const ShelfLayout& layout = model.layout().shelves();
     const BinderShelf& binders = model.layout().binders();
     const bool lit = parts & (InteriorPart::lightUnder | InteriorPart::lightOver);
-    const LampTone tone = lit ? LampTone::followed(pass, model.prefs().lamp()) : LampTone{};
-    const QByteArray lamp = ':' + tone.key();
+    const LampFade fade = lit ? LampFade::followed(pass, model.prefs().lamp()) : LampFade{};
     const Props props{pass};
 
     std::vector<Still> under;
     if (parts & InteriorPart::structure)
         under.push_back({"InteriorBack:" + rawValue(finish).toLatin1(), bounds, 1, [&](Canvas& s) { back(s, finish); }});
     if (parts & InteriorPart::lightUnder)
-        under.push_back({"ShelfLight" + lamp, poolsRegion, lightOpacity(pass, Layer::shelfPools),
-                         [&](Canvas& s) { ShelfLight{tone}.paint(s); }});
+        under.push_back(light(pass, Layer::shelfPools, fade, "ShelfLight", poolsRegion,
+                              [](Canvas& s, const LampTone& tone) { ShelfLight{tone}.paint(s); }));
     std::vector<Still> over;
     if (parts & InteriorPart::structure)
         over.push_back({"InteriorEdges", edgesRegion, 1, frontEdges});
     if (parts & InteriorPart::lightOver) {
-        over.push_back({"WarmLight" + lamp, bounds, lightOpacity(pass, Layer::warmGlow), [&](Canvas& s) { WarmLight{tone}.paint(s); }});
-        over.push_back({"CeilingGlow" + lamp, ceilingRegion, lightOpacity(pass, Layer::ceilingGlow),
-                        [&](Canvas& s) { ceilingGlow(s, tone); }});
-        over.push_back({"LampBar" + lamp, ceilingRegion, lightOpacity(pass, Layer::lampBar), [&](Canvas& s) { lampBar(s, tone); }});
+        over.push_back(light(pass, Layer::warmGlow, fade, "WarmLight", bounds,
+                             [](Canvas& s, const LampTone& tone) { WarmLight{tone}.paint(s); }));
+        over.push_back(light(pass, Layer::ceilingGlow, fade, "CeilingGlow", ceilingRegion, ceilingGlow));
+        over.push_back(light(pass, Layer::lampBar, fade, "LampBar", ceilingRegion, lampBar));
     }
     if (parts & InteriorPart::structure)
         over.push_back({"InteriorBorder", bounds, 1, innerBorder});
