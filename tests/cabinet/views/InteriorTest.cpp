@@ -1,5 +1,6 @@
 #include "cabinet/views/interior/Interior.h"
 #include "cabinet/views/interior/InteriorLight.h"
+#include "cabinet/views/interior/LampFade.h"
 #include "cabinet/views/interior/LampTone.h"
 
 #include "InteriorStage.h"
@@ -255,6 +256,50 @@ TEST_F(InteriorMotion, ALampChangeFlickersAndCrossFades)
     EXPECT_EQ(LampTone::followed(pass(motion), prefs.lamp()), daylight);
     animator.tick();
     EXPECT_FALSE(animator.isRunning());
+}
+
+TEST_F(InteriorMotion, ThePoolsBlendTheTwoLampsWhileTheyCrossFade)
+{
+    setDoors(DoorState::open);
+    const auto drawPools = [this] {
+        const DrawPass p = pass(motion);
+        return render(interior, 2, [&](Canvas& c) { Interior{p, Finish::sage, InteriorPart::lightUnder}.paint(c); });
+    };
+    drawPools();
+    prefs.setLamp(Lamp::daylight);
+    const double start = clock->now();
+    drawPools();
+    // Past the flicker (0.33 s), not yet at the end of the fade (0.35 s).
+    moveTo(start + 0.34);
+    const QImage image = drawPools();
+    const double p = LampFade::followed(pass(motion), prefs.lamp()).progress;
+    ASSERT_GT(p, 0.5);
+    ASSERT_LT(p, 1);
+    // The top pool's brightest point: amber at 0.3 and daylight at 0.3 x 1.3, weighted by the
+    // fade (premultiplied, as the colours in between would give).
+    const Rgba amber = of(::glow(Lamp::amber), 0.3 * (1 - p));
+    const Rgba daylight = of(::glow(Lamp::daylight), 0.39 * p);
+    const double a = amber.a + daylight.a;
+    const Rgba expected{(amber.r * amber.a + daylight.r * daylight.a) / a, (amber.g * amber.a + daylight.g * daylight.a) / a,
+                        (amber.b * amber.a + daylight.b * daylight.a) / a, a};
+    EXPECT_LE(distance(probe(image, {142, 66 + 0.8 * 64}, 2), expected), 3);
+}
+
+TEST_F(InteriorMotion, ALampChangeDuringAFadeStartsFromTheColoursShown)
+{
+    LampFade::followed(pass(motion), prefs.lamp());
+    prefs.setLamp(Lamp::daylight);
+    const double start = clock->now();
+    LampFade::followed(pass(motion), prefs.lamp());
+    moveTo(start + 0.175);
+    const LampTone shown = LampFade::followed(pass(motion), prefs.lamp()).shown();
+    prefs.setLamp(Lamp::rose);
+    const LampFade turned = LampFade::followed(pass(motion), prefs.lamp());
+    EXPECT_EQ(turned.from, shown);
+    EXPECT_EQ(turned.to, LampTone::of(Lamp::rose));
+    EXPECT_EQ(turned.progress, 0);
+    moveTo(start + 0.175 + 0.35);
+    EXPECT_EQ(LampFade::followed(pass(motion), prefs.lamp()).shown(), LampTone::of(Lamp::rose));
 }
 
 TEST_F(InteriorMotion, WithTheDoorsClosedTheFlickerRunsUnseen)
