@@ -1,9 +1,52 @@
 #include "app/MenuBar.h"
 
-// Stub: the tray menu comes with the menu work.
-MenuBar::MenuBar(CabinetModel& model, QObject* parent)
-    : QObject(parent), model_(model)
+#include "app/StatusIcon.h"
+#include "desktop/MenuContent.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// The tray's own colours are unknown; the application's palette follows the desktop's style.
+bool darkStyle()
 {
+    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+}
+
+} // namespace
+
+MenuBar::MenuBar(CabinetModel& model, QObject* parent)
+    : QObject(parent), model_(model), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>())
+{
+    updateIcon();
+    tray_->setToolTip(QStringLiteral("Tavelin"));
+    MenuContent::fill(*menu_, MenuContent::general(model_));
+    connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBar::menuNeedsUpdate);
+    tray_->setContextMenu(menu_.get());
+    // Every widget hears of a new application palette; the menu is the one this object has.
+    menu_->installEventFilter(this);
+    tray_->show();
 }
 
 MenuBar::~MenuBar() = default;
+
+void MenuBar::menuNeedsUpdate()
+{
+    MenuContent::refresh(*menu_, MenuContent::general(model_));
+}
+
+bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menu_.get() && event->type() == QEvent::ApplicationPaletteChange)
+        updateIcon();
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBar::updateIcon()
+{
+    tray_->setIcon(StatusIcon::icon(darkStyle()));
+}

@@ -1,0 +1,13 @@
+#include "desktop/MenuAction.h"
+
+MenuAction::MenuAction(const QString& text, std::function<void()> handler, QObject* parent)
+    : QAction(text, parent), handler_(std::move(handler))
+{
+    connect(this, &QAction::triggered, this, &MenuAction::fire);
+}
+
+void MenuAction::fire() const
+{
+    if (handler_)
+        handler_();
+}
