@@ -27,12 +27,15 @@ MenuBar::MenuBar(CabinetModel& model, QObject* parent)
     MenuContent::fill(*menu_, MenuContent::general(model_));
     connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBar::menuNeedsUpdate);
     tray_->setContextMenu(menu_.get());
-    // Every widget hears of a new application palette; the menu is the one this object has.
-    menu_->installEventFilter(this);
+    // The application hears of a new palette (a switch of the desktop's style).
+    qApp->installEventFilter(this);
     tray_->show();
 }
 
-MenuBar::~MenuBar() = default;
+MenuBar::~MenuBar()
+{
+    qApp->removeEventFilter(this);
+}
 
 void MenuBar::menuNeedsUpdate()
 {
@@ -41,7 +44,7 @@ void MenuBar::menuNeedsUpdate()
 
 bool MenuBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == menu_.get() && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
         updateIcon();
     return QObject::eventFilter(watched, event);
 }
