@@ -4,6 +4,7 @@
 #include "desktop/MenuContent.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QMenu>
 #include <QPalette>
@@ -27,6 +28,11 @@ MenuBar::MenuBar(CabinetModel& model, QObject* parent)
     MenuContent::fill(*menu_, MenuContent::general(model_));
     connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBar::menuNeedsUpdate);
     tray_->setContextMenu(menu_.get());
+    // A plain click opens the menu too, as the context click does.
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            menu_->popup(QCursor::pos());
+    });
     // The application hears of a new palette (a switch of the desktop's style).
     qApp->installEventFilter(this);
     tray_->show();

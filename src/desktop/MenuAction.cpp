@@ -8,6 +8,7 @@ MenuAction::MenuAction(const QString& text, std::function<void()> handler, QObje
 
 void MenuAction::fire() const
 {
-    if (handler_)
-        handler_();
+    // A copy: the handler may end the menu that holds this action.
+    if (const std::function<void()> handler = handler_)
+        handler();
 }

@@ -58,6 +58,18 @@ TEST_F(MenuBarTest, ShowingPatchesTitlesOnTheSameItems)
     EXPECT_EQ(bar.menu().actions()[1]->text(), QStringLiteral("Close Doors"));
 }
 
+TEST_F(MenuBarTest, PlainClickOnTheIconOpensTheMenuUpToDate)
+{
+    model->openDoors();
+    Q_EMIT bar.trayIcon().activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(bar.menu().isVisible());
+    EXPECT_EQ(bar.menu().actions()[1]->text(), QStringLiteral("Close Doors"));
+    bar.menu().hide();
+
+    Q_EMIT bar.trayIcon().activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(bar.menu().isVisible());
+}
+
 TEST_F(MenuBarTest, ShowingRebuildsWhenTheRowsChange)
 {
     locker().setPreviewState(Locker::State::unlocked);
