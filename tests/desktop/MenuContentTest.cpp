@@ -70,9 +70,10 @@ private:
     MenuHooks saved_;
 };
 
-const QStringList defaultRows{"Show Tavelin", "Open Doors",  "-",         "Set Up Locker…", "Browse Papers…",
-                              "Open Tavelin Folder", "-",  "Size",      "Decorate",      "-",
-                              "Settings…",    "Send Feedback…", "Quit Tavelin"};
+// The whole menu with the doors closed, the locker not set up and no updater.
+const QStringList defaultRows{"Show Tavelin", "Open Doors", "-", "Set Up Locker…", "Browse Papers…",
+                              "Open Tavelin Folder", "-", "Size", "Decorate", "-",
+                              "Settings…", "Send Feedback…", "Quit Tavelin"};
 
 } // namespace
 
@@ -186,7 +187,7 @@ TEST_F(MenuContentTest, LockerRowsPerState)
         locker().setPreviewState(c.state);
         const QList<MenuEntry> rows = general();
         EXPECT_EQ(titles(rows).mid(3, c.rows.size()), c.rows);
-        EXPECT_EQ(rows[4 + c.rows.size() - 1].title, QStringLiteral("Browse Papers…"));
+        EXPECT_EQ(rows[3 + c.rows.size()].title, QStringLiteral("Browse Papers…"));
         for (qsizetype i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(rows[3 + i].enabled, c.enabled);
     }
