@@ -209,6 +209,8 @@ TEST_F(LockerViewTest, TheDoorSwingsOpenOnItsSpringWhileUnlocked)
     EXPECT_NEAR(doorAngle(), 114 * (1 + std::exp(-0.7 * M_PI / std::sqrt(1 - 0.49))), 0.05);
     clock->advance(4);
     EXPECT_NEAR(doorAngle(), 114, 1e-3);
+    animator.tick();
+    EXPECT_FALSE(animator.isRunning());
 
     // Locking shuts it on the same spring; less motion shuts it at once.
     locker().setPreviewState(State::locking);

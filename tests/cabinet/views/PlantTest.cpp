@@ -250,6 +250,8 @@ TEST_F(PlantTest, WobblesOnItsFootEachTimeTheCountChanges)
     clock->advance(0.5);
     EXPECT_EQ(wobble(), 0);
     EXPECT_EQ(draw(2), rest);
+    animator.tick();
+    EXPECT_FALSE(animator.isRunning());
 }
 
 TEST_F(PlantTest, ANewKindCrossFades)
