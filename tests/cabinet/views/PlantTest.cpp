@@ -187,7 +187,9 @@ TEST_F(PlantTest, SwaysWhileAwakeAndComesToRestUpright)
     EXPECT_EQ(sway(), 0);
     model->wakePlant(12);
     EXPECT_EQ(sway(), 0);
-    EXPECT_TRUE(animator.isRunning());
+    // A frame at each step of 1/3 s, none in between.
+    EXPECT_TRUE(animator.hasFrameDue());
+    EXPECT_FALSE(animator.isRunning());
 
     clock->advance(3);
     EXPECT_NEAR(sway(), 1.6, 1e-12);

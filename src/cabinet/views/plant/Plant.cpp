@@ -74,8 +74,8 @@ double Plant::swayAngle() const
     if (!sways(motion.swayStart(), kind, motion.isVisible(), [this] { return pass.reduceMotion; }))
         return 0;
     const double elapsed = pass.now - *motion.swayStart();
-    // The next step, when the leaves move again.
-    pass.motion.runUntil(*motion.swayStart() + (std::floor(elapsed / swayTick + 1e-9) + 1) * swayTick);
+    // The leaves move again at the next step, and not before.
+    pass.motion.frameAt(*motion.swayStart() + (std::floor(elapsed / swayTick + 1e-9) + 1) * swayTick);
     return swayAngle(kind, elapsed);
 }
 
