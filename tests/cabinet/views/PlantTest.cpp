@@ -6,6 +6,7 @@
 #include "CabinetPixels.h"
 #include "PreviewCabinet.h"
 
+#include <QSet>
 #include <QTransform>
 
 #include <cmath>
@@ -124,13 +125,14 @@ TEST(PlantDrawing, SnakePlantBands)
         EXPECT_EQ(PlantDrawing::bandRows(b.tip), b.rows) << b.tip;
 }
 
-TEST(PlantDrawing, EqualByKindAndPart)
+TEST(PlantDrawing, EveryKindAndPartIsKeptApart)
 {
-    using Part = PlantDrawing::Part;
-    EXPECT_EQ((PlantDrawing{PlantKind::cactus, Part::pot}), (PlantDrawing{PlantKind::cactus, Part::pot}));
-    EXPECT_NE((PlantDrawing{PlantKind::cactus, Part::pot}), (PlantDrawing{PlantKind::cactus, Part::leaves}));
-    EXPECT_NE((PlantDrawing{PlantKind::cactus, Part::pot}), (PlantDrawing{PlantKind::snakePlant, Part::pot}));
-    EXPECT_NE((PlantDrawing{PlantKind::cactus, Part::pot}.cacheKey()), (PlantDrawing{PlantKind::moneyPlant, Part::pot}.cacheKey()));
+    // The pictures are kept by key: two drawings sharing one would show the wrong plant.
+    QSet<QByteArray> keys;
+    for (PlantKind kind : allCases<PlantKind>())
+        for (PlantDrawing::Part part : {PlantDrawing::Part::leaves, PlantDrawing::Part::pot})
+            keys.insert(PlantDrawing{kind, part}.cacheKey());
+    EXPECT_EQ(keys.size(), 8);
 }
 
 TEST(Plant, SwayAngleStepsEveryThirdOfASecond)
