@@ -64,11 +64,21 @@ void LockerView::paint(Canvas& canvas) const
               Velvet{pass, isUnlocked(), showsBangle, showsPassportBook});
     if (!showsDoor)
         return;
-    const SwingDoor door{doorAngle(),
+    const double angle = doorAngle();
+    const SwingDoor door{angle,
                          SwingDoor::Hinge::leading,
                          0.15,
                          DoorFace::of(LockerDoorFront{state(), lightOpacity()}),
                          DoorFace::of(LockerDoorInside{}),
                          {102, 100}};
-    View::box(canvas, 102, 100, 5, 5, [&door](Canvas& c, QSizeF) { door.paint(c); });
+    View::box(canvas, 102, 100, 5, 5, [&door, angle](Canvas& c, QSizeF) {
+        if (angle != openAngle) {
+            door.paint(c);
+            return;
+        }
+        // Standing open it shows the same picture on every pass: kept, instead of drawn through
+        // the perspective each time.
+        const QRectF shown = door.faceTransform().mapRect(QRectF(QPointF(0, 0), LockerDoorInside::size));
+        View::kept(c, "LockerDoor:open", shown.adjusted(-2, -2, 2, 2), [&door](Canvas& d) { door.paint(d); });
+    });
 }

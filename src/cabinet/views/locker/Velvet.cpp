@@ -70,9 +70,12 @@ void Velvet::paint(Canvas& canvas) const
     if (!papers)
         return;
     const CabinetPointer& pointer = pass.model.pointer();
-    canvas.clipped(liningOutline(), [&](Canvas& c) {
-        DocsLayer{pass, QStringLiteral("locker"), pass.model.layout().locker(), pointer.hovered(), pointer.selected(), 0.8,
-                  size}
-            .paint(c);
-    });
+    // The painter's own clip: the papers lie within the lining but for a lifted corner now and
+    // then, which does not need the antialiased clip's two full layers on every frame.
+    QPainter& painter = canvas.painter();
+    painter.save();
+    painter.setClipPath(liningOutline(), Qt::IntersectClip);
+    DocsLayer{pass, QStringLiteral("locker"), pass.model.layout().locker(), pointer.hovered(), pointer.selected(), 0.8, size}
+        .paint(canvas);
+    painter.restore();
 }
