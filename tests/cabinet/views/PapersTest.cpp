@@ -292,6 +292,27 @@ TEST(Papers, TheHoveredCardIsLiftedStraightenedAndEnlarged)
     EXPECT_EQ(elsewhere, plain);
 }
 
+TEST(Papers, AHoveredCardDrawsAboveEveryOtherCard)
+{
+    Cabinet cabinet;
+    MotionStore still;
+    QList<ShelfFile> papers;
+    for (int i = 0; i < 36; ++i)
+        papers.append(file(i, FileKind(i % 9)));
+    const ShelfLayout layout = ShelfLayout::shelves(papers);
+    const ShelfLayout::Card card = layout.cards[5];
+    ShelfLayout alone = layout;
+    alone.cards = {card};
+    const QImage all = shelves(cabinet.pass(still), layout, 2, card.file.path);
+    const QImage single = shelves(cabinet.pass(still), alone, 2, card.file.path);
+    // Where the next cards used to cover it, the hovered card shows as if it were alone.
+    for (const QPointF local : {QPointF(12, 18), QPointF(20, 23), QPointF(14, 36), QPointF(22, 36), QPointF(27, 30)}) {
+        const QPointF p = placed(local, card.frame, 0, 1.08, 8);
+        const QColor mine = probe(single, p, 2);
+        EXPECT_LE(distance(probe(all, p, 2), {double(mine.red()), double(mine.green()), double(mine.blue()), mine.alphaF()}), 1) << local.x() << "," << local.y();
+    }
+}
+
 TEST(Papers, LockerCardsAreDrawnAtFourFifthsInTheirFrames)
 {
     Cabinet cabinet;
@@ -352,14 +373,16 @@ struct Motion : ::testing::Test {
         return anchor + (p - anchor) * (0.4 + 0.6 * progress) - QPointF(0, 22 * (1 - progress));
     }
 
-    // The spring of response 0.45 s and damping fraction 0.68 from 0 to 1, t seconds in.
-    static double pop(double t)
+    // An underdamped spring of that response (s) and damping fraction from 0 to 1, t seconds in.
+    static double spring(double response, double zeta, double t)
     {
-        const double w = 2 * M_PI / 0.45;
-        const double zeta = 0.68;
+        const double w = 2 * M_PI / response;
         const double wd = w * std::sqrt(1 - zeta * zeta);
         return 1 - std::exp(-zeta * w * t) * (std::cos(wd * t) + zeta * w / wd * std::sin(wd * t));
     }
+
+    // The pop of a filed paper.
+    static double pop(double t) { return spring(0.45, 0.68, t); }
 
     QImage frame(const ShelfLayout& layout, bool reduceMotion = false)
     {
@@ -401,6 +424,41 @@ TEST_F(Motion, ANewCardPopsInAndAGoneOneFadesOut)
     EXPECT_LE(distance(probe(frame(one), band, 2), {0x7A, 0x4F, 0xB5, 1 - p}), 4);
     clock->advance(2);
     EXPECT_EQ(probe(frame(one), band, 2).alpha(), 0);
+    animator.tick();
+    EXPECT_FALSE(animator.isRunning());
+}
+
+TEST_F(Motion, AHoveredCardSpringsUpAndBack)
+{
+    const ShelfLayout::Card card = one.cards.first();
+    const auto pose = [&](double lift) {
+        // The band's left part and the middle of the sheet's top edge, `lift` of the way up.
+        return std::pair{placed({7.5, 36}, card.frame, card.tilt * (1 - lift), 1 + 0.08 * lift, 8 * lift),
+                         placed({15, 0.75}, card.frame, card.tilt * (1 - lift), 1 + 0.08 * lift, 8 * lift)};
+    };
+    const auto hovered = [&](bool on) {
+        return shelves(cabinet.pass(motion, clock->now()), one, 2, on ? std::optional(card.file.path) : std::nullopt);
+    };
+    hovered(false);
+    hovered(true);
+    EXPECT_TRUE(animator.isRunning());
+    clock->advance(0.05);
+    const double up = spring(0.26, 0.78, 0.05);
+    ASSERT_GT(up, 0.2);
+    ASSERT_LT(up, 0.8);
+    QImage image = hovered(true);
+    EXPECT_LE(distance(probe(image, pose(up).first, 2), band(FileKind::pdf)), 3);
+    EXPECT_LE(distance(probe(image, pose(up).second, 2), rgb(paper)), 3);
+    clock->advance(1);
+    image = hovered(true);
+    EXPECT_LE(distance(probe(image, pose(1).second, 2), rgb(paper)), 3);
+    // Left behind, it settles the same way back.
+    hovered(false);
+    clock->advance(0.05);
+    image = hovered(false);
+    EXPECT_LE(distance(probe(image, pose(1 - up).first, 2), band(FileKind::pdf)), 3);
+    EXPECT_LE(distance(probe(image, pose(1 - up).second, 2), rgb(paper)), 3);
+    clock->advance(1);
     animator.tick();
     EXPECT_FALSE(animator.isRunning());
 }
