@@ -1,16 +1,21 @@
 #include "cabinet/views/shelf/PaperSlips.h"
 
+#include "cabinet/views/shelf/KeptPicture.h"
 #include "cabinet/views/shelf/Slip.h"
 
 #include <QTransform>
 
 namespace {
 
+// A slip is clipped to its box; a point of room keeps its antialiased edges whole.
+constexpr QPointF reach{1, 1};
+
 // Slips do not change while they show: each is painted once per look and copied.
 void paintSlip(Canvas& canvas, const Slip& slip, QPointF at)
 {
-    canvas.projected(QTransform::fromTranslate(at.x(), at.y()), Slip::size, slip.cacheKey(), 1,
-                     [&slip](Canvas& c) { slip.paint(c); });
+    const QRectF bounds(at - reach, Slip::size + QSizeF(2 * reach.x(), 2 * reach.y()));
+    if (!KeptPicture::paint(canvas, bounds, slip.cacheKey(), [&](Canvas& c) { c.moved(at, [&slip](Canvas& s) { slip.paint(s); }); }))
+        canvas.moved(at, [&slip](Canvas& c) { slip.paint(c); });
 }
 
 } // namespace
