@@ -5,6 +5,7 @@
 #include "cabinet/views/Night.h"
 #include "cabinet/views/shelf/DocCard.h"
 #include "cabinet/views/shelf/DocsLayer.h"
+#include "cabinet/views/shelf/KeptPicture.h"
 #include "cabinet/views/shelf/MoreTag.h"
 #include "cabinet/views/shelf/PaperSlips.h"
 #include "draw/Animator.h"
@@ -500,6 +501,48 @@ TEST(Papers, CardFacesAreKeptPerKindScaleAndNight)
     EXPECT_GT(atTwo, made);
     draw(2, true);
     EXPECT_GT(cache.misses(), atTwo);
+}
+
+TEST(Papers, AKeptPictureDrawsWhatItKeeps)
+{
+    const auto card = [](Canvas& c) { DocCard{FileKind::image, true}.paint(c); };
+    const QRectF bounds = DocCard::reach;
+    for (const double scale : {1.0, 1.3, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QPointF at(5.37, 6.81);
+        const QImage direct = render({50, 70}, scale, [&](Canvas& c) { c.moved(at, card); });
+        bool kept = false;
+        const auto keep = [&](Canvas& c) {
+            c.moved(at, [&](Canvas& m) { kept = KeptPicture::paint(m, bounds, "test:card", card); });
+        };
+        const QImage first = render({50, 70}, scale, keep);
+        ASSERT_TRUE(kept);
+        // Painted once, then copied back the same.
+        EXPECT_EQ(render({50, 70}, scale, keep), first);
+        // The same picture, but for the glyphs of the badge, which snap to the pixel grid where
+        // they land: few pixels differ much, and on average next to nothing.
+        double total = 0;
+        int far = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(direct.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+            for (int x = 0; x < direct.width(); ++x) {
+                const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                        std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+                total += d;
+                far += d > 32;
+            }
+        }
+        EXPECT_LT(total / double(direct.width() * direct.height()), 1);
+        EXPECT_LE(far, 12 * scale * scale);
+    }
+    // A turned canvas is left to the caller.
+    bool kept = true;
+    const QImage turned = render({50, 70}, 1, [&](Canvas& c) {
+        c.rotated(10, {25, 35}, [&](Canvas& r) { kept = KeptPicture::paint(r, bounds, "test:card", card); });
+    });
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(std::all_of(turned.constBits(), turned.constBits() + turned.sizeInBytes(), [](uchar b) { return b == 0; }));
 }
 
 } // namespace
