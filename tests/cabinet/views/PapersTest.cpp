@@ -471,6 +471,10 @@ TEST_F(Motion, ReducedMotionPutsCardsInAndTakesThemAwayAtOnce)
     const QPointF band = placed({23.5, 36}, card.frame, card.tilt);
     EXPECT_LE(distance(probe(frame(two, true), band, 2), rgb(0x7A4FB5)), 2);
     EXPECT_EQ(probe(frame(one, true), band, 2).alpha(), 0);
+    // The hover lifts at once too.
+    const ShelfLayout::Card first = one.cards.first();
+    const QImage lifted = shelves(cabinet.pass(motion, clock->now(), true), one, 2, first.file.path);
+    EXPECT_LE(distance(probe(lifted, placed({7.5, 36}, first.frame, 0, 1.08, 8), 2), rgb(0xC9362D)), 2);
     EXPECT_FALSE(animator.isRunning());
 }
 
