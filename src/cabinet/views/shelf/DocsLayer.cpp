@@ -37,21 +37,25 @@ QString hoverKey(const QString& scope, const QString& path)
 // How far the tag's shadow reaches beyond its rectangle.
 constexpr double tagShadow = 3;
 
-// Names the layer at rest for the image cache: every card as drawn, the selection and the tag.
-QByteArray restKey(const std::vector<Placed>& placed, const ShelfLayout& layout, const std::optional<QString>& selected,
-                   double paperScale)
+// Names a run of still cards for the image cache: every card as drawn and whether it is selected.
+QByteArray runKey(const std::vector<Placed>& placed, std::size_t from, std::size_t to,
+                  const std::optional<QString>& selected, double paperScale)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << paperScale << layout.overflow << layout.moreTag.has_value() << layout.moreTag.value_or(QRectF());
-    for (const Placed& p : placed) {
-        const ShelfLayout::Card& card = p.shown.card;
-        stream << card.file.path << int(card.file.kind) << card.frame << card.tilt << p.lift
+    stream << paperScale;
+    for (std::size_t i = from; i < to; ++i) {
+        const ShelfLayout::Card& card = placed[i].shown.card;
+        stream << card.file.path << int(card.file.kind) << card.frame << card.tilt << placed[i].lift
                << (selected == card.file.path);
     }
-    hash.addData(bytes);
-    return "paperlayer:" + hash.result().toHex();
+    return "papers:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// Neither coming, going nor springing: drawn the same from one frame to the next.
+bool isStill(const Placed& p)
+{
+    return !p.shown.leaving && p.shown.presence == 1 && (p.lift == 0 || p.lift == 1);
 }
 
 // The card's face with its shadow and ring, painted once per kind, ring, scale and tint.
@@ -132,7 +136,6 @@ void DocsLayer::paint(Canvas& canvas) const
     // Each card's pose in the layer, and how much of it shows.
     std::vector<std::pair<QTransform, double>> poses;
     poses.reserve(placed.size());
-    QRectF bounds;
     for (const Placed& p : placed) {
         const ShelfLayout::Card& card = p.shown.card;
         QTransform at = placement(card, paperScale, p.lift);
@@ -143,28 +146,39 @@ void DocsLayer::paint(Canvas& canvas) const
             opacity = pop.opacity();
         }
         poses.emplace_back(at, opacity);
-        bounds |= at.mapRect(DocCard::reach);
     }
-    if (layout.moreTag)
-        bounds |= layout.moreTag->adjusted(-tagShadow, -tagShadow, tagShadow, tagShadow);
-
-    const auto paintAll = [&](Canvas& c) {
-        for (std::size_t i = 0; i < placed.size(); ++i) {
+    const auto paintCards = [&](Canvas& c, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
             const ShelfLayout::Card& card = placed[i].shown.card;
             paintCard(c, DocCard{card.file.kind, selected == card.file.path}, poses[i].first, poses[i].second);
         }
-        if (layout.moreTag) {
-            const QRectF& tag = *layout.moreTag;
-            View::box(c, tag.width(), tag.height(), tag.x(), tag.y(), MoreTag{layout.overflow});
-        }
     };
-    const bool atRest = transitions.restTime() <= pass.now
-        && std::all_of(placed.begin(), placed.end(), [](const Placed& p) { return p.lift == 0 || p.lift == 1; });
-    if (!atRest || bounds.isEmpty()) {
-        paintAll(canvas);
-        return;
+    // Cards that stand still are drawn as kept pictures, a run of them in stacking order at a
+    // time (all of them at rest); those that move are drawn one by one between the runs.
+    for (std::size_t i = 0; i < placed.size();) {
+        if (!isStill(placed[i])) {
+            paintCards(canvas, i, i + 1);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        QRectF bounds;
+        for (; end < placed.size() && isStill(placed[end]); ++end)
+            bounds |= poses[end].first.mapRect(DocCard::reach);
+        const auto run = [&, i, end](Canvas& c) { paintCards(c, i, end); };
+        if (!KeptPicture::paint(canvas, bounds, runKey(placed, i, end, selected, paperScale), run))
+            run(canvas);
+        i = end;
     }
-    // At rest all the cards are one picture, kept until a card, the hover or the selection changes.
-    if (!KeptPicture::paint(canvas, bounds, restKey(placed, layout, selected, paperScale), paintAll))
-        paintAll(canvas);
+    if (layout.moreTag) {
+        const QRectF& tag = *layout.moreTag;
+        const auto paintTag = [&](Canvas& c) { View::box(c, tag.width(), tag.height(), tag.x(), tag.y(), MoreTag{layout.overflow}); };
+        const QByteArray tagKey = "papertag:" + QByteArray::number(layout.overflow) + ':' + QByteArray::number(tag.width()) + 'x'
+            + QByteArray::number(tag.height());
+        // Kept with its position, as the pictures of the cards are.
+        const QRectF bounds = tag.adjusted(-tagShadow, -tagShadow, tagShadow, tagShadow);
+        if (!KeptPicture::paint(canvas, bounds, tagKey + '@' + QByteArray::number(tag.x()) + ',' + QByteArray::number(tag.y()),
+                                paintTag))
+            paintTag(canvas);
+    }
 }
