@@ -464,6 +464,37 @@ TEST_F(Motion, AHoveredCardSpringsUpAndBack)
     EXPECT_FALSE(animator.isRunning());
 }
 
+TEST_F(Motion, ACardSettlingBackStaysUnderTheCardsAfterIt)
+{
+    QList<ShelfFile> papers;
+    for (int i = 0; i < 36; ++i)
+        papers.append(file(i, i % 2 ? FileKind::image : FileKind::pdf));
+    const ShelfLayout layout = ShelfLayout::shelves(papers);
+    const QString& fifth = layout.cards[5].file.path;
+    const auto draw = [&](std::optional<QString> hovered) {
+        return shelves(cabinet.pass(motion, clock->now()), layout, 2, hovered);
+    };
+    MotionStore still;
+    const QImage plain = shelves(cabinet.pass(still), layout, 2);
+    draw({});
+    draw(fifth);
+    clock->advance(1);
+    draw(fifth);
+    draw({});
+    clock->advance(0.05);
+    const QImage settling = draw({});
+    ASSERT_TRUE(animator.isRunning());
+    // The settling card springs between the cards before it and those after it, which cover it
+    // where they always did.
+    for (const int i : {6, 7}) {
+        const QPointF p = layout.cards[i].strip.center();
+        const QColor expected = probe(plain, p, 2);
+        EXPECT_LE(distance(probe(settling, p, 2), {double(expected.red()), double(expected.green()),
+                                                   double(expected.blue()), expected.alphaF()}), 2) << i;
+    }
+    EXPECT_NE(settling, plain);
+}
+
 TEST_F(Motion, ReducedMotionPutsCardsInAndTakesThemAwayAtOnce)
 {
     frame(one, true);
