@@ -43,6 +43,12 @@ Rgba band(FileKind kind)
     return rgb(bands[int(kind)]);
 }
 
+// A drawn colour as an expected one, to compare two drawings.
+Rgba rgba(const QColor& c)
+{
+    return {double(c.red()), double(c.green()), double(c.blue()), c.alphaF()};
+}
+
 Rgba dimmed(Rgba c, bool night)
 {
     return night ? times(c, 0.75, 0.76, 0.80) : c;
@@ -113,7 +119,8 @@ class PaperLooks : public ::testing::TestWithParam<Look> {};
 INSTANTIATE_TEST_SUITE_P(Papers, PaperLooks,
                          ::testing::Values(Look{1, false}, Look{2, false}, Look{1, true}, Look{2, true}),
                          [](const auto& info) {
-                             return QStringLiteral("x%1%2").arg(info.param.scale).arg(info.param.night ? "Night" : "Day").toStdString();
+                             const Look look = info.param;
+                             return QStringLiteral("x%1%2").arg(look.scale).arg(look.night ? "Night" : "Day").toStdString();
                          });
 
 // One card of each kind side by side, 40 apart, at (10 + 40 i, 10).
@@ -174,10 +181,13 @@ TEST_P(PaperLooks, TheSelectedCardIsRingedInBrass)
     const QImage ringed = allCards(look, true);
     const QImage plain = allCards(look, false);
     for (int i : {0, 3, 9}) {
-        const auto at = [&](const QImage& image, double x, double y) { return probe(image, {10 + 40 * i + x, 10 + y}, look.scale); };
+        const auto at = [&](const QImage& image, double x, double y) {
+            return probe(image, {10 + 40 * i + x, 10 + y}, look.scale);
+        };
         // The ring runs from 1 point outside the card to 0.6 inside it, on every side.
         for (const QPointF p : {QPointF(-0.5, 22), QPointF(30.1, 22), QPointF(15, -0.5), QPointF(15, 44.1)}) {
-            EXPECT_LE(distance(at(ringed, p.x(), p.y()), dimmed(rgb(brass), look.night)), 3) << i << " " << p.x() << "," << p.y();
+            EXPECT_LE(distance(at(ringed, p.x(), p.y()), dimmed(rgb(brass), look.night)), 3)
+                << i << " " << p.x() << "," << p.y();
             EXPECT_GT(distance(at(plain, p.x(), p.y()), dimmed(rgb(brass), look.night)), 40);
         }
     }
@@ -309,8 +319,7 @@ TEST(Papers, AHoveredCardDrawsAboveEveryOtherCard)
     // Where the next cards used to cover it, the hovered card shows as if it were alone.
     for (const QPointF local : {QPointF(12, 18), QPointF(20, 23), QPointF(14, 36), QPointF(22, 36), QPointF(27, 30)}) {
         const QPointF p = placed(local, card.frame, 0, 1.08, 8);
-        const QColor mine = probe(single, p, 2);
-        EXPECT_LE(distance(probe(all, p, 2), {double(mine.red()), double(mine.green()), double(mine.blue()), mine.alphaF()}), 1) << local.x() << "," << local.y();
+        EXPECT_LE(distance(probe(all, p, 2), rgba(probe(single, p, 2))), 1) << local.x() << "," << local.y();
     }
 }
 
@@ -359,8 +368,7 @@ TEST_P(Agreement, EachPapersHitPointLiesOnThatPaper)
         without.cards.removeAt(i);
         MotionStore other;
         const QImage left = shelves(cabinet.pass(other), without, 2);
-        const QColor gone = probe(left, local, 2);
-        EXPECT_GT(distance(probe(all, local, 2), {double(gone.red()), double(gone.green()), double(gone.blue()), gone.alphaF()}), 20) << "paper " << i << " of " << GetParam();
+        EXPECT_GT(distance(probe(all, local, 2), rgba(probe(left, local, 2))), 20) << "paper " << i << " of " << GetParam();
     }
 }
 
@@ -488,9 +496,7 @@ TEST_F(Motion, ACardSettlingBackStaysUnderTheCardsAfterIt)
     // where they always did.
     for (const int i : {6, 7}) {
         const QPointF p = layout.cards[i].strip.center();
-        const QColor expected = probe(plain, p, 2);
-        EXPECT_LE(distance(probe(settling, p, 2), {double(expected.red()), double(expected.green()),
-                                                   double(expected.blue()), expected.alphaF()}), 2) << i;
+        EXPECT_LE(distance(probe(settling, p, 2), rgba(probe(plain, p, 2))), 2) << i;
     }
     EXPECT_NE(settling, plain);
 }

@@ -172,13 +172,15 @@ void DocsLayer::paint(Canvas& canvas) const
     }
     if (layout.moreTag) {
         const QRectF& tag = *layout.moreTag;
-        const auto paintTag = [&](Canvas& c) { View::box(c, tag.width(), tag.height(), tag.x(), tag.y(), MoreTag{layout.overflow}); };
-        const QByteArray tagKey = "papertag:" + QByteArray::number(layout.overflow) + ':' + QByteArray::number(tag.width()) + 'x'
+        const auto paintTag = [&](Canvas& c) {
+            View::box(c, tag.width(), tag.height(), tag.x(), tag.y(), MoreTag{layout.overflow});
+        };
+        // Its picture holds the tag where it stands, as a card's run does.
+        const QByteArray tagKey = "papertag:" + QByteArray::number(layout.overflow) + ':' + QByteArray::number(tag.x())
+            + ',' + QByteArray::number(tag.y()) + ' ' + QByteArray::number(tag.width()) + 'x'
             + QByteArray::number(tag.height());
-        // Kept with its position, as the pictures of the cards are.
         const QRectF bounds = tag.adjusted(-tagShadow, -tagShadow, tagShadow, tagShadow);
-        if (!KeptPicture::paint(canvas, bounds, tagKey + '@' + QByteArray::number(tag.x()) + ',' + QByteArray::number(tag.y()),
-                                paintTag))
+        if (!KeptPicture::paint(canvas, bounds, tagKey, paintTag))
             paintTag(canvas);
     }
 }

@@ -3,8 +3,6 @@
 #include "cabinet/views/shelf/KeptPicture.h"
 #include "cabinet/views/shelf/Slip.h"
 
-#include <QTransform>
-
 namespace {
 
 // A slip is clipped to its box; a point of room keeps its antialiased edges whole.
@@ -14,8 +12,9 @@ constexpr QPointF reach{1, 1};
 void paintSlip(Canvas& canvas, const Slip& slip, QPointF at)
 {
     const QRectF bounds(at - reach, Slip::size + QSizeF(2 * reach.x(), 2 * reach.y()));
-    if (!KeptPicture::paint(canvas, bounds, slip.cacheKey(), [&](Canvas& c) { c.moved(at, [&slip](Canvas& s) { slip.paint(s); }); }))
-        canvas.moved(at, [&slip](Canvas& c) { slip.paint(c); });
+    const auto paint = [&](Canvas& c) { c.moved(at, [&slip](Canvas& s) { slip.paint(s); }); };
+    if (!KeptPicture::paint(canvas, bounds, slip.cacheKey(), paint))
+        paint(canvas);
 }
 
 } // namespace
