@@ -70,10 +70,12 @@ QList<ShelfFile> files(int n, FileKind kind = FileKind::pdf)
 
 // A cabinet over a preview store of papers, its doors open; the drawing's pass over it.
 struct Cabinet {
-    explicit Cabinet(const QList<ShelfFile>& papers = {})
+    // With papers in the locker it stands unlocked.
+    explicit Cabinet(const QList<ShelfFile>& papers = {}, const QList<ShelfFile>& inLocker = {})
     {
+        const Locker::State state = inLocker.isEmpty() ? Locker::State::notSetUp : Locker::State::unlocked;
         model = std::make_unique<CabinetModel>(prefs, std::make_unique<ShelfStore>(papers, QList<Binder>{}),
-                                               std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}),
+                                               std::make_unique<Locker>(state, inLocker),
                                                std::make_shared<ManualModelClock>());
         model->openDoors();
     }
@@ -351,10 +353,10 @@ INSTANTIATE_TEST_SUITE_P(Papers, Agreement, ::testing::Values(1, 7, 15, 36));
 
 TEST_P(Agreement, EachPapersHitPointLiesOnThatPaper)
 {
-    // Pictures and lines by turns, so that a card and the one it covers differ where they overlap.
+    // Folders and sheets by turns, so that a card and the one it covers differ where they overlap.
     QList<ShelfFile> papers;
     for (int i = 0; i < GetParam(); ++i)
-        papers.append(file(i, i % 2 ? FileKind::image : FileKind::pdf));
+        papers.append(file(i, i % 2 ? FileKind::folder : FileKind::pdf));
     const Cabinet cabinet(papers);
     const ShelfLayout& layout = cabinet.model->layout().shelves();
     ASSERT_EQ(layout.cards.size() + layout.overflow, GetParam());
@@ -369,6 +371,37 @@ TEST_P(Agreement, EachPapersHitPointLiesOnThatPaper)
         MotionStore other;
         const QImage left = shelves(cabinet.pass(other), without, 2);
         EXPECT_GT(distance(probe(all, local, 2), rgba(probe(left, local, 2))), 20) << "paper " << i << " of " << GetParam();
+    }
+}
+
+// The same in the open locker, where the cards are drawn at four fifths in their frames.
+class LockerAgreement : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Papers, LockerAgreement, ::testing::Values(1, 6, 12));
+
+TEST_P(LockerAgreement, EachLockerPapersHitPointLiesOnThatPaper)
+{
+    QList<ShelfFile> papers;
+    for (int i = 0; i < GetParam(); ++i)
+        papers.append(file(i, i % 2 ? FileKind::folder : FileKind::pdf));
+    // Folders and sheets by turns, as on the shelves.
+    const Cabinet cabinet({}, papers);
+    const ShelfLayout& layout = cabinet.model->layout().locker();
+    ASSERT_EQ(layout.cards.size() + layout.overflow, GetParam());
+    const auto draw = [&](const ShelfLayout& cards) {
+        MotionStore still;
+        const DrawPass pass = cabinet.pass(still);
+        const DocsLayer layer{pass, QStringLiteral("locker"), cards, {}, {}, 0.8, {100, 98}};
+        return render({100, 98}, 2, [&](Canvas& c) { layer.paint(c); });
+    };
+    const QImage all = draw(layout);
+    for (qsizetype i = 0; i < layout.cards.size(); ++i) {
+        const ShelfLayout::Card& card = layout.cards[i];
+        const QPointF local = card.strip.center();
+        ASSERT_EQ(cabinet.model->hit(local + ShelfLayout::lockerOrigin), Hit::file(card.file.path, true)) << i;
+        ShelfLayout without = layout;
+        without.cards.removeAt(i);
+        EXPECT_GT(distance(probe(all, local, 2), rgba(probe(draw(without), local, 2))), 20) << "paper " << i;
     }
 }
 
@@ -476,7 +509,7 @@ TEST_F(Motion, ACardSettlingBackStaysUnderTheCardsAfterIt)
 {
     QList<ShelfFile> papers;
     for (int i = 0; i < 36; ++i)
-        papers.append(file(i, i % 2 ? FileKind::image : FileKind::pdf));
+        papers.append(file(i, i % 2 ? FileKind::folder : FileKind::pdf));
     const ShelfLayout layout = ShelfLayout::shelves(papers);
     const QString& fifth = layout.cards[5].file.path;
     const auto draw = [&](std::optional<QString> hovered) {
