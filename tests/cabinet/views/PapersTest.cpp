@@ -97,7 +97,7 @@ QImage shelves(const DrawPass& pass, const ShelfLayout& layout, double scale, st
     return render({284, 414}, scale, [&](Canvas& c) { layer.paint(c); });
 }
 
-// A card's own point as the Part places it: turned by `tilt` about the middle of the frame's
+// Where a card's own point is drawn in the layer: turned by `tilt` about the middle of the frame's
 // bottom edge, scaled the same way, lifted, and moved to the frame.
 QPointF placed(QPointF local, const QRectF& frame, double tilt, double grow = 1, double lift = 0, double paperScale = 1)
 {
