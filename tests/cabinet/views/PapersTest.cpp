@@ -534,6 +534,15 @@ TEST_F(Motion, ACardSettlingBackStaysUnderTheCardsAfterIt)
     EXPECT_NE(settling, plain);
 }
 
+TEST_F(Motion, ASelectionAloneRingsTheCardAtOnce)
+{
+    const ShelfLayout::Card card = one.cards.first();
+    shelves(cabinet.pass(motion, clock->now()), one, 2);
+    const QImage ringed = shelves(cabinet.pass(motion, clock->now()), one, 2, std::nullopt, card.file.path);
+    EXPECT_LE(distance(probe(ringed, placed({-0.5, 22}, card.frame, card.tilt), 2), rgb(brass)), 3);
+    EXPECT_FALSE(animator.isRunning());
+}
+
 TEST_F(Motion, ReducedMotionPutsCardsInAndTakesThemAwayAtOnce)
 {
     frame(one, true);
