@@ -1,5 +1,6 @@
 #include "cabinet/views/binder/BinderRow.h"
 
+#include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/ViewLayers.h"
 #include "cabinet/views/binder/BinderSpine.h"
 #include "draw/Transitions.h"
@@ -86,11 +87,8 @@ void BinderRow::paintSlot(Canvas& canvas, const BinderShelf::Slot& slot, double 
         c.moved(QPointF(slot.frame.left(), slot.frame.top() - up), [&](Canvas& moved) {
             const auto spineAt = [&](Canvas& s) {
                 // The still spine is kept as an image with room for its sheets and shadow.
-                s.moved(QPointF(-m, -m), [&](Canvas& framed) {
-                    View::cached(framed, size + QSizeF(2 * m, 2 * m), spine.cacheKey(), [&](Canvas& still) {
-                        still.moved(QPointF(m, m), [&](Canvas& inner) { spine.paintStill(inner); });
-                    });
-                });
+                View::kept(s, spine.cacheKey(), QRectF(QPointF(-m, -m), size + QSizeF(2 * m, 2 * m)),
+                           [&](Canvas& still) { spine.paintStill(still); });
                 spine.paintEdge(s);
             };
             // Upright, the kept spine is copied pixel for pixel.

@@ -7,6 +7,7 @@
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/views/Colors.h"
 #include "cabinet/views/Polygon.h"
+#include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/View.h"
 #include "cabinet/views/ViewLayers.h"
 #include "cabinet/views/binder/BinderRow.h"
@@ -38,22 +39,10 @@ QPainterPath clipPath()
 }
 
 // A still layer drawn in the interior's space, kept as an image of the region it covers and cut
-// to the interior's rounded outline once, when it is cached.
+// to the interior's rounded outline once, when it is kept.
 void stillLayer(Canvas& canvas, const QByteArray& key, const QRectF& region, const Canvas::Painting& paint)
 {
-    canvas.moved(region.topLeft(), [&](Canvas& c) {
-        View::cached(c, region.size(), key, [&](Canvas& image) {
-            image.moved(-region.topLeft(), [&](Canvas& inner) { inner.clipped(clipPath(), paint); });
-        });
-    });
-}
-
-// A still group of props kept as an image of the region it covers, in the current coordinates.
-void stillProps(Canvas& canvas, const QByteArray& key, const QRectF& region, const Canvas::Painting& paint)
-{
-    canvas.moved(region.topLeft(), [&](Canvas& c) {
-        View::cached(c, region.size(), key, [&](Canvas& image) { image.moved(-region.topLeft(), paint); });
-    });
+    View::kept(canvas, key, region, [&](Canvas& c) { c.clipped(clipPath(), paint); });
 }
 
 // The regions the light layers reach inside the interior.
@@ -150,7 +139,7 @@ void stills(Canvas& canvas, const std::vector<Still>& layers)
     QByteArray key = "InteriorRun";
     for (const Still& layer : layers)
         key += '|' + layer.key + '@' + QByteArray::number(layer.opacity);
-    View::cached(canvas, Interior::size, key, each);
+    View::kept(canvas, key, bounds, each);
 }
 
 using TonePainting = std::function<void(Canvas&, const LampTone&)>;
@@ -203,7 +192,7 @@ struct Props {
             View::at(c, 24, 84, [&](Canvas& placed) {
                 // Kept tilted and scaled, so that a still pile is one plain copy.
                 const QByteArray key = "OldPapers:" + QByteArray::number(s, 'f', 4);
-                stillProps(placed, key, QRectF(-8, -8, 138, 70), [s](Canvas& pile) {
+                View::kept(placed, key, QRectF(-8, -8, 138, 70), [s](Canvas& pile) {
                     pile.rotated(-1, QPointF(61, 44), [s](Canvas& tilted) {
                         tilted.scaled(s, s, QPointF(0, 44), [](Canvas& scaled) { View::box(scaled, 122, 44, 0, 0, OldPapers{}); });
                     });
@@ -215,7 +204,7 @@ struct Props {
     void cookieTin(Canvas& canvas, bool shown) const
     {
         View::faded(canvas, presence(QStringLiteral("cookieTin"), shown), [](Canvas& c) {
-            stillProps(c, "CookieTinAndLetters", QRectF(12, 190, 150, 80), [](Canvas& props) {
+            View::kept(c, "CookieTinAndLetters", QRectF(12, 190, 150, 80), [](Canvas& props) {
                 View::box(props, 82, 52, 20, 208, CookieTin{});
                 Letters{}.paint(props);
             });
@@ -225,7 +214,7 @@ struct Props {
     void warrantyBox(Canvas& canvas, bool shown) const
     {
         View::faded(canvas, presence(QStringLiteral("warrantyBox"), shown), [](Canvas& c) {
-            stillProps(c, "WarrantyBoxAndDegree", QRectF(14, 326, 128, 88), [](Canvas& props) {
+            View::kept(c, "WarrantyBoxAndDegree", QRectF(14, 326, 128, 88), [](Canvas& props) {
                 View::box(props, 112, 56, 22, 352, WarrantyBox{});
                 View::box(props, 94, 18, 30, 334, RolledDegree{});
             });

@@ -2,6 +2,8 @@
 
 #include "cabinet/views/interior/LampFade.h"
 
+#include <algorithm>
+
 LampTone LampTone::of(Lamp lamp)
 {
     return {::glow(lamp), ::core(lamp), lamp == Lamp::daylight ? 1.3 : 1.0};
@@ -10,6 +12,13 @@ LampTone LampTone::of(Lamp lamp)
 LampTone LampTone::followed(const DrawPass& pass, Lamp lamp)
 {
     return LampFade::followed(pass, lamp).shown();
+}
+
+QColor LampTone::glowAt(double opacity) const
+{
+    QColor color = glow;
+    color.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return color;
 }
 
 QByteArray LampTone::key() const

@@ -19,6 +19,9 @@ struct LampTone {
     // The tone on this pass: cross-fading over 0.35 s (ease-in-out) whenever the lamp changes.
     static LampTone followed(const DrawPass& pass, Lamp lamp);
 
+    // The glow at that opacity (clamped to 0...1).
+    QColor glowAt(double opacity) const;
+
     // Names the tone for caches of the layers it colours.
     QByteArray key() const;
 

@@ -5,6 +5,8 @@
 
 #include <QRectF>
 
+#include <array>
+
 // The three pools of lamp light on the shelves, in the interior's space, brightest low in their
 // boxes where the light falls on the boards.
 struct ShelfLight {
