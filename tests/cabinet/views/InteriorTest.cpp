@@ -165,6 +165,19 @@ TEST_F(InteriorTest, BottomPropsOnlyWhileTheShelvesLeaveRoom)
     EXPECT_EQ(maxAlpha(draw(InteriorPart::bottomProps, 1)), 0);
 }
 
+TEST_F(InteriorTest, OldPapersOnlyWhereTheBindersLeaveRoom)
+{
+    // The paper stack's face at (4, 20) of the 120 x 24 pile, centred in its 122 x 44 frame at
+    // (24, 84): left of where eight binders begin (x 64).
+    const QPointF stack(24 + 1 + 12, 84 + 10 + 20 + 5.25);
+    const Rgba paper = rgb(0xF7F2E7);
+    EXPECT_EQ(model->layout().binders().oldPapersScale, 1.0);
+    EXPECT_LE(distance(probe(draw(InteriorPart::structure, 2), stack, 2), paper), 6);
+    stock({}, 8);
+    ASSERT_FALSE(model->layout().binders().oldPapersScale.has_value());
+    EXPECT_LE(distance(probe(draw(InteriorPart::structure, 2), stack, 2), painted(Finish::sage, 0.55)), 2);
+}
+
 // Light levels on the model's clock.
 class InteriorMotion : public InteriorStage {
 protected:
