@@ -6,8 +6,8 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/views/Colors.h"
-#include "cabinet/views/Polygon.h"
 #include "cabinet/views/KeptLayer.h"
+#include "cabinet/views/Polygon.h"
 #include "cabinet/views/View.h"
 #include "cabinet/views/ViewLayers.h"
 #include "cabinet/views/binder/BinderRow.h"
@@ -26,6 +26,11 @@
 #include "cabinet/views/locker/LockerView.h"
 #include "cabinet/views/shelf/DocsLayer.h"
 #include "settings/Prefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
