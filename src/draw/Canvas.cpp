@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,96 @@ bool edgeOn(const QTransform& projection, QSizeF size)
     }
     return std::abs(area) / 2 < 1e-3;
 }
+
+// A face drawn through a turn about a vertical axis: every column of the face image lands on one
+// column of the device, x' = (a u + c) / w(u), y' = (b u + d v + f) / w(u), w(u) = g u + i.
+namespace Strips {
+
+bool keepsVerticals(const QTransform& t)
+{
+    return std::abs(t.m21()) < 1e-9 && std::abs(t.m23()) < 1e-9;
+}
+
+double depth(const QTransform& t, double u)
+{
+    return t.m13() * u + t.m33();
+}
+
+double x(const QTransform& t, double u)
+{
+    return (t.m11() * u + t.dx()) / depth(t, u);
+}
+
+double y(const QTransform& t, double u, double v)
+{
+    return (t.m12() * u + t.m22() * v + t.dy()) / depth(t, u);
+}
+
+// Whether `toDevice` (face image pixels to device pixels) can be drawn as strips: verticals stay
+// vertical, the whole face lies in front of the eye, and it is wider than a sliver (whose strips
+// could all fall between pixel centres).
+bool fit(const QTransform& toDevice, QSizeF image)
+{
+    return keepsVerticals(toDevice) && toDevice.m22() > 1e-9 && depth(toDevice, 0) > 1e-6
+        && depth(toDevice, image.width()) > 1e-6 && std::abs(x(toDevice, image.width()) - x(toDevice, 0)) >= 2;
+}
+
+// The face's left edge lands right of its right edge (a face seen from behind, or mirrored).
+bool mirroring(const QTransform& toDevice, QSizeF image)
+{
+    return x(toDevice, image.width()) < x(toDevice, 0);
+}
+
+// The column u of the face image that lands at device x.
+double column(const QTransform& t, double x)
+{
+    return (t.dx() - t.m33() * x) / (t.m13() * x - t.m11());
+}
+
+// Draws `face` (already mirrored when the transform mirrors) as vertical strips of whole device
+// columns, each the face scaled so that it lands right within its strip (a plain scaled copy,
+// clipped to the strip, so neighbouring columns still blend across the strip's edge). Strips are
+// narrow enough that the stairs of the top and bottom edges stay under a quarter of a device pixel and
+// the columns land within a twentieth of a pixel of their place.
+void draw(QPainter& painter, const QImage& face, const QTransform& toDevice)
+{
+    const double w = face.width();
+    const double h = face.height();
+    const bool mirrored = mirroring(toDevice, QSizeF(w, h));
+    const double stairs = std::max(std::abs(y(toDevice, w, 0) - y(toDevice, 0, 0)), std::abs(y(toDevice, w, h) - y(toDevice, 0, h)));
+    const double bend = std::abs(x(toDevice, w / 2) - (x(toDevice, 0) + x(toDevice, w)) / 2);
+    const int first = int(std::floor(std::min(x(toDevice, 0), x(toDevice, w))));
+    const int last = int(std::ceil(std::max(x(toDevice, 0), x(toDevice, w))));
+    const int count = std::clamp(int(std::ceil(std::max({1.0, stairs / 0.25, std::sqrt(20 * bend)}))), 1, last - first);
+    const QTransform base = painter.worldTransform();
+    const double top = std::floor(std::min({y(toDevice, 0, 0), y(toDevice, w, 0)})) - 1;
+    const double bottom = std::ceil(std::max({y(toDevice, 0, h), y(toDevice, w, h)})) + 1;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    int c0 = first;
+    for (int k = 1; k <= count; ++k) {
+        const int c1 = first + int(std::lround(double(k) * (last - first) / count));
+        if (c1 <= c0)
+            continue;
+        // The face's columns at the strip's edges, and the scale that puts them there.
+        const double u0 = column(toDevice, c0);
+        const double u1 = column(toDevice, c1);
+        const double middle = column(toDevice, (c0 + c1) / 2.0);
+        const double sx = (c1 - c0) / (mirrored ? u0 - u1 : u1 - u0);
+        const double tx = c0 - sx * (mirrored ? w - u0 : u0);
+        const double upper = y(toDevice, middle, 0);
+        const double sy = (y(toDevice, middle, h) - upper) / h;
+        painter.setWorldTransform(base);
+        painter.setClipRect(QRectF(c0, top, c1 - c0, bottom - top));
+        painter.setWorldTransform(QTransform(sx, 0, 0, sy, tx, upper) * base);
+        painter.drawImage(QPointF(0, 0), face);
+        c0 = c1;
+    }
+    painter.restore();
+}
+
+} // namespace Strips
 
 } // namespace
 
@@ -296,18 +387,84 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
     const QTransform device = projection * pixelTransform();
     if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
         flat(device, size, cacheKey, still);
-        if (live) {
-            painter_->save();
-            painter_->setWorldTransform(projection * painter_->worldTransform());
-            live(*this);
-            painter_->restore();
-        }
+        drawLive(projection, live);
         return;
     }
     const double scale = quantized(deviceScale() * std::max(1.0, oversample));
     // A transparent margin lets bilinear sampling soften the face's edges, which is cheaper than
     // the painter's antialiasing of a projected image and looks the same.
     const int pad = 2;
+    const QImage image = face(size, cacheKey, scale, pad, still);
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->setWorldTransform(QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale)
+                                * projection * painter_->worldTransform());
+    painter_->drawImage(QPointF(0, 0), image);
+    painter_->restore();
+    drawLive(projection, live);
+}
+
+void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
+                    const Painting& still, const Painting& live, bool keep)
+{
+    if (size.isEmpty() || edgeOn(projection, size))
+        return;
+    const QTransform pixels = pixelTransform();
+    const QTransform device = projection * pixels;
+    const bool flatOnDevice = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+    const double scale = quantized(deviceScale() * std::max(1.0, oversample));
+    const int pad = 2;
+    const QTransform fromImage = QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale);
+    const QSizeF imageSize(std::ceil(size.width() * scale) + 2 * pad, std::ceil(size.height() * scale) + 2 * pad);
+    if (flatOnDevice || !Strips::fit(fromImage * device, imageSize)) {
+        projected(projection, size, cacheKey, oversample, still, live);
+        return;
+    }
+    const auto faceImage = [&] {
+        const QImage image = face(size, cacheKey, scale, pad, still);
+        if (!Strips::mirroring(fromImage * device, imageSize))
+            return image;
+        if (cacheKey.isEmpty())
+            return image.mirrored(true, false);
+        return cache_->fetch("mirrored:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_),
+                             [&] { return image.mirrored(true, false); });
+    };
+    const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
+    if (keep && !cacheKey.isEmpty() && pixels.type() <= QTransform::TxScale) {
+        // Kept at this scale and at this fraction of a pixel, then copied pixel for pixel.
+        const QPoint whole(int(std::floor(pixels.dx())), int(std::floor(pixels.dy())));
+        const QPointF fraction(std::round((pixels.dx() - whole.x()) * 16) / 16, std::round((pixels.dy() - whole.y()) * 16) / 16);
+        const QTransform local = fromImage * projection * QTransform(pixels.m11(), 0, 0, pixels.m22(), fraction.x(), fraction.y());
+        const QRect bounds = local.mapRect(QRectF(QPointF(0, 0), imageSize)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        QByteArray key = "turned:" + cacheKey + '@' + number(scale) + ':';
+        for (const double m : {projection.m11(), projection.m12(), projection.m13(), projection.m21(), projection.m22(),
+                               projection.m23(), projection.m31(), projection.m32(), projection.m33()})
+            key += number(m) + ',';
+        key += number(pixels.m11()) + 'x' + number(pixels.m22()) + '+' + number(fraction.x()) + ',' + number(fraction.y())
+            + '#' + colorKey(tint_);
+        const QImage picture = cache_->fetch(key, [&] {
+            QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter inner(&image);
+            Strips::draw(inner, faceImage(), local * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
+            return image;
+        });
+        painter_->save();
+        painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+        painter_->drawImage(whole + bounds.topLeft(), picture);
+        painter_->restore();
+    } else {
+        painter_->save();
+        painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+        Strips::draw(*painter_, faceImage(), fromImage * device);
+        painter_->restore();
+    }
+    drawLive(projection, live);
+}
+
+QImage Canvas::face(QSizeF size, const QByteArray& cacheKey, double scale, int pad, const Painting& still)
+{
     const QSize pixels(int(std::ceil(size.width() * scale)) + 2 * pad, int(std::ceil(size.height() * scale)) + 2 * pad);
     const auto render = [&] {
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -319,22 +476,17 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
         still(canvas);
         return image;
     };
-    const QImage face = cacheKey.isEmpty()
-        ? render()
-        : cache_->fetch("face:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_), render);
+    return cacheKey.isEmpty() ? render() : cache_->fetch("face:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_), render);
+}
+
+void Canvas::drawLive(const QTransform& projection, const Painting& live)
+{
+    if (!live)
+        return;
     painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter_->setWorldTransform(QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale)
-                                * projection * painter_->worldTransform());
-    painter_->drawImage(QPointF(0, 0), face);
+    painter_->setWorldTransform(projection * painter_->worldTransform());
+    live(*this);
     painter_->restore();
-    if (live) {
-        painter_->save();
-        painter_->setWorldTransform(projection * painter_->worldTransform());
-        live(*this);
-        painter_->restore();
-    }
 }
 
 void Canvas::flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still)
