@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -89,59 +90,98 @@ bool fit(const QTransform& toDevice, QSizeF image)
         && depth(toDevice, image.width()) > 1e-6 && std::abs(x(toDevice, image.width()) - x(toDevice, 0)) >= 2;
 }
 
-// The face's left edge lands right of its right edge (a face seen from behind, or mirrored).
-bool mirroring(const QTransform& toDevice, QSizeF image)
-{
-    return x(toDevice, image.width()) < x(toDevice, 0);
-}
-
 // The column u of the face image that lands at device x.
 double column(const QTransform& t, double x)
 {
     return (t.dx() - t.m33() * x) / (t.m13() * x - t.m11());
 }
 
-// Draws `face` (already mirrored when the transform mirrors) as vertical strips of whole device
-// columns, each the face scaled so that it lands right within its strip (a plain scaled copy,
-// clipped to the strip, so neighbouring columns still blend across the strip's edge). Strips are
-// narrow enough that the stairs of the top and bottom edges stay under a quarter of a device pixel and
-// the columns land within a twentieth of a pixel of their place.
-void draw(QPainter& painter, const QImage& face, const QTransform& toDevice)
+// a + (b - a) t for premultiplied ARGB, t in 1/256.
+inline quint32 lerp(quint32 a, quint32 b, quint32 t)
 {
-    const double w = face.width();
-    const double h = face.height();
-    const bool mirrored = mirroring(toDevice, QSizeF(w, h));
-    const double stairs = std::max(std::abs(y(toDevice, w, 0) - y(toDevice, 0, 0)), std::abs(y(toDevice, w, h) - y(toDevice, 0, h)));
-    const double bend = std::abs(x(toDevice, w / 2) - (x(toDevice, 0) + x(toDevice, w)) / 2);
+    const quint32 s = 256 - t;
+    const quint32 rb = (((a & 0x00ff00ff) * s + (b & 0x00ff00ff) * t) >> 8) & 0x00ff00ff;
+    const quint32 ag = (((a >> 8) & 0x00ff00ff) * s + ((b >> 8) & 0x00ff00ff) * t) & 0xff00ff00;
+    return rb | ag;
+}
+
+// The face drawn through `toDevice` into an image of its own, placed (its offset) on the device
+// pixel grid. Each device column shows one column of the face, scaled and moved: a strip one
+// pixel wide, a plain scaled copy of that column band sampled bilinearly, so the picture is the
+// perspective's own without sampling through it. One thread, no painter: the drawing stays cheap
+// on every core count.
+QImage render(const QImage& face, const QTransform& toDevice)
+{
+    const int w = face.width();
+    const int h = face.height();
     const int first = int(std::floor(std::min(x(toDevice, 0), x(toDevice, w))));
     const int last = int(std::ceil(std::max(x(toDevice, 0), x(toDevice, w))));
-    const int count = std::clamp(int(std::ceil(std::max({1.0, stairs / 0.25, std::sqrt(20 * bend)}))), 1, last - first);
-    const QTransform base = painter.worldTransform();
-    const double top = std::floor(std::min({y(toDevice, 0, 0), y(toDevice, w, 0)})) - 1;
-    const double bottom = std::ceil(std::max({y(toDevice, 0, h), y(toDevice, w, h)})) + 1;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    int c0 = first;
-    for (int k = 1; k <= count; ++k) {
-        const int c1 = first + int(std::lround(double(k) * (last - first) / count));
-        if (c1 <= c0)
+    const int top = int(std::floor(std::min(y(toDevice, 0, 0), y(toDevice, w, 0)))) - 1;
+    const int bottom = int(std::ceil(std::max(y(toDevice, 0, h), y(toDevice, w, h)))) + 1;
+    QImage image(last - first, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setOffset(QPoint(first, top));
+    const auto* texels = reinterpret_cast<const quint32*>(face.constBits());
+    const qsizetype faceStride = face.bytesPerLine() / 4;
+    const auto texel = [&](int tx, int ty) -> quint32 {
+        return tx < 0 || ty < 0 || tx >= w || ty >= h ? 0 : texels[ty * faceStride + tx];
+    };
+    // Each column once: which face column it shows and how the face's rows run down it, in 16.16
+    // fixed point. Along a column the face is only scaled and moved: v = v0 + r dv.
+    struct Column {
+        int u0;
+        quint32 fx;
+        qint32 v0;
+        qint32 dv;
+        int from;
+        int to;
+    };
+    const int rows = bottom - top;
+    std::vector<Column> columns(size_t(last - first));
+    for (int c = first; c < last; ++c) {
+        Column& column = columns[size_t(c - first)];
+        column.from = column.to = 0;
+        // Pixel centres: the device column's middle, and the face texel's middle at u - 0.5.
+        const double u = Strips::column(toDevice, c + 0.5) - 0.5;
+        if (u <= -1 || u >= w)
             continue;
-        // The face's columns at the strip's edges, and the scale that puts them there.
-        const double u0 = column(toDevice, c0);
-        const double u1 = column(toDevice, c1);
-        const double middle = column(toDevice, (c0 + c1) / 2.0);
-        const double sx = (c1 - c0) / (mirrored ? u0 - u1 : u1 - u0);
-        const double tx = c0 - sx * (mirrored ? w - u0 : u0);
-        const double upper = y(toDevice, middle, 0);
-        const double sy = (y(toDevice, middle, h) - upper) / h;
-        painter.setWorldTransform(base);
-        painter.setClipRect(QRectF(c0, top, c1 - c0, bottom - top));
-        painter.setWorldTransform(QTransform(sx, 0, 0, sy, tx, upper) * base);
-        painter.drawImage(QPointF(0, 0), face);
-        c0 = c1;
+        column.u0 = int(std::floor(u));
+        column.fx = quint32((u - column.u0) * 256 + 0.5);
+        const double depth = toDevice.m13() * (u + 0.5) + toDevice.m33();
+        const double dv = depth / toDevice.m22();
+        const double v0 = ((top + 0.5) * depth - toDevice.m12() * (u + 0.5) - toDevice.dy()) / toDevice.m22() - 0.5;
+        column.v0 = qint32(std::lround(v0 * 65536));
+        column.dv = qint32(std::lround(dv * 65536));
+        column.from = std::clamp(int(std::ceil((-1 - v0) / dv)), 0, rows);
+        column.to = std::clamp(int(std::floor((h - v0) / dv)) + 1, column.from, rows);
     }
-    painter.restore();
+    // Row by row, so that both images are read and written in order.
+    const qsizetype stride = image.bytesPerLine() / 4;
+    quint32* const pixels = reinterpret_cast<quint32*>(image.bits());
+    for (int r = 0; r < rows; ++r) {
+        quint32* out = pixels + r * stride;
+        for (const Column& column : columns) {
+            if (r < column.from || r >= column.to) {
+                ++out;
+                continue;
+            }
+            const qint32 v = column.v0 + r * column.dv;
+            const int t0 = v >> 16;
+            const quint32 fy = quint32((v >> 8) & 0xff);
+            quint32 upper;
+            quint32 lower;
+            if (column.u0 >= 0 && column.u0 + 1 < w && t0 >= 0 && t0 + 1 < h) {
+                const quint32* line = texels + t0 * faceStride + column.u0;
+                upper = lerp(line[0], line[1], column.fx);
+                lower = lerp(line[faceStride], line[faceStride + 1], column.fx);
+            } else {
+                upper = lerp(texel(column.u0, t0), texel(column.u0 + 1, t0), column.fx);
+                lower = lerp(texel(column.u0, t0 + 1), texel(column.u0 + 1, t0 + 1), column.fx);
+            }
+            *out++ = lerp(upper, lower, fy);
+        }
+    }
+    return image;
 }
 
 } // namespace Strips
@@ -421,45 +461,30 @@ void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray&
         projected(projection, size, cacheKey, oversample, still, live);
         return;
     }
-    const auto faceImage = [&] {
-        const QImage image = face(size, cacheKey, scale, pad, still);
-        if (!Strips::mirroring(fromImage * device, imageSize))
-            return image;
-        if (cacheKey.isEmpty())
-            return image.mirrored(true, false);
-        return cache_->fetch("mirrored:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_),
-                             [&] { return image.mirrored(true, false); });
-    };
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
+    QImage picture;
+    QPoint at;
     if (keep && !cacheKey.isEmpty() && pixels.type() <= QTransform::TxScale) {
         // Kept at this scale and at this fraction of a pixel, then copied pixel for pixel.
         const QPoint whole(int(std::floor(pixels.dx())), int(std::floor(pixels.dy())));
         const QPointF fraction(std::round((pixels.dx() - whole.x()) * 16) / 16, std::round((pixels.dy() - whole.y()) * 16) / 16);
-        const QTransform local = fromImage * projection * QTransform(pixels.m11(), 0, 0, pixels.m22(), fraction.x(), fraction.y());
-        const QRect bounds = local.mapRect(QRectF(QPointF(0, 0), imageSize)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        const QTransform local = projection * QTransform(pixels.m11(), 0, 0, pixels.m22(), fraction.x(), fraction.y());
         QByteArray key = "turned:" + cacheKey + '@' + number(scale) + ':';
         for (const double m : {projection.m11(), projection.m12(), projection.m13(), projection.m21(), projection.m22(),
                                projection.m23(), projection.m31(), projection.m32(), projection.m33()})
             key += number(m) + ',';
         key += number(pixels.m11()) + 'x' + number(pixels.m22()) + '+' + number(fraction.x()) + ',' + number(fraction.y())
             + '#' + colorKey(tint_);
-        const QImage picture = cache_->fetch(key, [&] {
-            QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter inner(&image);
-            Strips::draw(inner, faceImage(), local * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
-            return image;
-        });
-        painter_->save();
-        painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
-        painter_->drawImage(whole + bounds.topLeft(), picture);
-        painter_->restore();
+        picture = cache_->fetch(key, [&] { return Strips::render(face(size, cacheKey, scale, pad, still), fromImage * local); });
+        at = whole + picture.offset();
     } else {
-        painter_->save();
-        painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
-        Strips::draw(*painter_, faceImage(), fromImage * device);
-        painter_->restore();
+        picture = Strips::render(face(size, cacheKey, scale, pad, still), fromImage * device);
+        at = picture.offset();
     }
+    painter_->save();
+    painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    painter_->drawImage(at, picture);
+    painter_->restore();
     drawLive(projection, live);
 }
 
