@@ -483,6 +483,9 @@ void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray&
     }
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // A copy pixel for pixel: without smooth scaling asked for, Qt blends it in one plain pass
+    // instead of sampling it as a texture spread over its thread pool.
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(at, picture);
     painter_->restore();
     drawLive(projection, live);
@@ -546,6 +549,8 @@ void Canvas::flat(const QTransform& device, QSizeF size, const QByteArray& cache
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // Copied without sampling, in one plain pass (see turned()).
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(whole, face);
     painter_->restore();
 }
