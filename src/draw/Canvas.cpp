@@ -118,8 +118,8 @@ QImage render(const QImage& face, const QTransform& toDevice)
     const int last = int(std::ceil(std::max(x(toDevice, 0), x(toDevice, w))));
     const int top = int(std::floor(std::min(y(toDevice, 0, 0), y(toDevice, w, 0)))) - 1;
     const int bottom = int(std::ceil(std::max(y(toDevice, 0, h), y(toDevice, w, h)))) + 1;
+    // Every pixel is written below, so the image is not cleared first.
     QImage image(last - first, bottom - top, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     image.setOffset(QPoint(first, top));
     const auto* texels = reinterpret_cast<const quint32*>(face.constBits());
     const qsizetype faceStride = face.bytesPerLine() / 4;
@@ -162,7 +162,7 @@ QImage render(const QImage& face, const QTransform& toDevice)
         quint32* out = pixels + r * stride;
         for (const Column& column : columns) {
             if (r < column.from || r >= column.to) {
-                ++out;
+                *out++ = 0;
                 continue;
             }
             const qint32 v = column.v0 + r * column.dv;

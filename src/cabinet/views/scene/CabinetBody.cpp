@@ -30,13 +30,17 @@ void gapLight(Canvas& canvas, Lamp lamp, double opacity)
         return;
     canvas.saved([&](Canvas& c) {
         c.painter().setOpacity(c.painter().opacity() * opacity);
-        const Shape capsule = Shape::capsule();
-        const QRectF rect(148.5, 19, 3, 392);
-        QColor wide = glow(lamp);
-        wide.setAlphaF(0.6f);
-        c.dropShadow(capsule, rect, Shadow{wide, 12, {}});
-        c.dropShadow(capsule, rect, Shadow{glow(lamp), 4, {}});
-        c.fill(capsule, rect, core(lamp));
+        // Wide enough for the outer glow (a blur of 12 reaches some 20 points).
+        const QRectF bounds(124.5, -5, 51, 440);
+        KeptLayer::paint(c, bounds, "GapLight:" + rawValue(lamp).toLatin1(), [lamp](Canvas& light) {
+            const Shape capsule = Shape::capsule();
+            const QRectF rect(148.5, 19, 3, 392);
+            QColor wide = glow(lamp);
+            wide.setAlphaF(0.6f);
+            light.dropShadow(capsule, rect, Shadow{wide, 12, {}});
+            light.dropShadow(capsule, rect, Shadow{glow(lamp), 4, {}});
+            light.fill(capsule, rect, core(lamp));
+        });
     });
 }
 
