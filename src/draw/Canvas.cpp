@@ -4,6 +4,10 @@
 
 #include <QCryptographicHash>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -105,6 +109,25 @@ inline quint32 lerp(quint32 a, quint32 b, quint32 t)
     return rb | ag;
 }
 
+// The four texels around a point blended by its fractions fx, fy (in 1/256): down, then across.
+inline quint32 bilinear(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 fx, quint32 fy)
+{
+#if defined(__SSE2__)
+    // All four channels of both columns at once, in 16-bit lanes (255 x 256 fits).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64((quint64(tr) << 32) | tl)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64((quint64(br) << 32) | bl)), zero);
+    const __m128i down = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))), _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))), 8);
+    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(down, _mm_set1_epi16(short(256 - fx))),
+                                                        _mm_mullo_epi16(_mm_srli_si128(down, 8), _mm_set1_epi16(short(fx)))),
+                                          8);
+    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+#else
+    return lerp(lerp(tl, bl, fy), lerp(tr, br, fy), fx);
+#endif
+}
+
 // The face drawn through `toDevice` into an image of its own, placed (its offset) on the device
 // pixel grid. Each device column shows one column of the face, scaled and moved: a strip one
 // pixel wide, a plain scaled copy of that column band sampled bilinearly, so the picture is the
@@ -168,17 +191,13 @@ QImage render(const QImage& face, const QTransform& toDevice)
             const qint32 v = column.v0 + r * column.dv;
             const int t0 = v >> 16;
             const quint32 fy = quint32((v >> 8) & 0xff);
-            quint32 upper;
-            quint32 lower;
             if (column.u0 >= 0 && column.u0 + 1 < w && t0 >= 0 && t0 + 1 < h) {
                 const quint32* line = texels + t0 * faceStride + column.u0;
-                upper = lerp(line[0], line[1], column.fx);
-                lower = lerp(line[faceStride], line[faceStride + 1], column.fx);
+                *out++ = bilinear(line[0], line[1], line[faceStride], line[faceStride + 1], column.fx, fy);
             } else {
-                upper = lerp(texel(column.u0, t0), texel(column.u0 + 1, t0), column.fx);
-                lower = lerp(texel(column.u0, t0 + 1), texel(column.u0 + 1, t0 + 1), column.fx);
+                *out++ = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
+                                  texel(column.u0 + 1, t0 + 1), column.fx, fy);
             }
-            *out++ = lerp(upper, lower, fy);
         }
     }
     return image;
