@@ -133,14 +133,23 @@ inline quint32 bilinear(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 
 // pixel wide, a plain scaled copy of that column band sampled bilinearly, so the picture is the
 // perspective's own without sampling through it. One thread, no painter: the drawing stays cheap
 // on every core count.
-QImage render(const QImage& face, const QTransform& toDevice)
+QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit = {})
 {
     const int w = face.width();
     const int h = face.height();
-    const int first = int(std::floor(std::min(x(toDevice, 0), x(toDevice, w))));
-    const int last = int(std::ceil(std::max(x(toDevice, 0), x(toDevice, w))));
-    const int top = int(std::floor(std::min(y(toDevice, 0, 0), y(toDevice, w, 0)))) - 1;
-    const int bottom = int(std::ceil(std::max(y(toDevice, 0, h), y(toDevice, w, h)))) + 1;
+    QRect area(QPoint(int(std::floor(std::min(x(toDevice, 0), x(toDevice, w)))),
+                      int(std::floor(std::min(y(toDevice, 0, 0), y(toDevice, w, 0)))) - 1),
+               QPoint(int(std::ceil(std::max(x(toDevice, 0), x(toDevice, w)))) - 1,
+                      int(std::ceil(std::max(y(toDevice, 0, h), y(toDevice, w, h))))));
+    // Only what lands on the device is worked out.
+    if (!limit.isEmpty())
+        area &= limit;
+    if (area.isEmpty())
+        return {};
+    const int first = area.left();
+    const int last = area.right() + 1;
+    const int top = area.top();
+    const int bottom = area.bottom() + 1;
     // Every pixel is written below, so the image is not cleared first.
     QImage image(last - first, bottom - top, QImage::Format_ARGB32_Premultiplied);
     image.setOffset(QPoint(first, top));
@@ -497,8 +506,14 @@ void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray&
         picture = cache_->fetch(key, [&] { return Strips::render(face(size, cacheKey, scale, pad, still), fromImage * local); });
         at = whole + picture.offset();
     } else {
-        picture = Strips::render(face(size, cacheKey, scale, pad, still), fromImage * device);
+        const QPaintDevice* target = painter_->device();
+        const QRect onDevice = target ? QRect(0, 0, target->width(), target->height()) : QRect();
+        picture = Strips::render(face(size, cacheKey, scale, pad, still), fromImage * device, onDevice);
         at = picture.offset();
+    }
+    if (picture.isNull()) {
+        drawLive(projection, live);
+        return;
     }
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
