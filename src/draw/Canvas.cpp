@@ -493,9 +493,11 @@ void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray&
     QImage picture;
     QPoint at;
     if (keep && !cacheKey.isEmpty() && pixels.type() <= QTransform::TxScale) {
-        // Kept at this scale and at this fraction of a pixel, then copied pixel for pixel.
+        // Kept at this scale and at this fraction of a pixel, then copied pixel for pixel. A turned
+        // face squeezes several texels into a pixel, so the fraction is kept fine enough that its
+        // edges do not move.
         const QPoint whole(int(std::floor(pixels.dx())), int(std::floor(pixels.dy())));
-        const QPointF fraction(std::round((pixels.dx() - whole.x()) * 16) / 16, std::round((pixels.dy() - whole.y()) * 16) / 16);
+        const QPointF fraction(std::round((pixels.dx() - whole.x()) * 64) / 64, std::round((pixels.dy() - whole.y()) * 64) / 64);
         const QTransform local = projection * QTransform(pixels.m11(), 0, 0, pixels.m22(), fraction.x(), fraction.y());
         QByteArray key = "turned:" + cacheKey + '@' + number(scale) + ':';
         for (const double m : {projection.m11(), projection.m12(), projection.m13(), projection.m21(), projection.m22(),
