@@ -24,7 +24,7 @@
 // A cabinet model over papers in a temporary folder, a preview locker, settings in memory and a
 // clock moved by hand, drawn by the root view with an animation store driven by that clock.
 class RootFixture : public ::testing::Test {
-protected:
+public:
     RootFixture() { remake(Locker::State::notSetUp); }
 
     // A new model over the same papers folder with a preview locker in that state.
