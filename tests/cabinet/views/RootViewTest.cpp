@@ -2,6 +2,7 @@
 
 #include "cabinet/views/root/BubbleView.h"
 #include "cabinet/views/root/FileNameLabel.h"
+#include "cabinet/views/root/NotePreview.h"
 #include "draw/UnitCurve.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,20 @@ TEST_F(RootView, NotePreviewFadesInOnTheCard)
     EXPECT_LE(distance(probe(draw(1, false, Qt::white), inside, 1), mix(behind, rgb(0xFBF6E9), p)), 3);
     clock->advance(0.075);
     EXPECT_LE(distance(probe(draw(1, false, Qt::white), inside, 1), rgb(0xFBF6E9)), 2);
+}
+
+TEST_F(RootView, AnEmptyNoteSaysSoAndSpacesStay)
+{
+    const auto card = [](const QString& text) {
+        const NotePreview preview{text};
+        return render(preview.size() + QSizeF(20, 20), 2, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& p) { preview.paint(p); }); });
+    };
+    EXPECT_EQ(card(QString()), card(QStringLiteral("(empty)")));
+    // Spaces are the note: no "(empty)", but the card keeps its padding and its hint.
+    const NotePreview spaces{QStringLiteral("   ")};
+    EXPECT_NE(card(spaces.text), card(QStringLiteral("(empty)")));
+    EXPECT_EQ(spaces.size(), NotePreview{QStringLiteral("(empty)")}.size());
+    EXPECT_EQ(spaces.size().width(), 190);
 }
 
 // The bubble's card and buttons by day and night, probed inside the card's padding.

@@ -29,6 +29,18 @@ const Timing noteTiming = Timing::easeOut(0.15);
 
 using BubbleTransitions = Transitions<QUuid, Bubble>;
 
+// Room around a bubble for its shadow.
+constexpr double margin = 16;
+
+QByteArray cacheKey(const Bubble& bubble, bool night, QSizeF room)
+{
+    QByteArray key = "bubble:" + bubble.text.toUtf8() + '|' + QByteArray::number(room.width()) + 'x'
+        + QByteArray::number(room.height()) + (night ? "|night" : "|day");
+    for (const Bubble::Action& action : bubble.actions)
+        key += '|' + action.id.toUtf8() + ':' + action.title.toUtf8() + (action.primary ? "*" : "");
+    return key;
+}
+
 } // namespace
 
 double DesktopRootView::scale() const
@@ -130,11 +142,16 @@ void DesktopRootView::paint(Canvas& canvas) const
         const BubbleView view{bubble, isNight, room};
         const QSizeF bubbleSize = view.layout().size;
         const QPointF at((W - bubbleSize.width()) / 2, bottom - bubbleSize.height() + bubbleSlide * (1 - presence));
-        const QRectF bounds(at - QPointF(20, 20), bubbleSize + QSizeF(40, 40));
+        const QRectF bounds(at - QPointF(margin, margin), bubbleSize + QSizeF(2 * margin, 2 * margin));
+        // Painted once per text, buttons, colours and room, then copied while the cabinet moves.
+        const auto still = [&](Canvas& c) {
+            c.projected(QTransform::fromTranslate(bounds.x(), bounds.y()), bounds.size(), cacheKey(bubble, isNight, room), 1,
+                        [&](Canvas& face) { face.moved({margin, margin}, [&](Canvas& b) { view.paint(b); }); });
+        };
         if (presence >= 1)
-            canvas.moved(at, [&](Canvas& c) { view.paint(c); });
+            still(canvas);
         else if (presence > 0)
-            canvas.layer(bounds, presence, [&](Canvas& c) { c.moved(at, [&](Canvas& b) { view.paint(b); }); });
+            canvas.layer(bounds, presence, still);
     };
     const std::optional<Bubble> bubble = model.bubbles().bubble();
     if (reduceMotion || !motion.animates()) {
