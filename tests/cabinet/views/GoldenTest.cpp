@@ -114,13 +114,13 @@ public:
         f.model->openDoors();
     }
 
-    static QList<ShelfFile> lockerPapers(const RootFixture& f)
+    static QList<ShelfFile> lockerPapers()
     {
         QList<ShelfFile> papers;
         const QDateTime start(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC);
         const QStringList names{QStringLiteral("Passport.pdf"), QStringLiteral("ID card.jpg"), QStringLiteral("Insurance.pdf")};
         for (int i = 0; i < names.size(); ++i)
-            papers.append(ShelfFile{f.scratch.path(QStringLiteral("Locker/") + names[i]), names[i],
+            papers.append(ShelfFile{QStringLiteral("/locker/") + names[i], names[i],
                                     fileKindOf(names[i], false), start.addSecs(i)});
         return papers;
     }
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         RootCase{"open-36", Finish::sage, false, [](RootFixture& f) { RootGolden::openWith(f, 36); }},
         RootCase{"locker-unlocked", Finish::sage, false,
                  [](RootFixture& f) {
-                     f.remake(Locker::State::unlocked, RootGolden::lockerPapers(f));
+                     f.remake(Locker::State::unlocked, RootGolden::lockerPapers());
                      RootGolden::openWith(f, 4);
                  }},
         RootCase{"locker-not-set-up", Finish::sage, false, [](RootFixture& f) { RootGolden::openWith(f, 4); }},

@@ -8,43 +8,44 @@
 #include "draw/Animator.h"
 #include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
+#include "files/FileKind.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "settings/Prefs.h"
 
-#include "../../files/Scratch.h"
 #include "CabinetPixels.h"
-
-#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A cabinet model over papers in a temporary folder, a preview locker, settings in memory and a
-// clock moved by hand, drawn by the root view with an animation store driven by that clock.
+// A cabinet model over preview stores (nothing on disk), settings in memory and a clock moved by
+// hand, drawn by the root view with an animation store driven by that clock.
 class RootFixture : public ::testing::Test {
 public:
     RootFixture() { remake(Locker::State::notSetUp); }
 
-    // A new model over the same papers folder with a preview locker in that state.
+    // A new model, without papers, with a preview locker in that state.
     void remake(Locker::State lockerState, const QList<ShelfFile>& lockerPapers = {})
     {
         model.reset();
-        auto store = std::make_unique<ShelfStore>(scratch.path(QStringLiteral("Tavelin")),
-                                                  ShelfStore::Options{.createIfMissing = true, .organizesBinders = true});
-        QCoro::waitFor(store->start());
-        model = std::make_unique<CabinetModel>(prefs, std::move(store), std::make_unique<Locker>(lockerState, lockerPapers), clock);
+        model = std::make_unique<CabinetModel>(prefs, std::make_unique<ShelfStore>(QList<ShelfFile>{}, QList<Binder>{}),
+                                               std::make_unique<Locker>(lockerState, lockerPapers), clock);
         model->setReduceMotion([this] { return reduceMotion; });
     }
 
-    // Papers named "Paper 1.pdf" ... in the papers folder, added in that order.
+    // Papers named "Paper 1.pdf" ... added a second apart after those already there.
     QStringList addPapers(int count, const QString& extension = QStringLiteral("pdf"))
     {
+        QList<ShelfFile> files = model->shelf().files();
         QStringList paths;
-        for (int i = 1; i <= count; ++i)
-            paths.append(scratch.write(QStringLiteral("Tavelin/Paper %1.%2").arg(i).arg(extension)));
-        QCoro::waitFor(model->shelf().reload(false));
+        const int first = int(files.size()) + 1;
+        for (int i = first; i < first + count; ++i) {
+            const QString name = QStringLiteral("Paper %1.%2").arg(i).arg(extension);
+            paths.append(QStringLiteral("/papers/") + name);
+            files.append({paths.last(), name, fileKindOf(name, false), QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC)});
+        }
+        model->shelf().setFiles(ShelfStore::sorted(files));
         return paths;
     }
 
@@ -60,7 +61,6 @@ public:
         });
     }
 
-    Scratch scratch;
     Prefs prefs;
     std::shared_ptr<ManualModelClock> clock = std::make_shared<ManualModelClock>(100);
     Animator animator{clock};
