@@ -98,66 +98,74 @@ std::optional<QRectF> DesktopRootView::bubbleFrame() const
     const std::optional<Bubble> bubble = model.bubbles().bubble();
     if (!bubble)
         return std::nullopt;
-    const double W = size().width();
-    const double bottom = band + 12 * scale();
-    const QSizeF bubbleSize = BubbleView{*bubble, night(), QSizeF(W - 16, bottom)}.layout().size;
-    return QRectF((W - bubbleSize.width()) / 2, bottom - bubbleSize.height(), bubbleSize.width(), bubbleSize.height());
+    const QSizeF room = bubbleRoom();
+    const QSizeF bubbleSize = BubbleView{*bubble, night(), room}.layout().size;
+    return QRectF((size().width() - bubbleSize.width()) / 2, room.height() - bubbleSize.height(), bubbleSize.width(),
+                  bubbleSize.height());
+}
+
+QSizeF DesktopRootView::bubbleRoom() const
+{
+    return {size().width() - 16, band + 12 * scale()};
 }
 
 void DesktopRootView::paint(Canvas& canvas) const
 {
-    const double now = model.clock().now();
-    const bool reduceMotion = model.reducesMotion();
-    const bool isNight = night();
-    const DrawPass pass{model, motion, now, isNight, reduceMotion};
+    const DrawPass pass{model, motion, model.clock().now(), night(), model.reducesMotion()};
     const double s = scale();
-    const double W = size().width();
-
     canvas.moved({0, band}, [&](Canvas& c) {
         c.scaled(s, s, {0, 0}, [&](Canvas& scene) { CabinetScene{pass}.paint(scene); });
     });
-
     // The hover label jumps to its text and place.
     if (const std::optional<QRectF> frame = hoverLabelFrame()) {
         canvas.moved(frame->topLeft(), [&](Canvas& c) { FileNameLabel{model.hoverLabel()->text}.paint(c, frame->size()); });
     }
+    paintNotePreview(canvas, pass);
+    paintBubbles(canvas, pass);
+}
 
-    // The note preview fades; while it fades out it stays where it was.
-    const std::optional<QRectF> noteFrame = notePreviewFrame();
-    const double noteOpacity = reduceMotion ? (noteFrame ? 1 : 0)
-                                            : motion.follow(QStringLiteral("root:notePreview"), noteFrame ? 1 : 0, noteTiming, now);
-    QRectF& lastNote = motion.state<QRectF>(QStringLiteral("root:notePreviewFrame"), [] { return QRectF(); });
-    if (noteFrame)
-        lastNote = *noteFrame;
-    if (noteOpacity > 0 && !lastNote.isEmpty()) {
-        const NotePreview preview{model.prefs().note()};
-        canvas.layer(lastNote.adjusted(-20, -20, 20, 20), noteOpacity,
-                     [&](Canvas& c) { c.moved(lastNote.topLeft(), [&](Canvas& card) { preview.paint(card); }); });
-    }
+void DesktopRootView::paintNotePreview(Canvas& canvas, const DrawPass& pass) const
+{
+    // It fades, and while it fades out it stays where it was.
+    const std::optional<QRectF> frame = notePreviewFrame();
+    const double target = frame ? 1 : 0;
+    const double opacity = pass.reduceMotion ? target : motion.follow(QStringLiteral("root:notePreview"), target, noteTiming, pass.now);
+    QRectF& last = motion.state<QRectF>(QStringLiteral("root:notePreviewFrame"), [] { return QRectF(); });
+    if (frame)
+        last = *frame;
+    if (opacity <= 0 || last.isEmpty())
+        return;
+    const NotePreview preview{model.prefs().note()};
+    canvas.layer(last.adjusted(-20, -20, 20, 20), opacity,
+                 [&](Canvas& c) { c.moved(last.topLeft(), [&](Canvas& card) { preview.paint(card); }); });
+}
 
-    // The bubble: a new one rises into place while fading in, a leaving one sinks while fading out.
-    const double bottom = band + 12 * s;
-    const QSizeF room(W - 16, bottom);
-    const auto drawBubble = [&](const Bubble& bubble, double presence) {
-        const BubbleView view{bubble, isNight, room};
-        const QSizeF bubbleSize = view.layout().size;
-        const QPointF at((W - bubbleSize.width()) / 2, bottom - bubbleSize.height() + bubbleSlide * (1 - presence));
-        const QRectF bounds(at - QPointF(margin, margin), bubbleSize + QSizeF(2 * margin, 2 * margin));
-        // Painted once per text, buttons, colours and room, then copied while the cabinet moves.
-        const auto still = [&](Canvas& c) {
-            c.projected(QTransform::fromTranslate(bounds.x(), bounds.y()), bounds.size(), cacheKey(bubble, isNight, room), 1,
-                        [&](Canvas& face) { face.moved({margin, margin}, [&](Canvas& b) { view.paint(b); }); });
-        };
-        if (presence >= 1)
-            still(canvas);
-        else if (presence > 0)
-            canvas.layer(bounds, presence, still);
+void DesktopRootView::paintBubble(Canvas& canvas, const Bubble& bubble, bool isNight, double presence) const
+{
+    const QSizeF room = bubbleRoom();
+    const BubbleView view{bubble, isNight, room};
+    const QSizeF bubbleSize = view.layout().size;
+    // A new bubble rises into place while it fades in; a leaving one sinks while it fades out.
+    const QPointF at((size().width() - bubbleSize.width()) / 2, room.height() - bubbleSize.height() + bubbleSlide * (1 - presence));
+    const QRectF bounds(at - QPointF(margin, margin), bubbleSize + QSizeF(2 * margin, 2 * margin));
+    // Painted once per text, buttons, colours and room, then copied while the cabinet moves.
+    const auto still = [&](Canvas& c) {
+        c.projected(QTransform::fromTranslate(bounds.x(), bounds.y()), bounds.size(), cacheKey(bubble, isNight, room), 1,
+                    [&](Canvas& face) { face.moved({margin, margin}, [&](Canvas& b) { view.paint(b); }); });
     };
+    if (presence >= 1)
+        still(canvas);
+    else if (presence > 0)
+        canvas.layer(bounds, presence, still);
+}
+
+void DesktopRootView::paintBubbles(Canvas& canvas, const DrawPass& pass) const
+{
     const std::optional<Bubble> bubble = model.bubbles().bubble();
-    if (reduceMotion || !motion.animates()) {
+    if (pass.reduceMotion || !motion.animates()) {
         motion.forget(QStringLiteral("root:bubble"));
         if (bubble)
-            drawBubble(*bubble, 1);
+            paintBubble(canvas, *bubble, pass.night, 1);
         return;
     }
     auto& transitions = motion.state<BubbleTransitions>(QStringLiteral("root:bubble"),
@@ -165,10 +173,10 @@ void DesktopRootView::paint(Canvas& canvas) const
     std::vector<Bubble> shown;
     if (bubble)
         shown.push_back(*bubble);
-    transitions.update(shown, [](const Bubble& b) { return b.id; }, now);
+    transitions.update(shown, [](const Bubble& b) { return b.id; }, pass.now);
     motion.runUntil(transitions.restTime());
-    for (const auto& entry : transitions.entries(now))
-        drawBubble(entry.value, entry.presence);
+    for (const auto& entry : transitions.entries(pass.now))
+        paintBubble(canvas, entry.value, pass.night, entry.presence);
 }
 
 std::optional<QString> DesktopRootView::buttonAt(QPointF panelPoint) const
@@ -177,6 +185,5 @@ std::optional<QString> DesktopRootView::buttonAt(QPointF panelPoint) const
     const std::optional<QRectF> frame = bubbleFrame();
     if (!bubble || !frame || !frame->contains(panelPoint))
         return std::nullopt;
-    const double bottom = band + 12 * scale();
-    return BubbleView{*bubble, night(), QSizeF(size().width() - 16, bottom)}.buttonAt(panelPoint - frame->topLeft());
+    return BubbleView{*bubble, night(), bubbleRoom()}.buttonAt(panelPoint - frame->topLeft());
 }

@@ -11,6 +11,8 @@
 
 class CabinetModel;
 class MotionStore;
+struct Bubble;
+struct DrawPass;
 
 // The whole picture the desktop panel shows, in panel points (y down): the cabinet scene scaled to
 // the chosen size under an 84-point band for speech bubbles, with the hover label, the note
@@ -46,4 +48,12 @@ struct DesktopRootView {
     // The note preview's centre: 6 points right of the door's note, level with its middle, kept 6
     // points inside the panel.
     static QPointF notePreviewCentre(double scale);
+    // The room a bubble may take: the panel's width less 8 on each side, the band down to 12 s
+    // below its bottom edge (the bubble's bottom edge lies there).
+    QSizeF bubbleRoom() const;
+
+private:
+    void paintNotePreview(Canvas& canvas, const DrawPass& pass) const;
+    void paintBubbles(Canvas& canvas, const DrawPass& pass) const;
+    void paintBubble(Canvas& canvas, const Bubble& bubble, bool isNight, double presence) const;
 };
