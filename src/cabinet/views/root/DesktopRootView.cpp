@@ -1,5 +1,6 @@
 #include "cabinet/views/root/DesktopRootView.h"
 
+#include "cabinet/layout/CabinetFrames.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-// The note on the open left door, in design points.
-const QRectF doorNote(40, 154, 85, 178);
 // A new bubble rises this far into place while it fades in; a leaving one sinks as far.
 constexpr double bubbleSlide = 6;
 const Timing bubbleTiming = Timing::easeOut(0.22);
@@ -32,12 +31,19 @@ using BubbleTransitions = Transitions<QUuid, Bubble>;
 // Room around a bubble for its shadow.
 constexpr double margin = 16;
 
+// A text in a key, its length first, so that no text can pass for another with the fields after it.
+QByteArray field(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return QByteArray::number(bytes.size()) + ':' + bytes;
+}
+
 QByteArray cacheKey(const Bubble& bubble, bool night, QSizeF room)
 {
-    QByteArray key = "bubble:" + bubble.text.toUtf8() + '|' + QByteArray::number(room.width()) + 'x'
-        + QByteArray::number(room.height()) + (night ? "|night" : "|day");
+    QByteArray key = "bubble:" + QByteArray::number(room.width()) + 'x' + QByteArray::number(room.height())
+        + (night ? "|night|" : "|day|") + field(bubble.text);
     for (const Bubble::Action& action : bubble.actions)
-        key += '|' + action.id.toUtf8() + ':' + action.title.toUtf8() + (action.primary ? "*" : "");
+        key += '|' + field(action.id) + field(action.title) + (action.primary ? '*' : '-');
     return key;
 }
 
@@ -70,7 +76,7 @@ QPointF DesktopRootView::notePreviewCentre(double scale)
 {
     const double W = CabinetScene::size.width() * scale;
     const double half = NotePreview::width / 2 + 6;
-    return {std::min(W - half, std::max(half, doorNote.right() * scale + half)), doorNote.center().y() * scale + band};
+    return {std::min(W - half, std::max(half, CabinetFrames::note.right() * scale + half)), CabinetFrames::note.center().y() * scale + band};
 }
 
 std::optional<QRectF> DesktopRootView::hoverLabelFrame() const
