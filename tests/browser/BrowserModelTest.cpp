@@ -472,6 +472,24 @@ TEST_F(BrowserModelTest, TrashingClearsOnlyItsOwnSelection)
     EXPECT_TRUE(QFileInfo::exists(scratch.path(QStringLiteral("share/Trash/files/a.pdf"))));
 }
 
+TEST_F(BrowserModelTest, ThumbnailsOfPapersThatVanishAreForgottenOnAReload)
+{
+    const QString kept = addPaper(QStringLiteral("kept.txt"));
+    const QString trashed = addPaper(QStringLiteral("trashed.txt"));
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    const QString filed = addPaper(QStringLiteral("filed.txt"), tax);
+    settle();
+    Thumbnails& thumbnails = browser.thumbnails();
+    for (const QString& path : {kept, trashed, filed})
+        thumbnails.load(path);
+    ASSERT_TRUE(eventually([&] { return thumbnails.picture(kept) && thumbnails.picture(trashed) && thumbnails.picture(filed); }));
+
+    finish(browser.trash(trashed));
+    EXPECT_FALSE(thumbnails.picture(trashed));
+    EXPECT_TRUE(thumbnails.picture(kept));
+    EXPECT_TRUE(thumbnails.picture(filed)) << "a binder's papers are still there";
+}
+
 TEST_F(BrowserModelTest, AFailedTrashSaysWhyAndKeepsTheSelection)
 {
     const QString gone = inPapers(QStringLiteral("gone.pdf"));
