@@ -191,7 +191,8 @@ QPixmap Thumbnails::iconFor(const Made& made)
     QIcon icon = QIcon::fromTheme(made.iconName);
     if (icon.isNull())
         icon = QIcon::fromTheme(made.genericIconName);
-    if (icon.isNull())
+    // The style's own icons where the theme has none; a program without widgets has no style.
+    if (icon.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         icon = QApplication::style()->standardIcon(made.isFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     return icon.pixmap(QSize(maxPixels, maxPixels), 1.0);
 }

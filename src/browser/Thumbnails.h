@@ -31,7 +31,7 @@ public:
     enum class Source { cache, picture, icon };
 
     struct Picture {
-        QPixmap pixmap;
+        QPixmap pixmap; // null only for an icon that neither the theme nor the style has
         Source source = Source::icon;
     };
 
