@@ -495,8 +495,7 @@ TEST_F(BrowserModelTest, AFailedTrashSaysWhyAndKeepsTheSelection)
     const QString gone = inPapers(QStringLiteral("gone.pdf"));
     browser.setSelection(gone);
     finish(browser.trash(gone));
-    EXPECT_FALSE(statusText().isEmpty());
-    EXPECT_FALSE(statusText().startsWith(QStringLiteral("Moved"))) << statusText().toStdString();
+    EXPECT_EQ(statusText(), QStringLiteral("No such file or directory.")) << "the system's own description";
     EXPECT_EQ(browser.selection(), gone);
 }
 
