@@ -1,6 +1,7 @@
 #include "browser/Thumbnails.h"
 
 #include "../files/Scratch.h"
+#include "FifoGuard.h"
 #include "ScopedEnv.h"
 
 #include <QCryptographicHash>
@@ -109,14 +110,18 @@ TEST_F(ThumbnailsTest, WhatCannotBePicturedShowsItsIcon)
     const QString note = scratch.write(QStringLiteral("note.txt"), "text");
     const QString broken = scratch.write(QStringLiteral("broken.png"), "not a picture");
     const QString folder = scratch.folder(QStringLiteral("Folder.png"));
-    for (const QString& path : {note, broken, folder}) {
+    const QString pipe = scratch.path(QStringLiteral("pipe.png"));
+    const FifoGuard fifo(pipe);
+    ASSERT_TRUE(fifo.made());
+    for (const QString& path : {note, broken, folder, pipe}) {
         const Thumbnails::Picture* made = loaded(path);
         ASSERT_TRUE(made) << path.toStdString();
         EXPECT_EQ(made->source, Thumbnails::Source::icon) << path.toStdString();
         EXPECT_FALSE(made->pixmap.isNull()) << path.toStdString();
     }
+    EXPECT_EQ(fifo.rescues(), 0) << "a FIFO is never opened to wait on";
     thumbnails.load(broken);
-    EXPECT_EQ(thumbnails.generations(), 3) << "an icon is not asked for again";
+    EXPECT_EQ(thumbnails.generations(), 4) << "an icon is not asked for again";
 }
 
 TEST_F(ThumbnailsTest, APictureTooLargeToDecodeShowsItsIconWithoutHoldingTheCaller)
