@@ -1,14 +1,16 @@
 #include "files/BinderOps.h"
 
 #include "files/FileName.h"
-#include "files/PutAway.h"
+#include "files/FreeNames.h"
 #include "platform/DirectoryEntry.h"
+#include "platform/DurableFile.h"
 #include "platform/FileOps.h"
 #include "platform/Trash.h"
 
-#include <QSaveFile>
+#include <QUuid>
 
 #include <algorithm>
+#include <system_error>
 
 namespace BinderOps {
 namespace {
@@ -36,6 +38,30 @@ QString cleaned(const QString& name)
     return clean;
 }
 
+// A file system takes at most 255 bytes for a name; a longer one would only fail later, in the
+// system's words.
+void checkLength(const QString& name)
+{
+    if (name.toUtf8().size() > FileName::maxBytes)
+        throw Failure(QStringLiteral("That name is too long. Names can take up to 255 bytes."), Failure::Kind::refused);
+}
+
+// Moves one item of a binder into the papers folder under the first free name there, asking
+// again when another writer takes that name first.
+FileOps::Failure moveOut(const QString& item, const QString& name, FreeNames& names)
+{
+    for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
+        const QString destination = names.next(name);
+        const FileOps::Moved moved = FileOps::move(item, destination);
+        if (moved.error && moved.error->isTaken()) {
+            names.take(destination);
+            continue;
+        }
+        return moved.error;
+    }
+    return FileError::taken();
+}
+
 bool onlyDisposableLeft(const QString& folder)
 {
     const auto left = DirectoryEntry::list(folder, true);
@@ -48,12 +74,13 @@ bool onlyDisposableLeft(const QString& folder)
 
 void writeColor(int color, const QString& folder)
 {
-    QSaveFile file(FileName::join(folder, colorFileName));
-    if (!file.open(QIODevice::WriteOnly))
-        fail(FileError::withText(file.errorString()));
-    file.write("{\"color\":" + QByteArray::number(color) + '}');
-    if (!file.commit())
-        fail(FileError::withText(file.errorString()));
+    const QString temporary = FileName::join(folder, colorFileName + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    try {
+        DurableFile::replace(FileName::join(folder, colorFileName), temporary, "{\"color\":" + QByteArray::number(color) + '}', 0644);
+    } catch (const std::system_error& error) {
+        // The system's error number, so that the sentence reads like every other file failure's.
+        fail(FileError::fromErrno(error.code().value()));
+    }
 }
 
 void seedStarters(const QString& papersFolder)
@@ -92,6 +119,7 @@ QString validName(const QString& name, const QString& folder, const std::optiona
         throw Failure(QStringLiteral("A binder needs a name."), Failure::Kind::refused);
     if (clean.startsWith(u'.'))
         throw Failure(QStringLiteral("A name can't start with a dot."), Failure::Kind::refused);
+    checkLength(clean);
     const QString path = FileName::join(folder, clean);
     if (FileOps::exists(path) && !(replacing && FileOps::sameItem(path, *replacing)))
         throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."),
@@ -107,7 +135,13 @@ QString create(const QString& name, const QString& papersFolder, const QList<Bin
     const QString folder = FileName::join(papersFolder, validName(name, papersFolder));
     if (const FileOps::Failure failure = FileOps::makeFolder(folder))
         fail(*failure);
-    writeColor(nextColor(existing), folder);
+    try {
+        writeColor(nextColor(existing), folder);
+    } catch (const Failure&) {
+        // A folder without its colour file would turn up as a binder all the same: it goes again.
+        FileOps::removeFolder(folder, disposable);
+        throw;
+    }
     return folder;
 }
 
@@ -132,11 +166,11 @@ int remove(const Binder& binder, const QString& papersFolder)
     const auto entries = DirectoryEntry::list(binder.path);
     if (!entries)
         fail(FileError::last());
+    FreeNames names(papersFolder);
     int moved = 0;
     for (const DirectoryEntry& entry : *entries) {
-        const PutAway::Outcome outcome = PutAway::put({FileName::join(binder.path, entry.name)}, papersFolder, false);
-        if (!outcome.problems.isEmpty())
-            throw Failure(outcome.problems.first());
+        if (const FileOps::Failure failure = moveOut(FileName::join(binder.path, entry.name), entry.name, names))
+            fail(*failure);
         ++moved;
     }
     if (onlyDisposableLeft(binder.path)) {
@@ -163,6 +197,7 @@ QString renameFile(const QString& paper, const QString& name)
     const QString full = extension.isEmpty() ? clean : clean + u'.' + extension;
     if (full == FileName::last(paper))
         return paper;
+    checkLength(full);
     const QString target = FileName::join(FileName::parent(paper), full);
     const QString taken = QStringLiteral("There's already a paper called “") + full + QStringLiteral("” here.");
     if (FileOps::exists(target) && !FileOps::sameItem(target, paper))

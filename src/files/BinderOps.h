@@ -17,7 +17,7 @@ struct Failure : UserError {
     using UserError::UserError;
 };
 
-// Writes (replaces whole) a folder's colour file: {"color":n}, compact.
+// Writes (replaces whole, in one step) a folder's colour file: {"color":n}, compact.
 void writeColor(int color, const QString& folder);
 
 // Makes the starter binders in the papers folder; an existing folder of a starter's name becomes
@@ -28,12 +28,13 @@ void seedStarters(const QString& papersFolder);
 int nextColor(const QList<Binder>& binders);
 
 // The cleaned binder name (format characters removed, trimmed; "/", ":" and NUL become "-") after
-// checking it holds no other control character, is not empty, does not start with a dot and names
-// nothing else in the folder. The binder being renamed, if
-// any, does not count as a clash.
+// checking it holds no other control character, is not empty, does not start with a dot, fits in
+// a name's 255 bytes and names nothing else in the folder. The binder being renamed, if any, does
+// not count as a clash.
 QString validName(const QString& name, const QString& folder, const std::optional<QString>& replacing = std::nullopt);
 
-// Makes a binder in the papers folder and returns its path.
+// Makes a binder in the papers folder and returns its path. A folder whose colour file cannot be
+// written is removed again.
 QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing);
 
 // Renames a binder (a change of case alone too) and returns its path afterwards.
@@ -42,13 +43,13 @@ QString rename(const Binder& binder, const QString& name);
 // Puts every visible item of the binder away into the papers folder under free names, then
 // removes the binder: its colour file and ".DS_Store" deleted and the empty folder removed, or,
 // when anything else is in it (or arrives meanwhile), the folder goes to the Trash. Never deletes
-// a paper. The first item that cannot be moved stops it with its put-away sentence, the binder
-// still there. Returns how many items were moved.
+// a paper. The first item that cannot be moved stops it with the file system's reason, the
+// binder still there. Returns how many items were moved.
 int remove(const Binder& binder, const QString& papersFolder);
 
 // Renames a paper from the text of the name field (the editable extension is put back) and
 // returns its path afterwards. The text is cleaned as a binder name is; names that would hide the
-// paper or that hold control characters are refused.
+// paper, that hold control characters or that pass 255 bytes with the extension are refused.
 QString renameFile(const QString& paper, const QString& name);
 
 // The extension kept apart while a paper's name is edited: none for a folder, else the extension

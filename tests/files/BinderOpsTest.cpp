@@ -10,6 +10,8 @@
 
 namespace {
 
+const QString tooLong = QStringLiteral("That name is too long. Names can take up to 255 bytes.");
+
 // The sentence a refusal carries, or "" when the call went through.
 template <typename Call>
 QString refusal(Call call)
@@ -68,6 +70,10 @@ TEST_F(BinderOpsTest, NamesAreCleanedAndChecked)
         {"Work", "There's already something called “Work” in the tavelin."},
         {" taken.pdf ", "There's already something called “taken.pdf” in the tavelin."},
     };
+    const QString longest(255, u'a');
+    EXPECT_EQ(BinderOps::validName(longest, folder), longest);
+    EXPECT_EQ(refusal([&] { BinderOps::validName(longest + u'a', folder); }), tooLong);
+    EXPECT_EQ(refusal([&] { BinderOps::validName(QString(128, u'é'), folder); }), tooLong) << "256 bytes in 128 letters";
     for (const auto& [name, sentence] : refusals)
         EXPECT_EQ(refusal([&] { BinderOps::validName(QString::fromUtf8(name), folder); }), QString::fromUtf8(sentence)) << name;
     EXPECT_EQ(refusal([&] { BinderOps::validName(QStringLiteral("Work"), folder, inPapers(QStringLiteral("taken.pdf"))); }),
@@ -128,6 +134,16 @@ TEST_F(BinderOpsTest, CreateWritesACompactColourFileAndStopsAtEight)
     EXPECT_FALSE(FileOps::exists(inPapers(QStringLiteral("Ninth"))));
 }
 
+TEST_F(BinderOpsTest, ABinderWhoseColourFileCannotBeWrittenIsNotMade)
+{
+    // Room for the papers folder and one more item: the new folder takes it, its colour file finds none.
+    ScratchMount volume(papers(), "size=1m,nr_inodes=2");
+    REQUIRE_MOUNT(volume);
+    EXPECT_EQ(refusal([&] { BinderOps::create(QStringLiteral("Receipts"), papers(), {}); }),
+              QStringLiteral("There isn't enough space."));
+    EXPECT_EQ(Scratch::names(papers()), QStringList()) << "no half-made binder";
+}
+
 TEST_F(BinderOpsTest, RenamingKeepsTheColourAndRefusesClashes)
 {
     scratch.write(QStringLiteral("Tavelin/Work/.binder"), "{\"color\":4}");
@@ -184,7 +200,8 @@ TEST_F(BinderOpsTest, ABinderWhosePapersCannotMoveStays)
     scratch.write(QStringLiteral("Tavelin/Bills/gas.pdf"));
     ASSERT_TRUE(volume.makeReadOnly());
     EXPECT_EQ(refusal([&] { BinderOps::remove(binder(QStringLiteral("Bills")), papers()); }),
-              QStringLiteral("Couldn't put away “gas.pdf”. Read-only file system."));
+              QStringLiteral("Read-only file system."))
+        << "the file system's own reason";
     EXPECT_EQ(Scratch::names(inPapers(QStringLiteral("Bills"))), (QStringList{QStringLiteral(".binder"), QStringLiteral("gas.pdf")}));
 }
 
@@ -219,7 +236,9 @@ TEST_F(BinderOpsTest, PapersAreRenamedWithTheirExtensionKept)
     };
     for (const auto& [name, sentence] : refusals)
         EXPECT_EQ(refusal([&] { BinderOps::renameFile(paper, QString::fromUtf8(name)); }), QString::fromUtf8(sentence)) << name;
+    EXPECT_EQ(refusal([&] { BinderOps::renameFile(paper, QString(252, u'a')); }), tooLong) << "256 bytes with \".pdf\"";
     EXPECT_TRUE(FileOps::exists(paper));
+    EXPECT_EQ(BinderOps::renameFile(paper, QString(251, u'a')), inPapers(QString(251, u'a') + QStringLiteral(".pdf")));
 }
 
 TEST_F(BinderOpsTest, TheEditablePartOfAName)
