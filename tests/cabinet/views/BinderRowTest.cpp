@@ -252,6 +252,20 @@ TEST_F(BinderMotion, LiftsRiseOnASpringAndSettle)
     EXPECT_FALSE(animator.isRunning());
 }
 
+TEST_F(BinderMotion, WithLessMotionLiftsJumpAndNoNodPlays)
+{
+    row().shownLift(tax);
+    row({{tax, 0}}).nodAngle(tax);
+    const DrawPass reduced{*model, motion, clock->now(), false, true};
+    const BinderRow lifted{reduced, model->layout().binders(), tax, tax, {{tax, 1}}};
+    EXPECT_EQ(lifted.shownLift(tax), 6);
+    EXPECT_EQ(lifted.edgeOpacity(tax), 1);
+    EXPECT_EQ(lifted.nodAngle(tax), 0);
+    moveTo(clock->now() + 0.12);
+    const DrawPass later{*model, motion, clock->now(), false, true};
+    EXPECT_EQ((BinderRow{later, model->layout().binders(), tax, tax, {{tax, 1}}}.nodAngle(tax)), 0);
+}
+
 TEST_F(BinderMotion, NewBindersFadeInAndRemovedOnesOut)
 {
     const auto drawn = [this] {

@@ -3,25 +3,14 @@
 #include "cabinet/layout/CabinetLayout.h"
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetDrops.h"
-#include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
-#include "cabinet/views/DrawPass.h"
-#include "draw/Animator.h"
-#include "draw/ManualModelClock.h"
-#include "draw/MotionStore.h"
-#include "files/ShelfStore.h"
-#include "locker/Locker.h"
-#include "settings/Prefs.h"
 
 #include "CabinetPixels.h"
+#include "PreviewCabinet.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-// A cabinet model over preview lists (no folder on disk) with settings in memory, a clock moved by
-// hand and an animation store driven by that clock; or, for stills, a store without an animator.
-class InteriorStage : public ::testing::Test {
+// The preview cabinet stocked with shelf papers and binders, with a store without an animator for
+// stills beside the animated one.
+class InteriorStage : public PreviewCabinet {
 protected:
     static constexpr QSizeF interior{284, 414};
 
@@ -55,6 +44,7 @@ protected:
     }
     void stock(QList<ShelfFile> files, int binderCount) { stock(std::move(files), binders(binderCount)); }
 
+    using PreviewCabinet::pass;
     DrawPass pass(MotionStore& store) const { return DrawPass{*model, store, clock->now(), false, false}; }
 
     // Moves the clock on to that time.
@@ -62,10 +52,5 @@ protected:
 
     void setDoors(DoorState state) { model->doors().setState(state); }
 
-    Prefs prefs;
-    std::shared_ptr<ManualModelClock> clock = std::make_shared<ManualModelClock>(100);
-    std::unique_ptr<CabinetModel> model;
-    Animator animator{clock};
-    MotionStore motion{&animator};
     MotionStore still;
 };
