@@ -329,6 +329,28 @@ TEST_F(RootView, BubblesRiseInAndSinkOut)
     EXPECT_FALSE(animator.isRunning()) << "nothing moves, no timer";
 }
 
+TEST_F(RootView, ANewBubbleCrossFadesWithTheOneItReplaces)
+{
+    const double p = UnitCurve::easeOut().value(0.5);
+    const double a = 0.94 + 0.06 * 0.14; // the card over its shadow
+    model->bubbles().setPrompt(Bubble::make(QStringLiteral("Drop anything on it: files, pictures, a bit of text or a link.")));
+    draw(1);
+    const QRectF wide = *root().bubbleFrame();
+    model->say(QStringLiteral("Saved 3 papers."), 10);
+    const QRectF narrow = *root().bubbleFrame();
+    ASSERT_GT(narrow.left() - wide.left(), 40);
+    draw(1);
+    clock->advance(0.11);
+    const QImage image = draw(1);
+    // Only the leaving prompt: fading out.
+    EXPECT_NEAR(probe(image, QPointF(wide.left() + 6, wide.top() + 12), 1).alphaF(), (1 - p) * a, 0.03);
+    // Both, in their bottom paddings: the new message, 6 (1 - p) points low, over the leaving prompt.
+    const QPointF both(narrow.center().x(), narrow.bottom() - 5);
+    EXPECT_NEAR(probe(image, both, 1).alphaF(), p * a + (1 - p) * a * (1 - p * a), 0.04);
+    clock->advance(0.11);
+    EXPECT_NEAR(probe(draw(1), QPointF(wide.left() + 6, wide.top() + 12), 1).alphaF(), 0, 0.01);
+}
+
 TEST_F(RootView, WithLessMotionBubblesJump)
 {
     reduceMotion = true;
