@@ -43,8 +43,8 @@ BootTimer::BootTimer(double deadline, std::function<void()> job)
         QTimer::singleShot(int(std::min(ms, double(std::numeric_limits<int>::max()))), Qt::PreciseTimer, this, &BootTimer::fire);
         return;
     }
-    const itimerspec spec{{0, 0}, toTimespec(std::max(0.0, deadline))};
-    timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME, &spec, nullptr);
+    const itimerspec due{{0, 0}, toTimespec(std::max(0.0, deadline))};
+    timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME, &due, nullptr);
     notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         quint64 expirations = 0;
