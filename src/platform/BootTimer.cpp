@@ -1,10 +1,12 @@
 #include "platform/BootTimer.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include <sys/timerfd.h>
 
@@ -36,12 +38,13 @@ BootTimer::BootTimer(double deadline, std::function<void()> job)
     , job_(std::move(job))
 {
     if (!fd_) {
-        // Without a kernel timer the job would be lost: run it on the next turn instead.
-        QMetaObject::invokeMethod(this, &BootTimer::fire, Qt::QueuedConnection);
+        // Without a kernel timer, Qt's: right while the computer stays awake.
+        const double ms = std::ceil(std::max(0.0, deadline - now()) * 1000);
+        QTimer::singleShot(int(std::min(ms, double(std::numeric_limits<int>::max()))), Qt::PreciseTimer, this, &BootTimer::fire);
         return;
     }
-    const itimerspec spec{{0, 0}, toTimespec(std::max(0.0, deadline))};
-    timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME, &spec, nullptr);
+    const itimerspec due{{0, 0}, toTimespec(std::max(0.0, deadline))};
+    timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME, &due, nullptr);
     notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         quint64 expirations = 0;

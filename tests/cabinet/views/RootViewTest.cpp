@@ -79,7 +79,6 @@ TEST_F(RootView, HoverLabelOverAHoveredPaper)
 {
     const QStringList papers = addPapers(1);
     model->openDoors();
-    const QImage without = draw(2, false, Qt::white);
     model->pointer().setHovered(papers.first());
     const std::optional<HoverLabel> hover = model->hoverLabel();
     ASSERT_TRUE(hover);
@@ -90,16 +89,18 @@ TEST_F(RootView, HoverLabelOverAHoveredPaper)
     EXPECT_NEAR(frame->center().y(), hover->anchor.y() * s + 84 - 13, 1e-6);
     EXPECT_EQ(frame->width(), FileNameLabel::width(QStringLiteral("Paper 1.pdf"), 220));
 
-    // The capsule, #1F1C19 at 0.86 over its shadow, the same by day and by night.
+    // The capsule, #1F1C19 at 0.86 over its shadow, the same by day and by night, at 1x and 2x.
     const QPointF inside(frame->left() + 4, frame->center().y());
-    const Rgba behind = rgbaOf(probe(without, inside, 2));
-    const Rgba expected = over(rgb(0x1F1C19, 0.86), over(rgb(0, 0.18), behind));
-    EXPECT_LE(distance(probe(draw(2, false, Qt::white), inside, 2), expected), 3);
-    prefs.setLighting(Lighting::night);
-    const QImage night = draw(2, false, Qt::white);
-    model->pointer().setHovered(std::nullopt);
-    const Rgba nightBehind = rgbaOf(probe(draw(2, false, Qt::white), inside, 2));
-    EXPECT_LE(distance(probe(night, inside, 2), over(rgb(0x1F1C19, 0.86), over(rgb(0, 0.18), nightBehind))), 3);
+    for (const bool night : {false, true}) {
+        prefs.setLighting(night ? Lighting::night : Lighting::day);
+        for (const double scale : {1.0, 2.0}) {
+            model->pointer().setHovered(std::nullopt);
+            const Rgba behind = rgbaOf(probe(draw(scale, false, Qt::white), inside, scale));
+            model->pointer().setHovered(papers.first());
+            const Rgba expected = over(rgb(0x1F1C19, 0.86), over(rgb(0, 0.18), behind));
+            EXPECT_LE(distance(probe(draw(scale, false, Qt::white), inside, scale), expected), 3) << night << ' ' << scale;
+        }
+    }
 }
 
 TEST_F(RootView, LongNamesAreCutInTheMiddleOfANarrowLabel)
@@ -327,6 +328,28 @@ TEST_F(RootView, BubblesRiseInAndSinkOut)
     EXPECT_NEAR(alphaAt(inside), 0, 0.01);
     animator.tick();
     EXPECT_FALSE(animator.isRunning()) << "nothing moves, no timer";
+}
+
+TEST_F(RootView, ANewBubbleCrossFadesWithTheOneItReplaces)
+{
+    const double p = UnitCurve::easeOut().value(0.5);
+    const double a = 0.94 + 0.06 * 0.14; // the card over its shadow
+    model->bubbles().setPrompt(Bubble::make(QStringLiteral("Drop anything on it: files, pictures, a bit of text or a link.")));
+    draw(1);
+    const QRectF wide = *root().bubbleFrame();
+    model->say(QStringLiteral("Saved 3 papers."), 10);
+    const QRectF narrow = *root().bubbleFrame();
+    ASSERT_GT(narrow.left() - wide.left(), 40);
+    draw(1);
+    clock->advance(0.11);
+    const QImage image = draw(1);
+    // Only the leaving prompt: fading out.
+    EXPECT_NEAR(probe(image, QPointF(wide.left() + 6, wide.top() + 12), 1).alphaF(), (1 - p) * a, 0.03);
+    // Both, in their bottom paddings: the new message, 6 (1 - p) points low, over the leaving prompt.
+    const QPointF both(narrow.center().x(), narrow.bottom() - 5);
+    EXPECT_NEAR(probe(image, both, 1).alphaF(), p * a + (1 - p) * a * (1 - p * a), 0.04);
+    clock->advance(0.11);
+    EXPECT_NEAR(probe(draw(1), QPointF(wide.left() + 6, wide.top() + 12), 1).alphaF(), 0, 0.01);
 }
 
 TEST_F(RootView, WithLessMotionBubblesJump)
