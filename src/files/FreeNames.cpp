@@ -109,10 +109,15 @@ void FreeNames::note(QByteArrayView listedName)
         // each name found free catches them all the same.
         if (n > std::numeric_limits<quint32>::max())
             return;
-        // One buffer serves every look-up; only a name not seen before is copied.
-        key_.resize(0);
-        key_.append(stem).append(tail);
-        listedNumbers_[key_].push_back(quint32(n));
+        // Numbered names mostly come in runs of one name: the last one found is tried first.
+        const bool same = lastNumbers_ && key_.size() == stem.size() + tail.size() && key_.startsWith(stem) && key_.endsWith(tail);
+        if (!same) {
+            // One buffer serves every look-up; only a name not seen before is copied.
+            key_.resize(0);
+            key_.append(stem).append(tail);
+            lastNumbers_ = &listedNumbers_[key_];
+        }
+        lastNumbers_->push_back(quint32(n));
     };
     // "<stem> <n>": numbers a name without an extension.
     if (const Number number = numberAtEnd(listedName); number.size) {

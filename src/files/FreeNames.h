@@ -49,6 +49,9 @@ private:
     // The numbers the listed names hold, by the name (as the file system stores it) they number:
     // "report 7.pdf" holds 7 for "report.pdf". A listing of thousands thus keeps little.
     QHash<QByteArray, std::vector<quint32>> listedNumbers_;
+    // While the folder is read: the name last given a number, and its numbers (valid until the
+    // next name is added).
     QByteArray key_;
+    std::vector<quint32>* lastNumbers_ = nullptr;
     QHash<QString, Numbers> numbers_;
 };
