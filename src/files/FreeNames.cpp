@@ -84,12 +84,14 @@ FreeNames::Numbers& FreeNames::numbersOf(const QString& name)
     if (!listed_)
         list();
     Numbers numbers;
-    const std::vector<quint32> held = listedNumbers_.value(QFile::encodeName(name));
-    // Of the numbers from 2 to held.size() + 2, one at least is free: none beyond needs a mark.
-    numbers.listed.resize(held.size() + 3);
-    for (const quint32 n : held) {
-        if (n < numbers.listed.size())
-            numbers.listed[n] = true;
+    const auto held = listedNumbers_.constFind(QFile::encodeName(name));
+    if (held != listedNumbers_.constEnd()) {
+        // Of the numbers from 2 to held->size() + 2, one at least is free: none beyond needs a mark.
+        numbers.listed.resize(held->size() + 3);
+        for (const quint32 n : *held) {
+            if (n < numbers.listed.size())
+                numbers.listed[n] = true;
+        }
     }
     return *numbers_.insert(name, std::move(numbers));
 }
