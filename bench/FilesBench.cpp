@@ -132,7 +132,8 @@ BENCHMARK(putAwaySameNames)->UseManualTime()->Iterations(Timing::scaled(3, 1))->
 
 // 100 files named "report.pdf" put away into a folder that holds "report.pdf" and "report 2.pdf"
 // to "report 10000.pdf", against 100 distinct names into the same folder (goal: at most twice as
-// long). Each side takes its files out again.
+// long). Each side takes its files out again. A side lasts milliseconds, so it runs more often than
+// the others for a ratio that holds from one run to the next.
 void putAwayIntoFullFolder(benchmark::State& state)
 {
     const Home home(0);
@@ -161,7 +162,7 @@ void putAwayIntoFullFolder(benchmark::State& state)
     state.counters["files"] = count;
     state.counters["taken"] = taken;
 }
-BENCHMARK(putAwayIntoFullFolder)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(putAwayIntoFullFolder)->UseManualTime()->Iterations(Timing::scaled(15, 1))->Unit(benchmark::kMillisecond);
 
 dev_t deviceOf(const QString& path)
 {

@@ -3,7 +3,43 @@
 #include "files/FileName.h"
 #include "platform/FileOps.h"
 
-#include <vector>
+#include <QFile>
+
+#include <limits>
+
+namespace {
+
+// The number that FileName::numbered writes at the end of the text (" <n>", no leading zero):
+// how many bytes it takes, and the number; no bytes when there is none.
+struct Number {
+    qsizetype size = 0;
+    qint64 value = 0;
+};
+
+Number numberAtEnd(QByteArrayView text)
+{
+    constexpr qsizetype mostDigits = 18; // within a qint64
+    qsizetype digits = 0;
+    while (digits < text.size() && digits <= mostDigits && text[text.size() - 1 - digits] >= '0' && text[text.size() - 1 - digits] <= '9')
+        ++digits;
+    const qsizetype space = text.size() - 1 - digits;
+    if (digits == 0 || digits > mostDigits || space < 1 || text[space] != ' ' || text[space + 1] == '0')
+        return {};
+    qint64 value = 0;
+    for (const char digit : text.sliced(space + 1))
+        value = value * 10 + (digit - '0');
+    return {digits + 1, value};
+}
+
+// Where FileName::extension's dot is in a name's bytes (the dot, space and digits are single bytes
+// in UTF-8, and no byte of a longer character equals them), or -1.
+qsizetype extensionDot(QByteArrayView name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot > 0 && dot < name.size() - 1 ? dot : -1;
+}
+
+} // namespace
 
 FreeNames::FreeNames(QString folder)
     : folder_(std::move(folder))
@@ -15,40 +51,14 @@ QString FreeNames::next(const QString& name)
     const QString whole = FileName::fitted(name);
     if (!isTaken(whole))
         return FileName::join(folder_, whole);
-    auto hint = nextNumber_.find(name);
-    if (hint == nextNumber_.end())
-        hint = nextNumber_.insert(name, firstUnlisted(name));
-    for (qint64& n = *hint;; ++n) {
+    Numbers& numbers = numbersOf(name);
+    for (qint64& n = numbers.next;; ++n) {
+        if (n < qint64(numbers.listed.size()) && numbers.listed[size_t(n)])
+            continue;
         const QString numbered = FileName::numbered(name, n);
         if (!isTaken(numbered))
             return FileName::join(folder_, numbered);
     }
-}
-
-qint64 FreeNames::firstUnlisted(const QString& name) const
-{
-    const QString stem = FileName::stem(name) + u' ';
-    const QString extension = FileName::extension(name);
-    const QString tail = extension.isEmpty() ? QString() : u'.' + extension;
-    // A long name shortens its stem to make room for the number: such names are tried one by one.
-    constexpr qint64 longest = 999999999999999999;
-    if (!listed_ || FileName::numbered(name, longest) != stem + QString::number(longest) + tail)
-        return 2;
-    std::vector<bool> used(size_t(taken_.size()) + 2);
-    for (const QString& taken : taken_) {
-        if (taken.size() <= stem.size() + tail.size() || !taken.startsWith(stem) || !taken.endsWith(tail))
-            continue;
-        const QStringView digits = QStringView(taken).sliced(stem.size(), taken.size() - stem.size() - tail.size());
-        bool ok = false;
-        const qint64 n = digits.toLongLong(&ok);
-        // Only the digits numbered() writes: "report 02.pdf" does not hold the number 2.
-        if (ok && n >= 2 && n < qint64(used.size()) && QString::number(n) == digits)
-            used[size_t(n)] = true;
-    }
-    qint64 n = 2;
-    while (n < qint64(used.size()) && used[size_t(n)])
-        ++n;
-    return n;
 }
 
 void FreeNames::take(const QString& nameOrPath)
@@ -60,19 +70,68 @@ bool FreeNames::isTaken(const QString& name)
 {
     if (taken_.contains(name))
         return true;
-    if (listed_)
-        return false;
-    // Most names are free: one look at the name itself spares reading a large folder.
     if (!FileOps::exists(FileName::join(folder_, name)))
         return false;
-    list();
     taken_.insert(name);
     return true;
+}
+
+FreeNames::Numbers& FreeNames::numbersOf(const QString& name)
+{
+    auto known = numbers_.find(name);
+    if (known != numbers_.end())
+        return *known;
+    if (!listed_)
+        list();
+    Numbers numbers;
+    const auto held = listedNumbers_.constFind(QFile::encodeName(name));
+    if (held != listedNumbers_.constEnd()) {
+        // Of the numbers from 2 to held->size() + 2, one at least is free: none beyond needs a mark.
+        numbers.listed.resize(held->size() + 3);
+        for (const quint32 n : *held) {
+            if (n < numbers.listed.size())
+                numbers.listed[n] = true;
+        }
+    }
+    return *numbers_.insert(name, std::move(numbers));
 }
 
 void FreeNames::list()
 {
     listed_ = true;
     // A folder that cannot be read lists nothing; filing into it then fails with its own reason.
-    FileOps::forEachName(folder_, [this](const QString& name) { taken_.insert(name); });
+    FileOps::forEachName(folder_, [this](QByteArrayView listedName) { note(listedName); });
+}
+
+// A listed name can number two names at most: "x 1. 2" is "x 1." numbered 2 and "x. 2" numbered 1.
+void FreeNames::note(QByteArrayView listedName)
+{
+    const auto hold = [this](QByteArrayView stem, QByteArrayView tail, qint64 n) {
+        // Numbers past this many would take billions of names before them to matter; the look at
+        // each name found free catches them all the same.
+        if (n > std::numeric_limits<quint32>::max())
+            return;
+        // Numbered names mostly come in runs of one name: the last one found is tried first.
+        const bool same = lastNumbers_ && key_.size() == stem.size() + tail.size() && key_.startsWith(stem) && key_.endsWith(tail);
+        if (!same) {
+            // One buffer serves every look-up; only a name not seen before is copied.
+            key_.resize(0);
+            key_.append(stem).append(tail);
+            lastNumbers_ = &listedNumbers_[key_];
+        }
+        lastNumbers_->push_back(quint32(n));
+    };
+    // "<stem> <n>": numbers a name without an extension.
+    if (const Number number = numberAtEnd(listedName); number.size) {
+        const QByteArrayView stem = listedName.chopped(number.size);
+        if (extensionDot(stem) < 0)
+            hold(stem, {}, number.value);
+    }
+    // "<stem> <n>.<ext>": numbers "<stem>.<ext>".
+    const qsizetype dot = extensionDot(listedName);
+    if (dot < 0)
+        return;
+    const QByteArrayView before = listedName.first(dot);
+    if (const Number number = numberAtEnd(before); number.size)
+        hold(before.chopped(number.size), listedName.sliced(dot), number.value);
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
 
-// The names taken in one folder, for a batch of items filed into it: the first name found taken
-// reads the whole folder once, and every name the batch places is added as it goes, so a batch of
-// same-named items, or one filed beside thousands of numbered ones, never asks the file system name
-// by name. What the list cannot know (another writer taking a name meanwhile) is caught by the
-// operation itself, which never replaces: the caller then calls take() and asks again.
+#include <vector>
+
+// The names taken in one folder, for a batch of items filed into it. A name is looked at once (most
+// are free); the first one found taken reads the folder once, noting for every listed name of the
+// form "<stem> <n>.<ext>" the number it holds, so a batch of same-named items, or one filed beside
+// thousands of numbered ones, never asks the file system number by number. Every name the batch
+// places is added as it goes. What the list cannot know (another writer taking a name meanwhile) is
+// caught by the operation itself, which never replaces: the caller then calls take() and asks again.
 class FreeNames {
 public:
     // Racing writers take names one after another; this many in a row all taken is something else.
@@ -27,16 +31,27 @@ public:
     void take(const QString& nameOrPath);
 
 private:
+    // For one name: which of its numbers the folder held when read, and the lowest number not yet
+    // known to be taken (the list only grows during a batch, so each search starts there).
+    struct Numbers {
+        std::vector<bool> listed;
+        qint64 next = 2;
+    };
+
     bool isTaken(const QString& name);
+    Numbers& numbersOf(const QString& name);
     void list();
-    // Where the numbers for a name start: past every number that the listed names "<stem> <n>.<ext>"
-    // hold from 2 on, found in one pass over the list rather than by a look-up per number.
-    qint64 firstUnlisted(const QString& name) const;
+    void note(QByteArrayView listedName);
 
     QString folder_;
     QSet<QString> taken_;
     bool listed_ = false;
-    // For each name asked for, the lowest number not yet known to be taken: the list only grows
-    // during a batch, so the next search starts there.
-    QHash<QString, qint64> nextNumber_;
+    // The numbers the listed names hold, by the name (as the file system stores it) they number:
+    // "report 7.pdf" holds 7 for "report.pdf". A listing of thousands thus keeps little.
+    QHash<QByteArray, std::vector<quint32>> listedNumbers_;
+    // While the folder is read: the name last given a number, and its numbers (valid until the
+    // next name is added).
+    QByteArray key_;
+    std::vector<quint32>* lastNumbers_ = nullptr;
+    QHash<QString, Numbers> numbers_;
 };

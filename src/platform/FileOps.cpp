@@ -496,7 +496,7 @@ bool isDeletable(const QString& path)
     return true;
 }
 
-Failure forEachName(const QString& folder, const std::function<void(const QString& name)>& each)
+Failure forEachName(const QString& folder, const std::function<void(QByteArrayView name)>& each)
 {
     Dir dir(native(folder));
     if (!dir.valid())
@@ -508,7 +508,7 @@ Failure forEachName(const QString& folder, const std::function<void(const QStrin
             return errno == 0 ? Failure() : FileError::last();
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            each(QFile::decodeName(name));
+            each(QByteArrayView(name, qsizetype(std::strlen(name))));
     }
 }
 

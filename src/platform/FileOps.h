@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -48,9 +49,10 @@ bool sameItem(const QString& a, const QString& b);
 // sticky-bit rule, and a volume that is not read-only.
 bool isDeletable(const QString& path);
 
-// Calls each with the name of every item in a folder ("." and ".." left out), in directory
-// order, without reading any item's status. Fails when the folder cannot be read.
-Failure forEachName(const QString& folder, const std::function<void(const QString& name)>& each);
+// Calls each with the name of every item in a folder ("." and ".." left out) as the file system
+// stores it (bytes, valid only during the call), in directory order, without reading any item's
+// status. Fails when the folder cannot be read.
+Failure forEachName(const QString& folder, const std::function<void(QByteArrayView name)>& each);
 
 // Makes a folder and any missing parents; an existing folder is fine.
 Failure makePath(const QString& folder);
