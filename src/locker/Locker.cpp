@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -181,14 +182,16 @@ QCoro::Task<> Locker::unlock()
         opened = co_await LockerKey::open(context_, reason);
         if (!isOneLine(opened->key))
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::damaged);
+        // Guarded from before the attach: a crash while the image opens leaves nothing mounted.
+        watchdog_->start();
         co_await mount(opened->key);
     } catch (const Hdiutil::Failure& failure) {
-        setState(State::locked);
+        abandonOpening();
         if (failure.kind == UserError::Kind::wrongKey)
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::wrongKey);
         throw;
     } catch (...) {
-        setState(State::locked);
+        abandonOpening();
         throw;
     }
     // Tidy where the key lives; failures change nothing for this opening.
@@ -212,15 +215,16 @@ QCoro::Task<> Locker::unlock(QString recoveryKey)
     lockWhenReady_ = false;
     bool attached = false;
     try {
+        watchdog_->start();
         attached = co_await mount(password);
     } catch (const Hdiutil::Failure& failure) {
-        setState(State::locked);
+        abandonOpening();
         if (failure.kind == UserError::Kind::wrongKey)
             throw UserError(QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."),
                             UserError::Kind::wrongKey);
         throw;
     } catch (...) {
-        setState(State::locked);
+        abandonOpening();
         throw;
     }
     // Only a key that opened the image itself is known to be right: an adopted volume proves nothing.
@@ -257,6 +261,8 @@ QCoro::Task<> Locker::create(QString recoveryKey)
     try {
         co_await Hdiutil::create(context_.tool, bundle, password);
         makeMountPoint();
+        // The new image is attached for a moment: guarded like any opening.
+        watchdog_->start();
         co_await Hdiutil::attach(context_.tool, bundle, mountPoint(), password);
         makePrivate(mountPoint());
         // The marker some desktop indexers honour: the volume's contents stay out of search.
@@ -265,8 +271,10 @@ QCoro::Task<> Locker::create(QString recoveryKey)
         LockerKey::save(context_, password);
     } catch (...) {
         removeNewImage();
+        stopWatchdogUnlessOpen();
         throw;
     }
+    stopWatchdogUnlessOpen();
     setState(State::locked);
 }
 
@@ -336,8 +344,23 @@ void Locker::lockNow()
     if (state_ != State::unlocked && !isMounted())
         return;
     store_->stop();
-    Hdiutil::detachNow(context_.tool, mountPoint());
+    // The caller is quitting or the system is going to sleep: a hung detach must not hold it.
+    DiskImageTool quick = context_.tool;
+    quick.deadline = std::min<std::chrono::milliseconds>(quick.deadline.value_or(lockNowDeadline), lockNowDeadline);
+    Hdiutil::detachNow(quick, mountPoint());
     settleAfterLocking();
+}
+
+void Locker::abandonOpening()
+{
+    setState(State::locked);
+    stopWatchdogUnlessOpen();
+}
+
+void Locker::stopWatchdogUnlessOpen()
+{
+    if (state_ != State::unlocked && !isMounted())
+        watchdog_->stop();
 }
 
 QCoro::Task<> Locker::checkVolume()
