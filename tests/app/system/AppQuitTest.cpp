@@ -113,7 +113,9 @@ TEST_F(AppQuitTest, AHungUnmountHoldsTheQuitOnlyUntilTheLimitAndTheImmediateLock
     AppDelegate delegate(setup());
     delegate.start();
     open(delegate);
-    FakeTool hanging({.hang = true});
+    FakeTool::Behaviour hangs;
+    hangs.hang = true;
+    FakeTool hanging(hangs);
     useTool(hanging.path());
 
     delegate.requestQuit();
