@@ -320,6 +320,7 @@ QCoro::Task<> Locker::lock()
     }
     if (state_ != State::unlocked && !isMounted())
         co_return;
+    const QPointer<Locker> self(this);
     setState(State::locking);
     store_->stop();
     try {
@@ -327,6 +328,9 @@ QCoro::Task<> Locker::lock()
     } catch (...) {
         // A volume that would not detach stays open: settleAfterLocking finds it mounted.
     }
+    // A quit that stopped waiting for this lock may have let the locker go meanwhile.
+    if (!self)
+        co_return;
     settleAfterLocking();
 }
 

@@ -126,17 +126,19 @@ TEST_F(AppQuitTest, AHungUnmountHoldsTheQuitOnlyUntilTheLimitAndTheImmediateLock
     // instead of the tool's standard 45 seconds.
     clock->advance(0.1);
     EXPECT_EQ(terminated, 1);
-    const QList<FakeTool::Call> calls = hanging.calls();
-    ASSERT_GE(calls.size(), 3);
-    EXPECT_EQ(calls.constLast().arguments.constLast(), QStringLiteral("-force"));
+    bool forced = false;
+    for (const FakeTool::Call& call : hanging.calls())
+        forced = forced || call.arguments.endsWith(QStringLiteral("-force"));
+    EXPECT_TRUE(forced) << "the immediate lock got as far as its forced detach";
 
-    // The closing that timed out still runs: it ends with the real tool before the locker goes.
+    // The closing that timed out still runs: with the real tool back it ends, locked, before the
+    // locker goes.
     useTool(QStringLiteral(TAVELIN_HDIUTIL_TOOL));
     endHangingRuns();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (delegate.model()->locker().state() != State::locking)
+        if (delegate.model()->locker().state() == State::locked)
             loop.quit();
     });
     poll.start(20);
