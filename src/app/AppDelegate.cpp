@@ -72,7 +72,10 @@ void AppDelegate::watchSystem()
     SystemEventsFeed::attach(*events_);
     signals_ = new TerminationSignals({SIGTERM, SIGINT}, this);
     connect(signals_, &TerminationSignals::received, this, &AppDelegate::requestQuit);
-    shutdown_ = new ShutdownWatcher(QDBusConnection::systemBus(), this);
+    const QDBusConnection systemBus = setup_.systemBusAddress.isEmpty()
+        ? QDBusConnection::systemBus()
+        : QDBusConnection::connectToBus(setup_.systemBusAddress, QStringLiteral("tavelin-shutdown"));
+    shutdown_ = new ShutdownWatcher(systemBus, this);
     connect(shutdown_, &ShutdownWatcher::shutdownStarting, this, &AppDelegate::requestQuit);
     // Every other way out of the event loop (the menu's quit, the window system's) comes here first.
     qApp->installEventFilter(this);

@@ -49,6 +49,8 @@ public:
         double lockLimitSeconds = 30;
         // Listens to the desktop: system events, SIGTERM and SIGINT, session end, shutdown.
         bool watchSystem = true;
+        // Where logind is asked about shutdowns: the system bus when empty.
+        QString systemBusAddress;
 
         static Setup application();
     };
@@ -116,6 +118,11 @@ private:
     std::unique_ptr<AutoLock> autoLock_;
     TerminationSignals* signals_ = nullptr;
     ShutdownWatcher* shutdown_ = nullptr;
+
+public:
+    ShutdownWatcher* shutdownWatcher() const { return shutdown_; }
+
+private:
 
     std::unique_ptr<LockerSetupFlow> setupFlow_;
     std::unique_ptr<LockerSetupView> setupWindow_;

@@ -6,9 +6,14 @@
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
 #include "platform/ProcessTable.h"
+#include "platform/ShutdownWatcher.h"
+
+#include "platform/system/DbusMock.h"
+#include "platform/system/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -160,6 +165,40 @@ TEST_F(AppQuitTest, TerminateSignalWithTheLockerOpenClosesItBeforeTheLoopEnds)
     ASSERT_TRUE(awaitTermination());
     EXPECT_FALSE(mountedAtTermination);
     EXPECT_TRUE(delegate.isQuitting());
+}
+
+TEST_F(AppQuitTest, ASystemShutdownWaitsWhileTheLockerClosesThenGoesOn)
+{
+    PrivateBus bus; // stands in for the system bus, logind faked on it
+    QDBusConnection testSide = bus.connect();
+    const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+    DbusMock logind(testSide, bus.address(), QStringLiteral("org.freedesktop.login1"), managerPath,
+                    {QStringLiteral("--template"), QStringLiteral("logind")});
+    ASSERT_TRUE(logind.ready());
+
+    AppDelegate::Setup watching = setup();
+    watching.watchSystem = true;
+    watching.systemBusAddress = bus.address();
+    AppDelegate delegate(std::move(watching));
+    delegate.start();
+    ShutdownWatcher* shutdown = delegate.shutdownWatcher();
+    ASSERT_NE(shutdown, nullptr);
+    EXPECT_FALSE(shutdown->holdsInhibitor()) << "nothing to wait for while the locker is closed";
+    open(delegate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shutdown->holdsInhibitor(); }, 10000));
+
+    bool mountedAtTermination = true;
+    bool heldAtTermination = false;
+    terminatedCheck = [&] {
+        mountedAtTermination = mounted();
+        heldAtTermination = shutdown->holdsInhibitor();
+    };
+    logind.emitSignal(QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForShutdown"),
+                      QStringLiteral("b"), {true});
+    ASSERT_TRUE(awaitTermination());
+    EXPECT_FALSE(mountedAtTermination);
+    EXPECT_FALSE(heldAtTermination) << "the shutdown goes on once the locker is closed";
+    QDBusConnection::disconnectFromBus(QStringLiteral("tavelin-shutdown"));
 }
 
 } // namespace
