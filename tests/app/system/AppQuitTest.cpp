@@ -12,6 +12,7 @@
 #include "platform/system/PrivateBus.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +71,17 @@ protected:
         ASSERT_TRUE(mounted());
     }
 };
+
+TEST_F(AppQuitTest, StartUpDetachesALockerThatACrashLeftAttached)
+{
+    QDir().mkpath(LockerPlaces::mountPoint(root.path()));
+    awaitTask(Hdiutil::attach(context().tool, LockerPlaces::bundle(root.path()), LockerPlaces::mountPoint(root.path()), key));
+    ASSERT_TRUE(mounted());
+    AppDelegate delegate(setup());
+    delegate.start();
+    EXPECT_FALSE(mounted());
+    EXPECT_EQ(delegate.model()->locker().state(), State::locked);
+}
 
 TEST_F(AppQuitTest, AQuitWithTheLockerOpenWaitsUntilItIsClosed)
 {
