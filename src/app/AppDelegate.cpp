@@ -3,6 +3,7 @@
 #include "app/MenuBar.h"
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
+#include "desktop/MenuHooks.h"
 #include "files/BinderOps.h"
 #include "files/Handoff.h"
 #include "files/ShelfStore.h"
@@ -56,6 +57,8 @@ AppDelegate::~AppDelegate()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    if (started_)
+        MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
     // The windows go before the flows and the locker they show.
     setupWindow_.reset();
     recoveryWindow_.reset();
@@ -138,6 +141,11 @@ void AppDelegate::start()
     desktop_->place();
     desktop_->show();
 
+    // The menu's "Quit Tavelin" is this quit, which closes the locker first.
+    MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->requestQuit();
+    };
     menuBar_ = std::make_unique<MenuBar>(*model_);
 
     QPointer<CabinetModel> model(model_.get());

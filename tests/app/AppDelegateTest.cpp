@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "desktop/MenuHooks.h"
 #include "files/ShelfStore.h"
 #include "locker/LockerPlaces.h"
 #include "locker/LockerSetupFlow.h"
@@ -142,6 +143,15 @@ TEST_F(AppDelegateTest, TheApplicationsOwnQuitGoesThroughTheDelegate)
     delegate.start();
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit); // what QCoreApplication::quit() sends, as the menu's item does
+    EXPECT_TRUE(delegate.isQuitting());
+    EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(AppDelegateTest, TheMenusQuitIsTheDelegatesQuit)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    MenuHooks::shared().quit();
     EXPECT_TRUE(delegate.isQuitting());
     EXPECT_EQ(terminated, 1);
 }
