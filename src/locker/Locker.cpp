@@ -73,7 +73,11 @@ Locker::Locker(LockerContext context, std::unique_ptr<Ticker> volumeBeat, QObjec
 
 Locker::Locker(State preview, const QList<ShelfFile>& files, Paths::Root root, QObject* parent)
     : QObject(parent)
-    , context_(LockerContext{.root = std::move(root)})
+    , context_([&root] {
+        LockerContext context;
+        context.root = std::move(root);
+        return context;
+    }())
     , preview_(true)
     , state_(preview)
     , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
