@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
@@ -72,7 +73,11 @@ Locker::Locker(LockerContext context, std::unique_ptr<Ticker> volumeBeat, QObjec
 
 Locker::Locker(State preview, const QList<ShelfFile>& files, Paths::Root root, QObject* parent)
     : QObject(parent)
-    , context_(LockerContext{.root = std::move(root)})
+    , context_([&root] {
+        LockerContext context;
+        context.root = std::move(root);
+        return context;
+    }())
     , preview_(true)
     , state_(preview)
     , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
@@ -181,14 +186,16 @@ QCoro::Task<> Locker::unlock()
         opened = co_await LockerKey::open(context_, reason);
         if (!isOneLine(opened->key))
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::damaged);
+        // Guarded from before the attach: a crash while the image opens leaves nothing mounted.
+        watchdog_->start();
         co_await mount(opened->key);
     } catch (const Hdiutil::Failure& failure) {
-        setState(State::locked);
+        abandonOpening();
         if (failure.kind == UserError::Kind::wrongKey)
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::wrongKey);
         throw;
     } catch (...) {
-        setState(State::locked);
+        abandonOpening();
         throw;
     }
     // Tidy where the key lives; failures change nothing for this opening.
@@ -212,15 +219,16 @@ QCoro::Task<> Locker::unlock(QString recoveryKey)
     lockWhenReady_ = false;
     bool attached = false;
     try {
+        watchdog_->start();
         attached = co_await mount(password);
     } catch (const Hdiutil::Failure& failure) {
-        setState(State::locked);
+        abandonOpening();
         if (failure.kind == UserError::Kind::wrongKey)
             throw UserError(QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."),
                             UserError::Kind::wrongKey);
         throw;
     } catch (...) {
-        setState(State::locked);
+        abandonOpening();
         throw;
     }
     // Only a key that opened the image itself is known to be right: an adopted volume proves nothing.
@@ -257,6 +265,8 @@ QCoro::Task<> Locker::create(QString recoveryKey)
     try {
         co_await Hdiutil::create(context_.tool, bundle, password);
         makeMountPoint();
+        // The new image is attached for a moment: guarded like any opening.
+        watchdog_->start();
         co_await Hdiutil::attach(context_.tool, bundle, mountPoint(), password);
         makePrivate(mountPoint());
         // The marker some desktop indexers honour: the volume's contents stay out of search.
@@ -265,8 +275,10 @@ QCoro::Task<> Locker::create(QString recoveryKey)
         LockerKey::save(context_, password);
     } catch (...) {
         removeNewImage();
+        stopWatchdogUnlessOpen();
         throw;
     }
+    stopWatchdogUnlessOpen();
     setState(State::locked);
 }
 
@@ -312,6 +324,7 @@ QCoro::Task<> Locker::lock()
     }
     if (state_ != State::unlocked && !isMounted())
         co_return;
+    const QPointer<Locker> self(this);
     setState(State::locking);
     store_->stop();
     try {
@@ -319,6 +332,9 @@ QCoro::Task<> Locker::lock()
     } catch (...) {
         // A volume that would not detach stays open: settleAfterLocking finds it mounted.
     }
+    // A quit that stopped waiting for this lock may have let the locker go meanwhile.
+    if (!self)
+        co_return;
     settleAfterLocking();
 }
 
@@ -336,8 +352,23 @@ void Locker::lockNow()
     if (state_ != State::unlocked && !isMounted())
         return;
     store_->stop();
-    Hdiutil::detachNow(context_.tool, mountPoint());
+    // The caller is quitting or the system is going to sleep: a hung detach must not hold it.
+    DiskImageTool quick = context_.tool;
+    quick.deadline = std::min<std::chrono::milliseconds>(quick.deadline.value_or(lockNowDeadline), lockNowDeadline);
+    Hdiutil::detachNow(quick, mountPoint());
     settleAfterLocking();
+}
+
+void Locker::abandonOpening()
+{
+    setState(State::locked);
+    stopWatchdogUnlessOpen();
+}
+
+void Locker::stopWatchdogUnlessOpen()
+{
+    if (state_ != State::unlocked && !isMounted())
+        watchdog_->stop();
 }
 
 QCoro::Task<> Locker::checkVolume()

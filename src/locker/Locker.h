@@ -27,6 +27,9 @@ public:
     // While unlocked, the volume is checked on this beat (and at every reload of its papers).
     static constexpr std::chrono::seconds volumeCheckInterval{5};
 
+    // How long each detach of lockNow() may take: the plain one, then the forced one.
+    static constexpr std::chrono::seconds lockNowDeadline{5};
+
     // Said when the locker closed because the gocryptfs daemon serving its volume had ended.
     static const QString volumeStoppedAnswering;
 
@@ -68,7 +71,7 @@ public:
     QCoro::Task<> create(QString recoveryKey);
     // Closes, with retries; never throws.
     QCoro::Task<> lock();
-    // Closes at once (quit, sleep); never throws.
+    // Closes at once (quit, sleep), each detach within lockNowDeadline; never throws.
     void lockNow();
 
     // At launch: detaches an image a crash left attached.
@@ -100,6 +103,9 @@ private:
     void makeMountPoint() const;
     void removeNewImage() const;
     void settleAfterLocking();
+    // An opening failed: back to locked, and the watchdog ends unless a volume stayed attached.
+    void abandonOpening();
+    void stopWatchdogUnlessOpen();
     void watchVolume(bool open);
 
     LockerContext context_;

@@ -172,7 +172,11 @@ Storage storage(const LockerContext& context)
     const QString seal = LockerPlaces::seal(context.root);
     if (QFileInfo::exists(seal) || QFileInfo(seal).isSymLink())
         return Storage::sealed;
-    return Keychain::exists(context) ? Storage::keychain : Storage::none;
+    try {
+        return Keychain::exists(context) ? Storage::keychain : Storage::none;
+    } catch (const Keychain::Failure&) {
+        return Storage::none; // no keyring runs: it holds nothing we can reach
+    }
 }
 
 namespace Keychain {
@@ -181,6 +185,8 @@ bool exists(const LockerContext& context)
 {
     try {
         return keyringOf(context).lookup(Paths::keychainService(context.root), account).has_value();
+    } catch (const SecretStore::NotRunning&) {
+        throw Failure(notRunning);
     } catch (const SecretStore::Failure&) {
         return false;
     }
@@ -191,6 +197,8 @@ QString read(const LockerContext& context)
     std::optional<QString> key;
     try {
         key = keyringOf(context).lookup(Paths::keychainService(context.root), account);
+    } catch (const SecretStore::NotRunning&) {
+        throw Failure(notRunning);
     } catch (const SecretStore::Failure& failure) {
         throw Failure(QStringLiteral("Keyring: ") + failure.message);
     }
@@ -203,6 +211,8 @@ void save(const LockerContext& context, const QString& key)
 {
     try {
         keyringOf(context).store(Paths::keychainService(context.root), account, label, key);
+    } catch (const SecretStore::NotRunning&) {
+        throw Failure(notRunning);
     } catch (const SecretStore::Failure& failure) {
         throw Failure(QStringLiteral("Keyring: ") + failure.message);
     }

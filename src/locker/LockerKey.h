@@ -59,6 +59,12 @@ struct Failure : UserError {
     using UserError::UserError;
 };
 
+// Said instead of the library's message when no keyring runs at all.
+inline const QString notRunning = QStringLiteral(
+    "Tavelin keeps the locker's key in your keyring, and no keyring is running. Start your desktop's keyring, then try again.");
+
+// Whether the item is there; false when the keyring cannot tell, but throws Failure (notRunning)
+// when no keyring runs, which the user has to mend.
 bool exists(const LockerContext& context);
 QString read(const LockerContext& context);                 // throws Failure; a missing item gives the noKey sentence
 void save(const LockerContext& context, const QString& key); // replaces the item in one step; throws Failure

@@ -4,6 +4,7 @@
 #include "locker/LockerPlaces.h"
 #include "platform/ExecutablePath.h"
 #include "platform/Pidfd.h"
+#include "platform/ProcessTable.h"
 #include "platform/SessionProcess.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,22 @@ bool startedAfterUs(pid_t pid)
     const auto theirs = Pidfd::startTime(pid);
     const auto ours = Pidfd::startTime(::getpid());
     return !theirs || !ours || *theirs > *ours;
+}
+
+// The application's runs of the disk-image tool on this locker's image that are still going: an
+// attach it began just before it died would otherwise mount the image after the clean-up.
+void awaitToolRuns(const LockerContext& context)
+{
+    const QString bundle = LockerPlaces::bundle(context.root);
+    const QString tool = context.tool.path;
+    const auto runs = ProcessTable::matching([&](const QStringList& arguments) {
+        return !arguments.isEmpty() && arguments.constFirst() == tool && arguments.contains(bundle);
+    });
+    for (const pid_t run : runs) {
+        const OwnedFd handle = Pidfd::open(run);
+        if (handle)
+            Pidfd::awaitExit(handle.get(), context.tool.deadlineOf(QStringLiteral("attach")));
+    }
 }
 
 } // namespace
@@ -98,9 +115,12 @@ void LockerWatchdog::watch(qint32 pid, const LockerContext& context, const std::
 {
     std::signal(SIGINT, SIG_IGN);
     std::signal(SIGHUP, SIG_IGN);
+    // Only the application that started this watchdog is waited on: an identifier of 0 or less
+    // (a process group to kill(2)), or one that is not our parent, means it is gone already.
     const OwnedFd process = pid > 0 ? Pidfd::open(pid) : OwnedFd();
-    if (process && !startedAfterUs(pid))
+    if (process && ::getppid() == pid && !startedAfterUs(pid))
         Pidfd::awaitExit(process.get(), std::nullopt);
+    awaitToolRuns(context);
     detachLocker(context);
     if (removeCopies)
         removeCopies();

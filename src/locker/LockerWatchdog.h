@@ -40,9 +40,10 @@ public:
     std::optional<qint64> childPid() const;
 
     // Watchdog mode: ignores SIGINT and SIGHUP, waits on a pidfd for the process to end (at once
-    // when it no longer exists, or when the identifier now names a process that started after
-    // this one, so a reused identifier is never mistaken for the application), then detaches the
-    // locker of the context, runs removeCopies and exits with status 0. Never returns.
+    // when it no longer exists, is not this process's parent, is 0 or less, or names a process
+    // that started after this one, so a reused identifier is never mistaken for the application),
+    // lets the application's tool runs on the image end, then detaches the locker of the context,
+    // runs removeCopies and exits with status 0. Never signals anything. Never returns.
     [[noreturn]] static void watch(qint32 pid, const LockerContext& context, const std::function<void()>& removeCopies);
 
     // The watchdog's clean-up, without exiting: the mount point if mounted, then every device

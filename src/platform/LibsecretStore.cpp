@@ -47,10 +47,24 @@ struct ValueUnref {
 };
 using Value = std::unique_ptr<SecretValue, ValueUnref>;
 
+// Whether the error says that nothing provides the Secret Service, or that there is no bus to ask.
+bool nobodyAnswers(const GError* error)
+{
+    if (error->domain == G_DBUS_ERROR)
+        return error->code == G_DBUS_ERROR_SERVICE_UNKNOWN || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER
+            || error->code == G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND || error->code == G_DBUS_ERROR_SPAWN_CHILD_EXITED
+            || error->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED || error->code == G_DBUS_ERROR_SPAWN_FAILED
+            || error->code == G_DBUS_ERROR_NO_SERVER || error->code == G_DBUS_ERROR_FILE_NOT_FOUND;
+    return error->domain == G_IO_ERROR && (error->code == G_IO_ERROR_NOT_FOUND || error->code == G_IO_ERROR_CONNECTION_REFUSED);
+}
+
 [[noreturn]] void fail(GError* error)
 {
     const Error owned(error);
-    throw SecretStore::Failure(QString::fromUtf8(error->message));
+    const QString message = QString::fromUtf8(error->message);
+    if (nobodyAnswers(error))
+        throw SecretStore::NotRunning(message);
+    throw SecretStore::Failure(message);
 }
 
 // The collection of the alias; none when the keyring has no such collection.

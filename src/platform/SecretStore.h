@@ -14,6 +14,10 @@ public:
     struct Failure : UserError {
         using UserError::UserError;
     };
+    // No keyring answers on the session bus at all (a bare window manager without one).
+    struct NotRunning : Failure {
+        using Failure::Failure;
+    };
 
     virtual ~SecretStore() = default;
 

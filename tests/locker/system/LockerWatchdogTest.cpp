@@ -4,6 +4,7 @@
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
 #include "platform/Pidfd.h"
+#include "platform/ProcessTable.h"
 #include "platform/SessionProcess.h"
 
 #include <QDir>
@@ -79,8 +80,8 @@ TEST_F(LockerWatchdogTest, AnApplicationKilledWhileTheLockerIsOpenLeavesItDetach
 
 TEST_F(LockerWatchdogTest, InterruptAndHangUpDoNotEndItButTerminateEndsItWithoutCleaning)
 {
-    SessionProcess application(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
-    SessionProcess watchdog(helper, {LockerWatchdog::option, QString::number(application.pid())});
+    // This test's process is the watchdog's parent: the application it waits for.
+    SessionProcess watchdog(helper, {LockerWatchdog::option, QString::number(::getpid())});
     std::this_thread::sleep_for(300ms); // let it reach its wait
     ::kill(watchdog.pid(), SIGINT);
     ::kill(watchdog.pid(), SIGHUP);
@@ -91,7 +92,23 @@ TEST_F(LockerWatchdogTest, InterruptAndHangUpDoNotEndItButTerminateEndsItWithout
     EXPECT_EQ(watchdog.wait(5s), 128 + SIGTERM);
     EXPECT_TRUE(LockerPlaces::isMounted(root));
     EXPECT_TRUE(QFileInfo::exists(handoff()));
-    application.terminate();
+}
+
+TEST_F(LockerWatchdogTest, AnIdentifierOfZeroOrLessOrNotItsParentClosesTheLockerAtOnceAndSignalsNobody)
+{
+    // A live process of this session that the watchdog could reach: it must be left untouched.
+    SessionProcess bystander(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    for (const QString pid : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-%1").arg(bystander.pid()),
+                              QString::number(bystander.pid())}) {
+        SCOPED_TRACE(pid.toStdString());
+        if (!LockerPlaces::isMounted(root))
+            awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), key));
+        SessionProcess watchdog(helper, {LockerWatchdog::option, pid});
+        EXPECT_EQ(watchdog.wait(10s), 0);
+        EXPECT_FALSE(LockerPlaces::isMounted(root));
+        EXPECT_TRUE(bystander.running());
+    }
+    bystander.terminate();
 }
 
 TEST_F(LockerWatchdogTest, AnApplicationThatHasAlreadyEndedIsCleanedUpAtOnce)
@@ -102,6 +119,30 @@ TEST_F(LockerWatchdogTest, AnApplicationThatHasAlreadyEndedIsCleanedUpAtOnce)
     EXPECT_EQ(watchdog.wait(10s), 0);
     EXPECT_FALSE(LockerPlaces::isMounted(root));
     EXPECT_FALSE(QFileInfo::exists(handoff()));
+}
+
+TEST_F(LockerWatchdogTest, AnApplicationKilledWhileTheLockerIsOpeningLeavesNothingMounted)
+{
+    Hdiutil::detachNow(tool, LockerPlaces::mountPoint(root));
+    ASSERT_FALSE(LockerPlaces::isMounted(root));
+    QProcess application;
+    application.start(helper, {QStringLiteral("--opening")});
+    ASSERT_TRUE(application.waitForStarted());
+    // Killed while its tool attaches the image: the moment a crash would leave it mounted.
+    const QString bundle = LockerPlaces::bundle(root);
+    bool attaching = false;
+    for (int i = 0; i < 500 && !attaching; ++i) {
+        attaching = !ProcessTable::matching([&](const QStringList& arguments) {
+                         return arguments.value(0) == tool.path && arguments.contains(QStringLiteral("attach"))
+                             && arguments.contains(bundle);
+                     }).empty();
+        if (!attaching)
+            std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(attaching) << "the opening never reached its attach";
+    application.kill();
+    application.waitForFinished();
+    EXPECT_TRUE(cleanedWithin(30s));
 }
 
 char processState(pid_t pid)

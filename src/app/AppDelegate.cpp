@@ -1,0 +1,337 @@
+#include "app/AppDelegate.h"
+
+#include "app/MenuBar.h"
+#include "cabinet/model/CabinetModel.h"
+#include "desktop/DesktopController.h"
+#include "desktop/MenuHooks.h"
+#include "files/BinderOps.h"
+#include "files/Handoff.h"
+#include "files/ShelfStore.h"
+#include "locker/AutoLock.h"
+#include "locker/Locker.h"
+#include "locker/LockerSetupFlow.h"
+#include "locker/LockerSetupView.h"
+#include "locker/PasswordController.h"
+#include "locker/RecoveryEntryFlow.h"
+#include "locker/RecoveryEntryView.h"
+#include "onboarding/Onboarding.h"
+#include "platform/ShutdownWatcher.h"
+#include "platform/SystemEvents.h"
+#include "platform/SystemEventsFeed.h"
+#include "platform/TerminationSignals.h"
+#include "settings/Prefs.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QEvent>
+#include <QScreen>
+#include <QSessionManager>
+
+#include <csignal>
+
+AppDelegate::Setup AppDelegate::Setup::application()
+{
+    Setup setup;
+    setup.root = Paths::devRoot();
+    setup.lockerContext = [root = setup.root](LockerContext::Authenticate authenticate) {
+        return LockerContext::application(root, std::move(authenticate));
+    };
+    setup.terminate = [] { QCoreApplication::exit(0); };
+    return setup;
+}
+
+AppDelegate::AppDelegate(Setup setup, QObject* parent)
+    : CabinetActions(parent)
+    , setup_(std::move(setup))
+    , events_(std::make_unique<SystemEvents>())
+{
+    if (!setup_.clock)
+        setup_.clock = ModelClock::system();
+    if (!setup_.terminate)
+        setup_.terminate = [] { QCoreApplication::exit(0); };
+    if (setup_.watchSystem)
+        watchSystem();
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (started_)
+        MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
+    // The windows go before the flows and the locker they show.
+    setupWindow_.reset();
+    recoveryWindow_.reset();
+    setupFlow_.reset();
+    recoveryFlow_.reset();
+    autoLock_.reset();
+    menuBar_.reset();
+    desktop_.reset();
+    model_.reset();
+}
+
+void AppDelegate::watchSystem()
+{
+    SystemEventsFeed::attach(*events_);
+    signals_ = new TerminationSignals({SIGTERM, SIGINT}, this);
+    connect(signals_, &TerminationSignals::received, this, &AppDelegate::requestQuit);
+    const QDBusConnection systemBus = setup_.systemBusAddress.isEmpty()
+        ? QDBusConnection::systemBus()
+        : QDBusConnection::connectToBus(setup_.systemBusAddress, QStringLiteral("tavelin-shutdown"));
+    shutdown_ = new ShutdownWatcher(systemBus, this);
+    connect(shutdown_, &ShutdownWatcher::shutdownStarting, this, &AppDelegate::requestQuit);
+    // Every other way out of the event loop (the menu's quit, the window system's) comes here first.
+    qApp->installEventFilter(this);
+    if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { requestQuit(); });
+    }
+    // The last word when the loop ends some other way: nothing stays open behind us.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!finished_)
+            finishQuit();
+    });
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && !finished_) {
+        event->ignore();
+        requestQuit();
+        return true;
+    }
+    return CabinetActions::eventFilter(watched, event);
+}
+
+void AppDelegate::didFinishLaunching()
+{
+    Handoff::purge();
+    // No move offer on this platform's installs: the launch goes on.
+    Paths::adoptOldDefaults(setup_.root);
+    start();
+}
+
+void AppDelegate::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    Prefs& prefs = setup_.prefs ? *setup_.prefs : Prefs::shared();
+
+    password_ = std::make_unique<PasswordController>();
+    auto locker = std::make_unique<Locker>(setup_.lockerContext(password_->authentication()));
+    locker->cleanUpAfterCrash();
+
+    const QString folder = Paths::tavelinFolder(setup_.root);
+    auto shelf = std::make_unique<ShelfStore>(folder, ShelfStore::Options{.createIfMissing = true, .organizesBinders = true});
+    QCoro::Task<> scanning = shelf->start();
+
+    if (!prefs.bindersSeeded()) {
+        // Binders already there count as seeded: none is added to them, then or later.
+        if (ShelfStore::scanCabinet(folder).binders.isEmpty())
+            BinderOps::seedStarters(folder);
+        prefs.setBindersSeeded(true);
+        QCoro::Task<> reloading = shelf->reload(false);
+    }
+
+    model_ = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker), setup_.clock);
+    model_->setActions(this);
+    Onboarding::watch(*model_);
+
+    desktop_ = std::make_unique<DesktopController>(*model_);
+    desktop_->place();
+    desktop_->show();
+
+    // The menu's "Quit Tavelin" is this quit, which closes the locker first.
+    MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->requestQuit();
+    };
+    menuBar_ = std::make_unique<MenuBar>(*model_);
+
+    QPointer<CabinetModel> model(model_.get());
+    autoLock_ = std::make_unique<AutoLock>(
+        model_->locker(), *events_, [&prefs] { return prefs.lockerIdleMinutes() * 60.0; },
+        [model] {
+            if (model)
+                model->forgetLockerSelection();
+        });
+    if (shutdown_)
+        connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
+
+    // The welcome tour decides on the hints once it ends.
+    if (prefs.welcomeDone())
+        Onboarding::begin(*model_);
+    else
+        showWelcome(false);
+}
+
+void AppDelegate::reopen()
+{
+    if (started_)
+        showCabinet();
+}
+
+void AppDelegate::showCabinet()
+{
+    if (desktop_)
+        desktop_->raise();
+}
+
+void AppDelegate::showWelcome(bool)
+{
+    // The welcome tour's window comes with the tour itself.
+}
+
+void AppDelegate::showSettings()
+{
+    // The settings window comes with the settings themselves.
+}
+
+void AppDelegate::showNoteEditor()
+{
+    // The note editor comes with the settings window.
+}
+
+void AppDelegate::showFeedback(const QString&)
+{
+    // The feedback window comes with the feedback form.
+}
+
+void AppDelegate::showBrowser(const std::optional<QString>&)
+{
+    // The papers browser comes with its own controller.
+}
+
+QWidget* AppDelegate::setupWindow() const
+{
+    return setupWindow_.get();
+}
+
+QWidget* AppDelegate::recoveryWindow() const
+{
+    return recoveryWindow_.get();
+}
+
+void AppDelegate::present(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::showLockerSetup()
+{
+    if (!model_)
+        return;
+    Locker& locker = model_->locker();
+    locker.refresh();
+    if (locker.state() != Locker::State::notSetUp) {
+        model_->openLocker();
+        return;
+    }
+    if (!setupWindow_) {
+        setupFlow_ = std::make_unique<LockerSetupFlow>(locker);
+        QPointer<AppDelegate> self(this);
+        setupWindow_ = std::make_unique<LockerSetupView>(*setupFlow_, [self](bool made) {
+            if (!self)
+                return;
+            self->closeSetupWindow();
+            if (made && self->model_)
+                self->model_->openDoors();
+        });
+        setupWindow_->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setupWindow_->move(screen->availableGeometry().center() - setupWindow_->rect().center());
+    }
+    present(setupWindow());
+}
+
+// Forgotten when its flow finishes, so the next request makes a new one with a new key. The window
+// may be the caller: it goes once the event loop comes back.
+void AppDelegate::closeSetupWindow()
+{
+    if (!setupWindow_)
+        return;
+    setupWindow_->close();
+    setupWindow_.release()->deleteLater();
+    setupFlow_.release()->deleteLater();
+}
+
+void AppDelegate::showRecoveryEntry(const std::optional<QString>& reason)
+{
+    if (!model_)
+        return;
+    closeRecoveryWindow();
+    recoveryFlow_ = std::make_unique<RecoveryEntryFlow>(model_->locker());
+    QPointer<AppDelegate> self(this);
+    RecoveryEntryFlow* flow = recoveryFlow_.get();
+    recoveryWindow_ = std::make_unique<RecoveryEntryView>(*recoveryFlow_, reason, [self, flow](bool) {
+        // A window replaced meanwhile ends nothing of its successor.
+        if (self && self->recoveryFlow_.get() == flow)
+            self->closeRecoveryWindow();
+    });
+    recoveryWindow_->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        recoveryWindow_->move(screen->availableGeometry().center() - recoveryWindow_->rect().center());
+    present(recoveryWindow());
+}
+
+void AppDelegate::closeRecoveryWindow()
+{
+    if (!recoveryWindow_)
+        return;
+    recoveryWindow_->close();
+    recoveryWindow_.release()->deleteLater();
+    recoveryFlow_.release()->deleteLater();
+}
+
+void AppDelegate::requestQuit()
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    if (!model_) {
+        finishQuit();
+        return;
+    }
+    Locker& locker = model_->locker();
+    // Queued: a step never runs inside the locker's own change of state.
+    quitWatch_ = connect(&locker, &Locker::stateChanged, this, &AppDelegate::quitStep, Qt::QueuedConnection);
+    lockLimit_ = setup_.clock->start(setup_.lockLimitSeconds, [this] { finishQuit(); });
+    quitStep();
+}
+
+// Waits for an opening under way to end, closes the locker once, and finishes when it settled.
+void AppDelegate::quitStep()
+{
+    if (finished_ || !model_)
+        return;
+    Locker& locker = model_->locker();
+    const Locker::State state = locker.state();
+    if (state == Locker::State::unlocking || state == Locker::State::locking)
+        return;
+    const bool open = state == Locker::State::unlocked || locker.isMounted();
+    if (open && !lockStarted_) {
+        lockStarted_ = true;
+        QCoro::Task<> locking = locker.lock();
+        if (locker.state() == Locker::State::locking)
+            return;
+    }
+    finishQuit();
+}
+
+void AppDelegate::finishQuit()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    quitting_ = true;
+    disconnect(quitWatch_);
+    lockLimit_.reset();
+    if (model_)
+        model_->locker().lockNow();
+    Handoff::purge();
+    if (shutdown_)
+        shutdown_->release();
+    setup_.terminate();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/Paths.h"
+#include "cabinet/model/CabinetActions.h"
+#include "draw/ModelClock.h"
+#include "locker/LockerContext.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AutoLock;
+class CabinetModel;
+class DesktopController;
+class LockerSetupFlow;
+class LockerSetupView;
+class MenuBar;
+class PasswordController;
+class Prefs;
+class RecoveryEntryFlow;
+class RecoveryEntryView;
+class ShutdownWatcher;
+class SystemEvents;
+class TerminationSignals;
+class QWidget;
+
+// The running application's owner of every long-lived object: the cabinet model, the desktop
+// panel's controller, the tray menu, the locker's auto-lock and the windows it shows on request.
+// It answers the model's CabinetActions and carries every quit (menu, signals, session end,
+// shutdown) through one requestQuit() that closes the locker first. Main thread only.
+class AppDelegate final : public CabinetActions {
+    Q_OBJECT
+
+public:
+    // What the delegate is made with: the application's own by default, a test's in tests.
+    struct Setup {
+        Paths::Root root;
+        // Prefs::shared() when none.
+        Prefs* prefs = nullptr;
+        // The locker's context, given the check of the user that the password window runs.
+        std::function<LockerContext(LockerContext::Authenticate)> lockerContext;
+        std::shared_ptr<ModelClock> clock = ModelClock::system();
+        // Ends the event loop once the quit has closed the locker.
+        std::function<void()> terminate;
+        // How long a quit waits for the locker to close before closing it at once.
+        double lockLimitSeconds = 30;
+        // Listens to the desktop: system events, SIGTERM and SIGINT, session end, shutdown.
+        bool watchSystem = true;
+        // Where logind is asked about shutdowns: the system bus when empty.
+        QString systemBusAddress;
+
+        static Setup application();
+    };
+
+    explicit AppDelegate(Setup setup, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch: removes copies an earlier run left, adopts the older settings, start().
+    void didFinishLaunching();
+    // The one-time start-up; later calls change nothing.
+    void start();
+    bool started() const { return started_; }
+    // A later launch of the application: raises the cabinet once started.
+    void reopen();
+
+    // Every quit: closes the locker (waiting at most the lock limit, and for an opening under way
+    // to end), then locks at once, removes the handed-out copies and terminates. Later calls
+    // while one runs change nothing.
+    void requestQuit();
+    bool isQuitting() const { return quitting_; }
+
+    CabinetModel* model() const { return model_.get(); }
+    DesktopController* desktop() const { return desktop_.get(); }
+    SystemEvents& systemEvents() const { return *events_; }
+    QWidget* setupWindow() const;
+    QWidget* recoveryWindow() const;
+
+    // CabinetActions.
+    void showLockerSetup() override;
+    void showBrowser(const std::optional<QString>& path) override;
+    void showNoteEditor() override;
+    void showFeedback(const QString& source) override;
+    void showRecoveryEntry(const std::optional<QString>& reason) override;
+    void showSettings() override;
+    void showCabinet() override;
+    // The welcome tour, first run or replay.
+    void showWelcome(bool replay);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchSystem();
+    void makeLocker();
+    void seedBinders();
+    void quitStep();
+    void finishQuit();
+    void closeSetupWindow();
+    void closeRecoveryWindow();
+    static void present(QWidget* window);
+
+    Setup setup_;
+    bool started_ = false;
+    bool quitting_ = false;
+    bool finished_ = false;
+    bool lockStarted_ = false;
+    std::unique_ptr<ModelClock::Timer> lockLimit_;
+    QMetaObject::Connection quitWatch_;
+
+    std::unique_ptr<PasswordController> password_;
+    std::unique_ptr<SystemEvents> events_;
+    std::unique_ptr<CabinetModel> model_;
+    std::unique_ptr<DesktopController> desktop_;
+    std::unique_ptr<MenuBar> menuBar_;
+    std::unique_ptr<AutoLock> autoLock_;
+    TerminationSignals* signals_ = nullptr;
+    ShutdownWatcher* shutdown_ = nullptr;
+
+public:
+    ShutdownWatcher* shutdownWatcher() const { return shutdown_; }
+
+private:
+
+    std::unique_ptr<LockerSetupFlow> setupFlow_;
+    std::unique_ptr<LockerSetupView> setupWindow_;
+    std::unique_ptr<RecoveryEntryFlow> recoveryFlow_;
+    std::unique_ptr<RecoveryEntryView> recoveryWindow_;
+};

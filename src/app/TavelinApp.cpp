@@ -1,0 +1,148 @@
+#include "app/TavelinApp.h"
+
+#include "BuildConfig.h"
+#include "app/AppDelegate.h"
+#include "app/Paths.h"
+#include "files/Handoff.h"
+#include "locker/LockerContext.h"
+#include "locker/LockerWatchdog.h"
+#include "platform/DisplayServer.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <limits>
+
+namespace TavelinApp {
+namespace {
+
+// The argument after the first occurrence of the option, or none.
+std::optional<QString> after(const QStringList& arguments, qsizetype index)
+{
+    if (index < 0 || index + 1 >= arguments.size())
+        return std::nullopt;
+    return arguments.at(index + 1);
+}
+
+void say(const QString& sentence)
+{
+    std::fprintf(stderr, "%s\n", sentence.toLocal8Bit().constData());
+}
+
+int runRender(const Render& render)
+{
+    say(QStringLiteral("Tavelin can't run %1 yet: the render tools are not part of this build.").arg(render.option));
+    return 1;
+}
+
+int runHarness(const Harness& harness)
+{
+    if (!Paths::devRoot()) {
+        std::fputs("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n", stderr);
+        return 2;
+    }
+    say(QStringLiteral("Tavelin can't run %1 yet: the test harness is not part of this build.").arg(harness.option));
+    return 1;
+}
+
+[[noreturn]] void runWatchdog(const Watchdog& watchdog)
+{
+    const LockerContext context = LockerContext::application(Paths::devRoot(), nullptr);
+    LockerWatchdog::watch(watchdog.pid, context, Handoff::purge);
+}
+
+int launch(int argc, char** argv)
+{
+    if (!DisplayServer::available()) {
+        say(QStringLiteral("Tavelin needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set."));
+        return 1;
+    }
+    DisplayServer::preferX11();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavelin"));
+    QApplication::setDesktopFileName(QString::fromLatin1(BuildConfig::appId));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::optional<SingleInstance> instance;
+    if (const auto path = SingleInstance::socketPath(Paths::devRoot())) {
+        instance.emplace(*path);
+        if (instance->reachRunning())
+            return 0; // the running copy shows its cabinet
+        if (!instance->listen())
+            say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(*path));
+    }
+    AppDelegate delegate(AppDelegate::Setup::application());
+    if (instance)
+        QObject::connect(&*instance, &SingleInstance::activated, &delegate, &AppDelegate::reopen);
+    delegate.didFinishLaunching();
+    return QApplication::exec();
+}
+
+} // namespace
+
+std::optional<qint32> parsePid(const QString& text)
+{
+    qsizetype start = 0;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
+        start = 1;
+    if (start == text.size())
+        return std::nullopt;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return std::nullopt;
+    }
+    // toLongLong takes the sign itself; more digits than fit a 64-bit value fail there too.
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(value);
+}
+
+QString defaultFolder(const QString& option)
+{
+    if (harnessOptions.contains(option))
+        return QStringLiteral("e2e");
+    return option.mid(2);
+}
+
+Decision decide(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return Launch{};
+    if (const auto text = after(arguments, arguments.indexOf(QStringLiteral("--locker-watchdog")))) {
+        if (const auto pid = parsePid(*text))
+            return Watchdog{*pid};
+    }
+    for (const QString& option : renderOptions) {
+        const qsizetype index = arguments.indexOf(option);
+        if (index >= 0)
+            return Render{option, after(arguments, index).value_or(defaultFolder(option))};
+    }
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        if (harnessOptions.contains(arguments.at(index)))
+            return Harness{arguments.at(index), after(arguments, index).value_or(defaultFolder(arguments.at(index)))};
+    }
+    return Launch{};
+}
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const Decision decision = decide(arguments);
+    if (const auto* watchdog = std::get_if<Watchdog>(&decision))
+        runWatchdog(*watchdog);
+    if (const auto* render = std::get_if<Render>(&decision))
+        return runRender(*render);
+    if (const auto* harness = std::get_if<Harness>(&decision)) {
+        const int status = runHarness(*harness);
+        if (status != 0)
+            return status;
+    }
+    return launch(argc, argv);
+}
+
+} // namespace TavelinApp

@@ -1,0 +1,159 @@
+#include "AppFixture.h"
+
+#include "desktop/MenuHooks.h"
+#include "files/ShelfStore.h"
+#include "locker/LockerPlaces.h"
+#include "locker/LockerSetupFlow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+QStringList folders(const QString& path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+using AppDelegateTest = AppFixture;
+
+TEST_F(AppDelegateTest, StartBuildsTheGraphOnceAndSeedsTheStarterBindersIntoAnEmptyFolder)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    ASSERT_TRUE(delegate.started());
+    CabinetModel* model = delegate.model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->actions(), &delegate);
+    EXPECT_NE(delegate.desktop(), nullptr);
+    EXPECT_EQ(folders(papers()).size(), 5) << folders(papers()).join(u',').toStdString();
+    EXPECT_TRUE(prefs.bindersSeeded());
+    EXPECT_EQ(model->locker().state(), Locker::State::notSetUp);
+
+    delegate.start();
+    EXPECT_EQ(delegate.model(), model) << "a second start changes nothing";
+}
+
+TEST_F(AppDelegateTest, BindersAlreadyThereCountAsSeededAndStartersNeverComeBack)
+{
+    QDir().mkpath(papers() + QStringLiteral("/Taxes"));
+    QFile colour(papers() + QStringLiteral("/Taxes/.binder"));
+    ASSERT_TRUE(colour.open(QIODevice::WriteOnly));
+    colour.write(R"({"color":2})");
+    colour.close();
+    {
+        AppDelegate delegate(setup());
+        delegate.start();
+        EXPECT_EQ(folders(papers()), QStringList{QStringLiteral("Taxes")});
+        EXPECT_TRUE(prefs.bindersSeeded());
+    }
+    QDir(papers() + QStringLiteral("/Taxes")).removeRecursively();
+    AppDelegate again(setup());
+    again.start();
+    EXPECT_TRUE(folders(papers()).isEmpty());
+}
+
+TEST_F(AppDelegateTest, QuittingWithNothingToLockIsImmediateAndHappensOnce)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    delegate.requestQuit();
+    EXPECT_EQ(terminated, 1);
+    delegate.requestQuit();
+    EXPECT_EQ(terminated, 1);
+
+    AppDelegate unstarted(setup());
+    unstarted.requestQuit();
+    EXPECT_EQ(terminated, 2) << "a launch that never started quits at once";
+}
+
+TEST_F(AppDelegateTest, TheSetUpWindowIsKeptWhenClosedAndForgottenWhenItsFlowFinishes)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    delegate.showLockerSetup();
+    QWidget* window = delegate.setupWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Locker"));
+
+    window->close();
+    delegate.showLockerSetup();
+    EXPECT_EQ(delegate.setupWindow(), window) << "closed with its close button, the same window comes back";
+    EXPECT_TRUE(window->isVisible());
+
+    QPointer<QWidget> cancelled = window;
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Cancel") && button->isVisible())
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_EQ(delegate.setupWindow(), nullptr) << "a cancelled set-up is forgotten";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cancelled.isNull());
+    delegate.showLockerSetup();
+    EXPECT_NE(delegate.setupWindow(), nullptr) << "the next request makes a new one";
+}
+
+TEST_F(AppDelegateTest, AskingForTheSetUpOfALockerThatIsSetUpOpensItInstead)
+{
+    Paths::makeSupport(root.path());
+    QDir().mkpath(LockerPlaces::bundle(root.path()));
+    AppDelegate delegate(setup());
+    delegate.start();
+    ASSERT_EQ(delegate.model()->locker().state(), Locker::State::locked);
+    delegate.showLockerSetup();
+    EXPECT_EQ(delegate.setupWindow(), nullptr);
+    EXPECT_TRUE(delegate.model()->locker().state() == Locker::State::unlocking
+                || delegate.recoveryWindow() != nullptr)
+        << "the locker opens (or asks for its recovery key, as it has no saved key)";
+}
+
+TEST_F(AppDelegateTest, TwoRecoveryRequestsLeaveOneWindowShowingTheSecondReason)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    delegate.showRecoveryEntry(QStringLiteral("First reason."));
+    QPointer<QWidget> first = delegate.recoveryWindow();
+    delegate.showRecoveryEntry(QStringLiteral("Second reason."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the first window is closed and let go";
+    QWidget* second = delegate.recoveryWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    bool shown = false;
+    for (const QLabel* label : second->findChildren<QLabel*>())
+        shown = shown || label->text() == QStringLiteral("Second reason.");
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, TheApplicationsOwnQuitGoesThroughTheDelegate)
+{
+    AppDelegate::Setup watching = setup();
+    watching.watchSystem = true;
+    AppDelegate delegate(std::move(watching));
+    delegate.start();
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit); // what QCoreApplication::quit() sends, as the menu's item does
+    EXPECT_TRUE(delegate.isQuitting());
+    EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(AppDelegateTest, TheMenusQuitIsTheDelegatesQuit)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    MenuHooks::shared().quit();
+    EXPECT_TRUE(delegate.isQuitting());
+    EXPECT_EQ(terminated, 1);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "ScopedEnv.h"
+#include "locker/AwaitTask.h"
+#include "locker/Hdiutil.h"
+#include "locker/LockerPlaces.h"
+#include "platform/SingleInstance.h"
+
+#include "platform/system/Xvfb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString executable = QStringLiteral(TAVELIN_EXECUTABLE);
+const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+
+// The executable in a scratch root and runtime folder of the test's own.
+class ExecutableTest : public ::testing::Test {
+protected:
+    ExecutableTest()
+    {
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(dataHome());
+    }
+
+    QString runtime() const { return temp.filePath(QStringLiteral("run")); }
+    QString dataHome() const { return temp.filePath(QStringLiteral("data")); }
+    QString root() const { return temp.filePath(QStringLiteral("root")); }
+
+    QProcessEnvironment environment(const QByteArray& display = {}) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVELIN_ROOT"), root());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (display.isEmpty())
+            environment.remove(QStringLiteral("DISPLAY"));
+        else
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        return environment;
+    }
+
+    struct Run {
+        int status = -1;
+        QString errorOutput;
+    };
+
+    Run run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString socket() const
+    {
+        ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
+        return SingleInstance::socketPath(root()).value_or(QString());
+    }
+
+    // Starts the first copy and waits until it listens.
+    bool startFirst(QProcess& first, const QString& program, const QProcessEnvironment& environment) const
+    {
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::ForwardedChannels);
+        first.start(program);
+        return QTest::qWaitFor([&] { return QFileInfo::exists(socket()) || first.state() == QProcess::NotRunning; }, 600000)
+            && first.state() == QProcess::Running;
+    }
+
+    QTemporaryDir temp;
+};
+
+TEST_F(ExecutableTest, ToolsNotBuiltAndAHarnessWithoutRootEndWithAStatusAndOneSentence)
+{
+    QProcessEnvironment noRoot = environment();
+    noRoot.remove(QStringLiteral("TAVELIN_ROOT"));
+    const Run harness = run(executable, {QStringLiteral("--e2e")}, noRoot);
+    EXPECT_EQ(harness.status, 2);
+    EXPECT_EQ(harness.errorOutput, QStringLiteral("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n"));
+
+    const Run icon = run(executable, {QStringLiteral("--icon"), temp.filePath(QStringLiteral("icon"))}, environment());
+    EXPECT_NE(icon.status, 0);
+    EXPECT_EQ(icon.errorOutput.count(u'\n'), 1) << icon.errorOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("icon"))));
+
+    const Run headless = run(executable, {}, environment());
+    EXPECT_NE(headless.status, 0);
+    EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
+}
+
+TEST_F(ExecutableTest, ASecondLaunchReachesTheFirstAndEndsWithSuccess)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty());
+    QProcess first;
+    ASSERT_TRUE(startFirst(first, executable, environment(x.display())));
+
+    const Run second = run(executable, {}, environment(x.display()));
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first copy stays";
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(ExecutableTest, TheWatchdogWithAnIdentifierOfZeroOrLessClosesTheLockerAtOnce)
+{
+    const DiskImageTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
+    Paths::makeSupport(root());
+    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root()), key));
+    QDir().mkpath(LockerPlaces::mountPoint(root()));
+    for (const QString pid : {QStringLiteral("0"), QStringLiteral("-1")}) {
+        SCOPED_TRACE(pid.toStdString());
+        awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root()), LockerPlaces::mountPoint(root()), key));
+        ASSERT_TRUE(LockerPlaces::isMounted(root()));
+        EXPECT_EQ(run(executable, {QStringLiteral("--locker-watchdog"), pid}, environment()).status, 0);
+        EXPECT_FALSE(LockerPlaces::isMounted(root()));
+    }
+    Hdiutil::detachNow(tool, LockerPlaces::mountPoint(root()));
+}
+
+TEST_F(ExecutableTest, ScriptsRunStartsTavelinAndASecondRunReachesIt)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty());
+    QProcessEnvironment environment = this->environment(x.display());
+    environment.insert(QStringLiteral("TAVELIN_BUILD_DIR"), QStringLiteral(TAVELIN_BUILD_DIR));
+    const QString script = QStringLiteral(TAVELIN_SOURCE_DIR "/scripts/run");
+    QProcess first;
+    ASSERT_TRUE(startFirst(first, script, environment));
+    EXPECT_TRUE(QFileInfo::exists(dataHome() + QStringLiteral("/applications/app.tavelin.Tavelin.desktop")));
+
+    const Run second = run(script, {}, environment);
+    EXPECT_EQ(second.status, 0) << second.errorOutput.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate(); // scripts/run became Tavelin itself
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0);
+
+    QProcessEnvironment headless = environment;
+    headless.remove(QStringLiteral("DISPLAY"));
+    const Run without = run(script, {}, headless);
+    EXPECT_NE(without.status, 0);
+    EXPECT_EQ(without.errorOutput.count(u'\n'), 1) << without.errorOutput.toStdString();
+}
+
+} // namespace
