@@ -90,7 +90,7 @@ void InteractionView::mouseMoveEvent(QMouseEvent* event)
             return;
         if (downHit_->kind == Hit::Kind::file) {
             gesture_ = Gesture::draggingFile;
-            dragPaper(*downHit_, event->position());
+            dragPaper(*downHit_);
         } else if (downHit_->kind != Hit::Kind::more) {
             // The tag stays a press, so that its release clicks it.
             gesture_ = Gesture::movingWindow;
@@ -155,7 +155,7 @@ std::unique_ptr<QMimeData> InteractionView::dragData(const QString& path, bool i
     return data;
 }
 
-void InteractionView::dragPaper(const Hit& paper, QPointF at)
+void InteractionView::dragPaper(const Hit& paper)
 {
     std::unique_ptr<QMimeData> data = dragData(paper.path, paper.inLocker);
     if (!data) {
@@ -170,30 +170,24 @@ void InteractionView::dragPaper(const Hit& paper, QPointF at)
     const QIcon icon = QFileIconProvider().icon(QFileInfo(carried));
     drag->setPixmap(icon.pixmap(dragIconSize, dragIconSize));
     drag->setHotSpot(QPoint(dragIconSize / 2, dragIconSize / 2));
-    Q_UNUSED(at);
     model_.pointer().setHovered(std::nullopt);
 
     // Runs until the drop lands or is refused, whatever the outcome.
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    runDrag(*drag);
     drag->deleteLater();
     reset();
     model_.shelf().reload(true);
 }
 
-void InteractionView::showContextMenu(QMouseEvent* event)
+QList<MenuEntry> InteractionView::contextRows(const std::optional<Hit>& hit) const
 {
-    const std::optional<Hit> hit = model_.hit(toDesign(event->position()));
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     QList<MenuEntry> rows;
-
     if (hit && hit->kind == Hit::Kind::binder) {
         const auto& binders = model_.shelf().binders();
         const auto binder = std::find_if(binders.begin(), binders.end(),
                                          [&](const Binder& b) { return b.path == hit->path; });
         if (binder != binders.end()) {
             MenuEntry open;
-            // A name is shown as it stands: "&" is no mnemonic.
             open.title = QStringLiteral("Open ") + quoted(binder->name);
             open.handler = [model = &model_, folder = hit->path] {
                 if (auto* actions = model->actions())
@@ -203,13 +197,22 @@ void InteractionView::showContextMenu(QMouseEvent* event)
             rows.append(MenuEntry::separator());
         }
     } else if (hit && hit->kind == Hit::Kind::file) {
-        model_.pointer().setSelected(hit->path);
         rows.append(MenuContent::fileItems(hit->path, hit->inLocker, model_));
         rows.append(MenuEntry::separator());
     }
     rows.append(MenuContent::general(model_));
-    MenuContent::fill(*menu, rows);
+    return rows;
+}
 
+void InteractionView::showContextMenu(QMouseEvent* event)
+{
+    const std::optional<Hit> hit = model_.hit(toDesign(event->position()));
+    if (hit && hit->kind == Hit::Kind::file)
+        model_.pointer().setSelected(hit->path);
+
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    MenuContent::fill(*menu, contextRows(hit));
     menu_ = menu;
     connect(menu, &QMenu::aboutToHide, this, [this] { Q_EMIT menuTracking(false); });
     Q_EMIT menuTracking(true);

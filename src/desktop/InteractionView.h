@@ -1,9 +1,11 @@
 #pragma once
 
 #include "cabinet/model/Hit.h"
+#include "desktop/MenuEntry.h"
 
 #include <QPointF>
 #include <QPointer>
+#include <QDrag>
 #include <QMenu>
 #include <QWidget>
 
@@ -37,6 +39,11 @@ public:
     std::function<QPointF(QPointF)> toDesign = [](QPointF point) { return point; };
     // The user has finished moving the panel.
     std::function<void()> onMoveEnded;
+    // Runs a paper's drag to its end: the system's drag loop. Tests stand in for the drag loop
+    // where no window system runs one.
+    std::function<Qt::DropAction(QDrag&)> runDrag = [](QDrag& drag) {
+        return drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    };
 
     // A press that began on the cabinet is in progress (until release, or the paper drag's end).
     bool isTracking() const { return gesture_ != Gesture::none; }
@@ -45,6 +52,10 @@ public:
     bool draggingFromLocker() const { return draggingFromLocker_; }
     // The context menu last opened, while it lives.
     QMenu* contextMenu() const { return menu_; }
+
+    // The rows of the context menu for what a right click hit: "Open" for a binder the store lists,
+    // a paper's own rows, then the general menu. Builds afresh each time.
+    QList<MenuEntry> contextRows(const std::optional<Hit>& hit) const;
 
     // What a drag of that paper carries: its file URL, or for a locker paper the URL of a fresh
     // handed-out copy. Null when no copy can be made; the cabinet then says so.
@@ -64,7 +75,7 @@ protected:
 private:
     void press(QMouseEvent* event, int clickCount);
     void showContextMenu(QMouseEvent* event);
-    void dragPaper(const Hit& paper, QPointF at);
+    void dragPaper(const Hit& paper);
     void reset();
 
     CabinetModel& model_;
