@@ -6,6 +6,7 @@
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/InteractionView.h"
+#include "desktop/Placement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
