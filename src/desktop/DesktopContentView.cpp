@@ -10,6 +10,7 @@
 #include "settings/Prefs.h"
 
 #include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -164,3 +165,4 @@ void DesktopContentView::dropEvent(QDropEvent* event)
     event->setDropAction(action);
     event->accept();
 }
+

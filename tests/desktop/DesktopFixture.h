@@ -20,12 +20,20 @@
 class DesktopFixture : public ModelFixture {
 protected:
     DesktopFixture() { makeController(); }
+    // Over the real window system.
+    explicit DesktopFixture(bool realWindowing)
+        : real(realWindowing)
+    {
+        makeController();
+    }
     ~DesktopFixture() override { controller.reset(); }
 
     void makeController()
     {
         controller.reset();
-        controller = std::make_unique<DesktopController>(*model, std::make_unique<RecordingWindowing>(windowing));
+        std::unique_ptr<DesktopWindowing> system = real ? DesktopWindowing::forPlatform()
+                                                        : std::make_unique<RecordingWindowing>(windowing);
+        controller = std::make_unique<DesktopController>(*model, std::move(system));
         controller->show();
     }
 
@@ -93,15 +101,22 @@ protected:
         QApplication::sendEvent(&interaction(), &press);
     }
 
+public:
     // Runs the event loop until the condition holds, at most a few seconds.
-    static bool eventually(const std::function<bool()>& condition)
+    static bool eventually(const std::function<bool()>& condition, int ms = 5000)
     {
-        QDeadlineTimer deadline(5000);
-        while (!condition() && !deadline.hasExpired())
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            if (condition())
+                return true;
+            if (deadline.hasExpired())
+                return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return condition();
+        }
     }
 
+protected:
+    bool real = false;
     std::shared_ptr<RecordingWindowing::Record> windowing = std::make_shared<RecordingWindowing::Record>();
     std::unique_ptr<DesktopController> controller;
 };
