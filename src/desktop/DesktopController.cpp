@@ -142,6 +142,16 @@ void DesktopController::show()
     panel_->show();
 }
 
+// A window manager that frames the panel can leave Qt's record of the window at the frame's
+// corner, so that drops would be placed off by the panel's position: the panel's own geometry,
+// which the X server holds, is handed back to the window then.
+void DesktopController::keepWindowGeometry()
+{
+    QWindow* window = panel_->windowHandle();
+    if (window && window->geometry() != panel_->geometry())
+        window->setGeometry(panel_->geometry());
+}
+
 void DesktopController::raise()
 {
     raised_ = true;
@@ -217,6 +227,7 @@ bool DesktopController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == panel_->windowHandle() && event->type() == QEvent::Expose) {
         model_.plant().setVisible(panel_->windowHandle()->isExposed());
+        keepWindowGeometry();
         return false;
     }
     if (openMenus_ > 0)

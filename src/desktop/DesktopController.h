@@ -73,6 +73,7 @@ private:
     void applySize();
     void applyPointerRegion();
     void setFrame(const QRectF& frame);
+    void keepWindowGeometry();
     void repaintOnChanges(QObject* part);
 
     CabinetModel& model_;

@@ -80,6 +80,15 @@ public:
         return framed && !state.isEmpty() && state.first() == normalState && stackIndex(window) >= 0;
     }
 
+    // Where the window's top-left corner really is on the screen.
+    QPoint rootPosition(WId window) const
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        Freed reply(xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, xcb_window_t(window), root, 0, 0), nullptr));
+        return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+    }
+
     QList<QRect> inputShape(WId window) const
     {
         Freed reply(xcb_shape_get_rectangles_reply(
@@ -126,7 +135,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under scripts/test-session --x11";
-        ASSERT_TRUE(eventually([&] { return x11.managed(panel().winId()); })) << "the panel is managed";
+        ASSERT_TRUE(eventually([&] { return x11.managed(panel().winId()); }, 15000)) << "the panel is managed";
     }
 
     // A design point as a screen point.
@@ -253,14 +262,20 @@ TEST_F(DesktopX11Test, AFileDraggedFromAnotherProcessLandsAsAPaper)
     ASSERT_EQ(source.readLine().trimmed(), "ready");
 
     const QPoint target = onScreen(pointOf(Hit::of(Kind::door)));
-    // Once the source is on screen: a press on it, moves about 0.15 s apart, then the release
-    // over the cabinet.
-    QStringList script{"search", "--sync", "--onlyvisible", "--name", "tavelin-drag-source", "mousemove", "1450", "250",
-                       "sleep", "0.3", "mousedown", "1"};
-    for (const QPoint step : {QPoint(1400, 260), QPoint(900, 400), target, target + QPoint(3, 0), target + QPoint(6, 2)})
-        script << "sleep" << "0.15" << "mousemove" << QString::number(step.x()) << QString::number(step.y());
-    script << "sleep" << "0.3" << "mouseup" << "1";
-    ASSERT_TRUE(xdotool(script));
+    // Drops are placed by where Qt thinks the window is: where the X server has it.
+    ASSERT_TRUE(eventually([&] { return panel().windowHandle()->position() == x11.rootPosition(panel().winId()); }));
+    // Once the source is on screen: a press on it and moves about 0.15 s apart until its drag
+    // begins, then more moves and the release over the cabinet.
+    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "tavelin-drag-source", "mousemove", "1450",
+                         "250", "sleep", "0.3", "mousedown", "1", "sleep", "0.15", "mousemove", "1420", "255", "sleep",
+                         "0.15", "mousemove", "1400", "260"}));
+    ASSERT_TRUE(eventually([&] { return source.canReadLine(); }));
+    ASSERT_EQ(source.readLine().trimmed(), "dragging");
+    QStringList moves;
+    for (const QPoint step : {QPoint(1200, 300), QPoint(900, 400), QPoint(600, 500), target, target + QPoint(3, 0),
+                              target + QPoint(6, 2), target + QPoint(8, 4)})
+        moves << "mousemove" << QString::number(step.x()) << QString::number(step.y()) << "sleep" << "0.2";
+    ASSERT_TRUE(xdotool(moves << "mouseup" << "1"));
 
     EXPECT_TRUE(eventually([&] { return QFile::exists(papers() + "/report.pdf"); }, 10000))
         << (model->bubbles().message() ? model->bubbles().message()->text.toStdString() : "no message");

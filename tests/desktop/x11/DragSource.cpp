@@ -1,5 +1,6 @@
 // A drag source in a process of its own: a window at the given place that starts a drag of one
 // file's URL when a press on it moves, as a file manager would. Prints "ready" once it is shown,
+// "dragging" as the drag begins,
 // then the drop's outcome ("copy", "move", "none") when the drag ends, and runs on until ended.
 #include <QApplication>
 #include <QDrag>
@@ -30,6 +31,8 @@ protected:
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(path_)});
         drag->setMimeData(data);
+        std::printf("dragging\n");
+        std::fflush(stdout);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         std::printf("%s\n", action == Qt::MoveAction ? "move" : action == Qt::CopyAction ? "copy" : "none");
         // Runs on: the drop target asks this process for the data after exec() has returned.
