@@ -141,7 +141,6 @@ void DesktopContentView::dragMoveEvent(QDragMoveEvent* event)
 {
     const Qt::DropAction action =
         dragOperation(*event->mimeData(), event->position(), event->possibleActions(), event->modifiers());
-    qDebug() << "DEBUG move" << event->position() << action;
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -152,13 +151,11 @@ void DesktopContentView::dragMoveEvent(QDragMoveEvent* event)
 
 void DesktopContentView::dragLeaveEvent(QDragLeaveEvent*)
 {
-    qDebug() << "DEBUG leave";
     model_.setDropHover(std::nullopt);
 }
 
 void DesktopContentView::dropEvent(QDropEvent* event)
 {
-    qDebug() << "DEBUG drop";
     const Qt::DropAction action =
         drop(*event->mimeData(), event->position(), event->possibleActions(), event->modifiers());
     if (action == Qt::IgnoreAction) {
