@@ -13,11 +13,19 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 
 namespace {
 
 // The band of a bubble with buttons reaches 12 design points into the cabinet.
 constexpr double bubbleButtonsReach = 12;
+
+// The desktop's style is dark when its windows are.
+bool isDark(const QPalette& palette)
+{
+    constexpr int middle = 128;
+    return palette.color(QPalette::Window).lightness() < middle;
+}
 
 } // namespace
 
@@ -29,6 +37,7 @@ DesktopContentView::DesktopContentView(CabinetModel& model, MotionStore& motion,
         setAttribute(Qt::WA_NoSystemBackground);
     }
     setAcceptDrops(true);
+    systemDark_ = isDark(palette());
     interaction_->toDesign = [this](QPointF point) { return toDesign(point); };
 }
 
@@ -62,6 +71,13 @@ void DesktopContentView::setSystemDark(bool dark)
 std::optional<QString> DesktopContentView::buttonAt(QPointF panelPoint) const
 {
     return DesktopRootView{model_, motion_, systemDark_}.buttonAt(panelPoint);
+}
+
+void DesktopContentView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        setSystemDark(isDark(palette()));
+    QWidget::changeEvent(event);
 }
 
 void DesktopContentView::paintEvent(QPaintEvent*)

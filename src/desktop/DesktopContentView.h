@@ -34,6 +34,8 @@ public:
     // In the band of a bubble that has buttons: above 84 + 12 s; never without such a bubble.
     bool isInBubble(QPointF panelPoint) const;
 
+    // The desktop's style is dark; taken from the palette, followed on its changes.
+    bool systemDark() const { return systemDark_; }
     void setSystemDark(bool dark);
 
     // The drop operation for the data dragged to a panel point: none, copy or move. Files move
@@ -44,6 +46,7 @@ public:
     Qt::DropAction drop(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered, Qt::KeyboardModifiers modifiers);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -93,6 +93,32 @@ TEST_F(DesktopControllerTest, ThePointerReachesTheModelInDesignPoints)
     EXPECT_FALSE(model->pointer().isOver());
 }
 
+TEST_F(DesktopControllerTest, WhileAnyMenuIsOpenThePointerIsLeftAlone)
+{
+    const QPointF door = pointOf(Hit::of(Kind::door));
+    controller->menuTracking(false);
+    controller->menuTracking(true);
+    controller->menuTracking(true);
+    controller->menuTracking(false);
+    hover(door);
+    EXPECT_FALSE(model->pointer().isOver()) << "one of two menus is still open";
+
+    controller->menuTracking(false);
+    hover(door);
+    EXPECT_TRUE(model->pointer().isOver()) << "an end without a begin left the count at 0";
+}
+
+TEST_F(DesktopControllerTest, ThePanelFollowsTheDesktopsStyle)
+{
+    QPalette dark = content().palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    content().setPalette(dark);
+    EXPECT_TRUE(content().systemDark());
+    dark.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    content().setPalette(dark);
+    EXPECT_FALSE(content().systemDark());
+}
+
 TEST_F(DesktopControllerTest, ThePanelTakesThePointerOverTheCabinetAndABubbleWithButtons)
 {
     const struct {
