@@ -102,6 +102,12 @@ public:
         return rects;
     }
 
+    void ownSelection(WId window, const char* name) const
+    {
+        xcb_set_selection_owner(connection_, xcb_window_t(window), atom(name), XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
 private:
     static constexpr quint32 normalState = 1;
     xcb_connection_t* connection_;
@@ -246,6 +252,33 @@ TEST_F(DesktopX11Test, AClickOutsideTheCabinetReachesTheWindowBeneath)
     ASSERT_TRUE(clickAt(onScreen({280, -40})));
     EXPECT_TRUE(eventually([&] { return beneath.presses == 1; })) << "the click passes through";
     EXPECT_TRUE(model->doors().isOpen());
+}
+
+TEST_F(DesktopX11Test, TheCompositorIsWhoeverOwnsItsSelection)
+{
+    const auto windowing = DesktopWindowing::forPlatform();
+    EXPECT_FALSE(windowing->hasCompositor()) << "a bare window manager blends nothing";
+    QWindow owner;
+    owner.create();
+    x11.ownSelection(owner.winId(), "_NET_WM_CM_S0");
+    EXPECT_TRUE(windowing->hasCompositor());
+}
+
+TEST_F(DesktopX11Test, ThePointerOverAWindowCoveringTheCabinetIsNotOverIt)
+{
+    // A window over the left half of the closed cabinet.
+    const QPoint left = onScreen({130, 300});
+    const QPoint right = onScreen({420, 300});
+    QWidget cover;
+    cover.setGeometry(QRect(left - QPoint(20, 20), QSize(right.x() - left.x() - 40, 40)));
+    cover.show();
+    ASSERT_TRUE(eventually([&] { return x11.managed(cover.winId()); }));
+    ASSERT_TRUE(eventually([&] { return cover.windowHandle()->geometry().contains(left); }));
+
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(right.x()), QString::number(right.y())}));
+    EXPECT_TRUE(eventually([&] { return model->pointer().isOver(); })) << "on the uncovered cabinet";
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(left.x()), QString::number(left.y())}));
+    EXPECT_TRUE(eventually([&] { return !model->pointer().isOver(); })) << "on the window over it";
 }
 
 TEST_F(DesktopX11Test, AFileDraggedFromAnotherProcessLandsAsAPaper)
