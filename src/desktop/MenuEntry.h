@@ -23,6 +23,11 @@ struct MenuEntry {
     std::function<void()> handler;
     QList<MenuEntry> children;
 
-    static MenuEntry separator() { return MenuEntry{Kind::separator}; }
+    static MenuEntry separator()
+    {
+        MenuEntry entry;
+        entry.kind = Kind::separator;
+        return entry;
+    }
     bool isSubmenu() const { return !children.isEmpty(); }
 };

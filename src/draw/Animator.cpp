@@ -1,5 +1,7 @@
 #include "draw/Animator.h"
 
+#include <cmath>
+
 Animator::Hold::Hold(Animator* animator)
     : animator_(animator)
 {
@@ -41,6 +43,12 @@ Animator::Animator(std::shared_ptr<const Clock> clock, QObject* parent, int fram
     timer_.setInterval(frameMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &Animator::tick);
+    step_.setSingleShot(true);
+    step_.setTimerType(Qt::PreciseTimer);
+    connect(&step_, &QTimer::timeout, this, [this] {
+        stepAt_ = std::numeric_limits<double>::infinity();
+        Q_EMIT frame();
+    });
 }
 
 Animator::~Animator() = default;
@@ -49,6 +57,15 @@ void Animator::runUntil(double time)
 {
     until_ = std::max(until_, time);
     startIfNeeded();
+}
+
+void Animator::frameAt(double time)
+{
+    if (step_.isActive() && stepAt_ <= time)
+        return;
+    stepAt_ = time;
+    // Never early: the frame must see the step it was asked for.
+    step_.start(int(std::max(0.0, std::ceil((time - now()) * 1000))));
 }
 
 Animator::Hold Animator::hold()

@@ -42,9 +42,14 @@ public:
 
     // Something moves until this clock time (a rest time of the kit's animations).
     void runUntil(double time);
+    // One frame at that clock time and none in between on its account: for what moves in steps.
+    // Of several asked for, the earliest comes; the frame's pass asks for the next one.
+    void frameAt(double time);
     [[nodiscard]] Hold hold();
 
     bool isRunning() const { return timer_.isActive(); }
+    // A frame asked for with frameAt is yet to come.
+    bool hasFrameDue() const { return step_.isActive(); }
     // One frame: what the timer does; public so that tests step time themselves.
     void tick();
 
@@ -57,6 +62,8 @@ private:
 
     std::shared_ptr<const Clock> clock_;
     QTimer timer_;
+    QTimer step_;
+    double stepAt_ = std::numeric_limits<double>::infinity();
     double until_ = -std::numeric_limits<double>::infinity();
     int holds_ = 0;
 };

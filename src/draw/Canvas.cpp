@@ -4,7 +4,13 @@
 
 #include <QCryptographicHash>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -54,6 +60,159 @@ bool edgeOn(const QTransform& projection, QSizeF size)
     }
     return std::abs(area) / 2 < 1e-3;
 }
+
+// A face drawn through a turn about a vertical axis: every column of the face image lands on one
+// column of the device, x' = (a u + c) / w(u), y' = (b u + d v + f) / w(u), w(u) = g u + i.
+namespace Strips {
+
+bool keepsVerticals(const QTransform& t)
+{
+    return std::abs(t.m21()) < 1e-9 && std::abs(t.m23()) < 1e-9;
+}
+
+double depth(const QTransform& t, double u)
+{
+    return t.m13() * u + t.m33();
+}
+
+double x(const QTransform& t, double u)
+{
+    return (t.m11() * u + t.dx()) / depth(t, u);
+}
+
+double y(const QTransform& t, double u, double v)
+{
+    return (t.m12() * u + t.m22() * v + t.dy()) / depth(t, u);
+}
+
+// Whether `toDevice` (face image pixels to device pixels) can be drawn as strips: verticals stay
+// vertical, the whole face lies in front of the eye, and it is wider than a sliver (whose strips
+// could all fall between pixel centres).
+bool fit(const QTransform& toDevice, QSizeF image)
+{
+    return keepsVerticals(toDevice) && toDevice.m22() > 1e-9 && depth(toDevice, 0) > 1e-6
+        && depth(toDevice, image.width()) > 1e-6 && std::abs(x(toDevice, image.width()) - x(toDevice, 0)) >= 2;
+}
+
+// The column u of the face image that lands at device x.
+double column(const QTransform& t, double x)
+{
+    return (t.dx() - t.m33() * x) / (t.m13() * x - t.m11());
+}
+
+// a + (b - a) t for premultiplied ARGB, t in 1/256.
+inline quint32 lerp(quint32 a, quint32 b, quint32 t)
+{
+    const quint32 s = 256 - t;
+    const quint32 rb = (((a & 0x00ff00ff) * s + (b & 0x00ff00ff) * t) >> 8) & 0x00ff00ff;
+    const quint32 ag = (((a >> 8) & 0x00ff00ff) * s + ((b >> 8) & 0x00ff00ff) * t) & 0xff00ff00;
+    return rb | ag;
+}
+
+// The four texels around a point blended by its fractions fx, fy (in 1/256): down, then across.
+inline quint32 bilinear(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 fx, quint32 fy)
+{
+#if defined(__SSE2__)
+    // All four channels of both columns at once, in 16-bit lanes (255 x 256 fits).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64((quint64(tr) << 32) | tl)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64((quint64(br) << 32) | bl)), zero);
+    const __m128i down = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))), _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))), 8);
+    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(down, _mm_set1_epi16(short(256 - fx))),
+                                                        _mm_mullo_epi16(_mm_srli_si128(down, 8), _mm_set1_epi16(short(fx)))),
+                                          8);
+    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+#else
+    return lerp(lerp(tl, bl, fy), lerp(tr, br, fy), fx);
+#endif
+}
+
+// The face drawn through `toDevice` into an image of its own, placed (its offset) on the device
+// pixel grid. Each device column shows one column of the face, scaled and moved: a strip one
+// pixel wide, a plain scaled copy of that column band sampled bilinearly, so the picture is the
+// perspective's own without sampling through it. One thread, no painter: the drawing stays cheap
+// on every core count.
+QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit = {})
+{
+    const int w = face.width();
+    const int h = face.height();
+    QRect area(QPoint(int(std::floor(std::min(x(toDevice, 0), x(toDevice, w)))),
+                      int(std::floor(std::min(y(toDevice, 0, 0), y(toDevice, w, 0)))) - 1),
+               QPoint(int(std::ceil(std::max(x(toDevice, 0), x(toDevice, w)))) - 1,
+                      int(std::ceil(std::max(y(toDevice, 0, h), y(toDevice, w, h))))));
+    // Only what lands on the device is worked out.
+    if (!limit.isEmpty())
+        area &= limit;
+    if (area.isEmpty())
+        return {};
+    const int first = area.left();
+    const int last = area.right() + 1;
+    const int top = area.top();
+    const int bottom = area.bottom() + 1;
+    // Every pixel is written below, so the image is not cleared first.
+    QImage image(last - first, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    image.setOffset(QPoint(first, top));
+    const auto* texels = reinterpret_cast<const quint32*>(face.constBits());
+    const qsizetype faceStride = face.bytesPerLine() / 4;
+    const auto texel = [&](int tx, int ty) -> quint32 {
+        return tx < 0 || ty < 0 || tx >= w || ty >= h ? 0 : texels[ty * faceStride + tx];
+    };
+    // Each column once: which face column it shows and how the face's rows run down it, in 16.16
+    // fixed point. Along a column the face is only scaled and moved: v = v0 + r dv.
+    struct Column {
+        int u0;
+        quint32 fx;
+        qint32 v0;
+        qint32 dv;
+        int from;
+        int to;
+    };
+    const int rows = bottom - top;
+    std::vector<Column> columns(size_t(last - first));
+    for (int c = first; c < last; ++c) {
+        Column& column = columns[size_t(c - first)];
+        column.from = column.to = 0;
+        // Pixel centres: the device column's middle, and the face texel's middle at u - 0.5.
+        const double u = Strips::column(toDevice, c + 0.5) - 0.5;
+        if (u <= -1 || u >= w)
+            continue;
+        column.u0 = int(std::floor(u));
+        column.fx = quint32((u - column.u0) * 256 + 0.5);
+        const double depth = toDevice.m13() * (u + 0.5) + toDevice.m33();
+        const double dv = depth / toDevice.m22();
+        const double v0 = ((top + 0.5) * depth - toDevice.m12() * (u + 0.5) - toDevice.dy()) / toDevice.m22() - 0.5;
+        column.v0 = qint32(std::lround(v0 * 65536));
+        column.dv = qint32(std::lround(dv * 65536));
+        column.from = std::clamp(int(std::ceil((-1 - v0) / dv)), 0, rows);
+        column.to = std::clamp(int(std::floor((h - v0) / dv)) + 1, column.from, rows);
+    }
+    // Row by row, so that both images are read and written in order.
+    const qsizetype stride = image.bytesPerLine() / 4;
+    quint32* const pixels = reinterpret_cast<quint32*>(image.bits());
+    for (int r = 0; r < rows; ++r) {
+        quint32* out = pixels + r * stride;
+        for (const Column& column : columns) {
+            if (r < column.from || r >= column.to) {
+                *out++ = 0;
+                continue;
+            }
+            const qint32 v = column.v0 + r * column.dv;
+            const int t0 = v >> 16;
+            const quint32 fy = quint32((v >> 8) & 0xff);
+            if (column.u0 >= 0 && column.u0 + 1 < w && t0 >= 0 && t0 + 1 < h) {
+                const quint32* line = texels + t0 * faceStride + column.u0;
+                *out++ = bilinear(line[0], line[1], line[faceStride], line[faceStride + 1], column.fx, fy);
+            } else {
+                *out++ = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
+                                  texel(column.u0 + 1, t0 + 1), column.fx, fy);
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace Strips
 
 } // namespace
 
@@ -248,6 +407,8 @@ void Canvas::offscreen(const QRectF& bounds, const Painting& paint, const std::f
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // Pixel for pixel: smoothing would only send the copy down Qt's slow transformed path.
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->setOpacity(painter_->opacity() * opacity);
     painter_->drawImage(area.topLeft(), image);
     painter_->restore();
@@ -262,6 +423,11 @@ void Canvas::layer(const QRectF& bounds, double opacity, const Painting& paint)
         return;
     }
     offscreen(bounds, paint, {}, opacity);
+}
+
+void Canvas::isolated(const QRectF& bounds, const Painting& paint)
+{
+    offscreen(bounds, paint, {}, 1);
 }
 
 void Canvas::clipped(const QPainterPath& clip, const Painting& paint)
@@ -296,18 +462,80 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
     const QTransform device = projection * pixelTransform();
     if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
         flat(device, size, cacheKey, still);
-        if (live) {
-            painter_->save();
-            painter_->setWorldTransform(projection * painter_->worldTransform());
-            live(*this);
-            painter_->restore();
-        }
+        drawLive(projection, live);
         return;
     }
     const double scale = quantized(deviceScale() * std::max(1.0, oversample));
     // A transparent margin lets bilinear sampling soften the face's edges, which is cheaper than
     // the painter's antialiasing of a projected image and looks the same.
     const int pad = 2;
+    const QImage image = face(size, cacheKey, scale, pad, still);
+    painter_->save();
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->setWorldTransform(QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale)
+                                * projection * painter_->worldTransform());
+    painter_->drawImage(QPointF(0, 0), image);
+    painter_->restore();
+    drawLive(projection, live);
+}
+
+void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
+                    const Painting& still, const Painting& live, bool keep)
+{
+    if (size.isEmpty() || edgeOn(projection, size))
+        return;
+    const QTransform pixels = pixelTransform();
+    const QTransform device = projection * pixels;
+    const bool flatOnDevice = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+    const double scale = quantized(deviceScale() * std::max(1.0, oversample));
+    const int pad = 2;
+    const QTransform fromImage = QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale);
+    const QSizeF imageSize(std::ceil(size.width() * scale) + 2 * pad, std::ceil(size.height() * scale) + 2 * pad);
+    if (flatOnDevice || !Strips::fit(fromImage * device, imageSize)) {
+        projected(projection, size, cacheKey, oversample, still, live);
+        return;
+    }
+    const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
+    QImage picture;
+    QPoint at;
+    if (keep && !cacheKey.isEmpty() && pixels.type() <= QTransform::TxScale) {
+        // Kept at this scale and at this fraction of a pixel, then copied pixel for pixel. A turned
+        // face squeezes several texels into a pixel, so the fraction is kept fine enough that its
+        // edges do not move.
+        const QPoint whole(int(std::floor(pixels.dx())), int(std::floor(pixels.dy())));
+        const QPointF fraction(std::round((pixels.dx() - whole.x()) * 64) / 64, std::round((pixels.dy() - whole.y()) * 64) / 64);
+        const QTransform local = projection * QTransform(pixels.m11(), 0, 0, pixels.m22(), fraction.x(), fraction.y());
+        QByteArray key = "turned:" + cacheKey + '@' + number(scale) + ':';
+        for (const double m : {projection.m11(), projection.m12(), projection.m13(), projection.m21(), projection.m22(),
+                               projection.m23(), projection.m31(), projection.m32(), projection.m33()})
+            key += number(m) + ',';
+        key += number(pixels.m11()) + 'x' + number(pixels.m22()) + '+' + number(fraction.x()) + ',' + number(fraction.y())
+            + '#' + colorKey(tint_);
+        picture = cache_->fetch(key, [&] { return Strips::render(face(size, cacheKey, scale, pad, still), fromImage * local); });
+        at = whole + picture.offset();
+    } else {
+        const QPaintDevice* target = painter_->device();
+        const QRect onDevice = target ? QRect(0, 0, target->width(), target->height()) : QRect();
+        picture = Strips::render(face(size, cacheKey, scale, pad, still), fromImage * device, onDevice);
+        at = picture.offset();
+    }
+    if (picture.isNull()) {
+        drawLive(projection, live);
+        return;
+    }
+    painter_->save();
+    painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // A copy pixel for pixel: without smooth scaling asked for, Qt blends it in one plain pass
+    // instead of sampling it as a texture spread over its thread pool.
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_->drawImage(at, picture);
+    painter_->restore();
+    drawLive(projection, live);
+}
+
+QImage Canvas::face(QSizeF size, const QByteArray& cacheKey, double scale, int pad, const Painting& still)
+{
     const QSize pixels(int(std::ceil(size.width() * scale)) + 2 * pad, int(std::ceil(size.height() * scale)) + 2 * pad);
     const auto render = [&] {
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -319,22 +547,17 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
         still(canvas);
         return image;
     };
-    const QImage face = cacheKey.isEmpty()
-        ? render()
-        : cache_->fetch("face:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_), render);
+    return cacheKey.isEmpty() ? render() : cache_->fetch("face:" + cacheKey + '@' + number(scale) + '#' + colorKey(tint_), render);
+}
+
+void Canvas::drawLive(const QTransform& projection, const Painting& live)
+{
+    if (!live)
+        return;
     painter_->save();
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter_->setWorldTransform(QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale)
-                                * projection * painter_->worldTransform());
-    painter_->drawImage(QPointF(0, 0), face);
+    painter_->setWorldTransform(projection * painter_->worldTransform());
+    live(*this);
     painter_->restore();
-    if (live) {
-        painter_->save();
-        painter_->setWorldTransform(projection * painter_->worldTransform());
-        live(*this);
-        painter_->restore();
-    }
 }
 
 void Canvas::flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still)
@@ -369,6 +592,8 @@ void Canvas::flat(const QTransform& device, QSizeF size, const QByteArray& cache
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // Copied without sampling, in one plain pass (see turned()).
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(whole, face);
     painter_->restore();
 }

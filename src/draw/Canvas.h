@@ -57,6 +57,9 @@ public:
     // Group opacity: the children are drawn together into a layer over `bounds`, so where they
     // overlap only the top one shows, and the layer is drawn at `opacity`.
     void layer(const QRectF& bounds, double opacity, const Painting& paint);
+    // Always drawn into a layer of its own first, even when opaque, so that blend modes used
+    // inside (a cross-fade adding two images) act on the layer alone.
+    void isolated(const QRectF& bounds, const Painting& paint);
     // Only what falls inside the path shows, with antialiased edges.
     void clipped(const QPainterPath& clip, const Painting& paint);
     // A face of `size` painted flat (kept in the cache under cacheKey when one is given) and drawn
@@ -65,6 +68,13 @@ public:
     // copying it back changes no pixel.
     void projected(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
                    const Painting& still, const Painting& live = {});
+    // The same picture for a projection that keeps vertical lines vertical (a turn about a vertical
+    // axis): every column of the face stays a column, only scaled and moved, so the face is drawn as
+    // vertical strips, each a plain scaled copy of a band of the flat face, and nothing is sampled
+    // through the perspective. With `keep` (a face at rest) the finished picture is kept too and
+    // copied back. Any other projection goes through projected().
+    void turned(const QTransform& projection, QSizeF size, const QByteArray& cacheKey, double oversample,
+                const Painting& still, const Painting& live = {}, bool keep = false);
 
     void text(const FittedText& text, QPointF topLeft);
     void text(const QString& text, const TextStyle& style, const QRectF& box);
@@ -75,6 +85,10 @@ private:
     void offscreen(const QRectF& bounds, const Painting& paint, const std::function<void(QPainter&)>& finish,
                    double opacity);
     void flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still);
+    // The face painted flat at `scale` device pixels per point inside a transparent margin of `pad`
+    // pixels, kept under cacheKey when there is one.
+    QImage face(QSizeF size, const QByteArray& cacheKey, double scale, int pad, const Painting& still);
+    void drawLive(const QTransform& projection, const Painting& live);
     void drawMask(const QByteArray& key, const QPainterPath& path, QPointF origin, const Shadow& shadow);
     QTransform pixelTransform() const;
 

@@ -43,6 +43,12 @@ void MotionStore::runUntil(double time) const
         animator_->runUntil(time);
 }
 
+void MotionStore::frameAt(double time) const
+{
+    if (animator_)
+        animator_->frameAt(time);
+}
+
 void MotionStore::forget(const QString& prefix)
 {
     const auto drop = [&prefix](auto& table) {

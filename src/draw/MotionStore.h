@@ -46,6 +46,8 @@ public:
 
     // Keeps frames coming until that clock time (for state() users that know their rest time).
     void runUntil(double time) const;
+    // One frame at that clock time, for what moves in steps.
+    void frameAt(double time) const;
 
     // Drops every value whose key starts with `prefix` (a binder removed, a store replaced).
     void forget(const QString& prefix);

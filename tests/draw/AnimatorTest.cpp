@@ -69,6 +69,23 @@ TEST(Animator, HoldMayOutliveTheAnimator)
     EXPECT_FALSE(hold);
 }
 
+TEST(Animator, AFrameAtATimeRunsNoTimerInBetween)
+{
+    auto clock = std::make_shared<ManualClock>(100);
+    Animator animator(clock);
+    QSignalSpy frames(&animator, &Animator::frame);
+    animator.frameAt(100.3);
+    EXPECT_TRUE(animator.hasFrameDue());
+    EXPECT_FALSE(animator.isRunning());
+    // A later step waits for the earlier one; an earlier one comes first.
+    animator.frameAt(100.6);
+    animator.frameAt(99);
+    EXPECT_TRUE(frames.wait(1000));
+    EXPECT_EQ(frames.count(), 1);
+    EXPECT_FALSE(animator.hasFrameDue());
+    EXPECT_FALSE(animator.isRunning());
+}
+
 TEST(Animator, RealTimerDeliversFrames)
 {
     auto clock = std::make_shared<ManualClock>();

@@ -249,4 +249,112 @@ TEST(Canvas, ProjectedFacesAreCachedAndDrawnInPerspective)
             ASSERT_LT(image.pixelColor(x, y).alpha(), 5);
 }
 
+// A face with detail everywhere: coloured squares, a diagonal sheen and thin lines.
+void busyFace(Canvas& c, QSizeF size)
+{
+    for (int row = 0; row * 12 < size.height(); ++row)
+        for (int col = 0; col * 12 < size.width(); ++col)
+            c.fillRect(QRectF(col * 12, row * 12, 12, 12), QColor::fromHsv((row * 37 + col * 71) % 360, 160, 220));
+    c.fillRect(QRectF(QPointF(0, 0), size), LinearGradient{{{QColor(255, 255, 255, 90), 0}, {QColor(0, 0, 0, 60), 1}}, {0, 0}, {1, 1}});
+    for (double x = 3; x < size.width(); x += 17)
+        c.fillRect(QRectF(x, 0, 1, size.height()), QColor(20, 20, 20));
+}
+
+struct Difference {
+    double mean = 0;
+    double far = 0; // share of pixels off by more than 24 in some channel
+};
+
+Difference compare(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    int far = 0;
+    int counted = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = colorDistance(a.pixelColor(x, y), b.pixelColor(x, y));
+            if (a.pixelColor(x, y).alpha() == 0 && b.pixelColor(x, y).alpha() == 0)
+                continue;
+            ++counted;
+            sum += d;
+            far += d > 24;
+        }
+    return {counted ? sum / counted : 0, counted ? double(far) / counted : 0};
+}
+
+QRect opaque(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 128)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+TEST(Canvas, TurnedFacesAreStripsThatMatchThePerspective)
+{
+    const QSizeF size(147, 424);
+    const auto draw = [&](double degrees, bool leading, bool strips, bool keep, ImageCache& cache) {
+        QImage image(700, 1100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        painter.translate(100.3, 50.7);
+        Canvas canvas(painter, Qt::white, &cache);
+        const QPointF hinge(leading ? 0 : size.width(), size.height() / 2);
+        const QTransform turn = Rotation3D::rotationY(leading ? -degrees : degrees, hinge, size, 0.45);
+        const double oversample = Rotation3D::maxMagnification(size, 0.45);
+        const auto face = [&](Canvas& c) { busyFace(c, size); };
+        if (strips)
+            canvas.turned(turn, size, "busy", oversample, face, {}, keep);
+        else
+            canvas.projected(turn, size, "busy", oversample, face);
+        return image;
+    };
+    // Hard edges land a fraction of a pixel apart at most; everything else agrees.
+    for (const double degrees : {5.0, 20.0, 55.0, 128.0, 170.0}) {
+        for (const bool leading : {true, false}) {
+            ImageCache cache;
+            const QImage perspective = draw(degrees, leading, false, false, cache);
+            const QImage strips = draw(degrees, leading, true, false, cache);
+            const Difference d = compare(perspective, strips);
+            EXPECT_LT(d.mean, 2.5) << degrees << (leading ? " leading" : " trailing");
+            EXPECT_LT(d.far, 0.03) << degrees << (leading ? " leading" : " trailing");
+
+            // At rest the finished picture is kept: the same pixels, and no new painting later.
+            const QImage kept = draw(degrees, leading, true, true, cache);
+            const qsizetype misses = cache.misses();
+            EXPECT_EQ(draw(degrees, leading, true, true, cache), kept);
+            EXPECT_EQ(cache.misses(), misses);
+            EXPECT_LT(compare(kept, strips).mean, 1.5) << degrees;
+        }
+    }
+    // Nearly edge-on the face is a sliver of a few pixels, in the same place.
+    for (const double degrees : {89.0, 91.0}) {
+        ImageCache cache;
+        const QImage perspective = draw(degrees, true, false, false, cache);
+        const QImage strips = draw(degrees, true, true, false, cache);
+        const QRect a = opaque(perspective);
+        const QRect b = opaque(strips);
+        EXPECT_LE(a.width(), 8) << degrees;
+        EXPECT_LE(std::abs(a.left() - b.left()) + std::abs(a.right() - b.right()), 1) << degrees;
+        EXPECT_LE(std::abs(a.top() - b.top()) + std::abs(a.bottom() - b.bottom()), 2) << degrees;
+    }
+}
+
+TEST(Canvas, TurnedFallsBackToThePerspectiveWhenVerticalsTilt)
+{
+    // A turn about a horizontal axis bends vertical lines: drawn as projected() draws it.
+    const QSizeF size(50, 100);
+    QTransform tilt;
+    tilt.translate(25, 50);
+    tilt.rotate(40, Qt::XAxis);
+    tilt.translate(-25, -50);
+    const auto face = [&](Canvas& c) { busyFace(c, size); };
+    const QImage a = renderImage({200, 200}, 2, [&](Canvas& c) { c.moved({50, 50}, [&](Canvas& d) { d.projected(tilt, size, {}, 1, face); }); });
+    const QImage b = renderImage({200, 200}, 2, [&](Canvas& c) { c.moved({50, 50}, [&](Canvas& d) { d.turned(tilt, size, {}, 1, face); }); });
+    EXPECT_EQ(a, b);
+}
+
 } // namespace

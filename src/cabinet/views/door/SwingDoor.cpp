@@ -21,6 +21,6 @@ void SwingDoor::paint(Canvas& canvas) const
     const DoorFace& face = showsInside(angle) ? inside : front;
     if (!face.still)
         return;
-    canvas.projected(faceTransform(), face.size, face.key, Rotation3D::maxMagnification(size, perspective), face.still,
-                     face.live);
+    canvas.turned(faceTransform(), face.size, face.key, Rotation3D::maxMagnification(size, perspective), face.still,
+                  face.live, atRest);
 }

@@ -6,7 +6,8 @@
 
 // A door that turns in 3D about its hinge edge: the front while the angle is below 90 degrees,
 // from 90 on the inside, mirrored so that it reads the right way round once the door is open.
-// The faces are painted flat (and kept) and drawn through the perspective transform.
+// The faces are painted flat (and kept) and drawn as vertical strips, which a turn about a vertical
+// axis allows; a door at rest keeps its finished picture as well.
 struct SwingDoor {
     enum class Hinge { leading, trailing };
 
@@ -16,6 +17,8 @@ struct SwingDoor {
     DoorFace front;
     DoorFace inside;
     QSizeF size;
+    // Not turning: the projected picture is kept and copied back on later passes.
+    bool atRest = false;
 
     static bool showsInside(double angle) { return angle >= 90; }
 

@@ -1,3 +1,106 @@
 #include "cabinet/views/scene/CabinetScene.h"
 
-void CabinetScene::paint(Canvas&) const {}
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetDrops.h"
+#include "cabinet/model/CabinetModel.h"
+#include "cabinet/views/Night.h"
+#include "cabinet/views/View.h"
+#include "cabinet/views/plant/Plant.h"
+#include "cabinet/views/scene/CabinetBody.h"
+#include "cabinet/views/scene/FloorShadow.h"
+#include "cabinet/views/scene/KeptLayer.h"
+#include "cabinet/views/scene/Legs.h"
+#include "cabinet/views/scene/OakTop.h"
+#include "cabinet/views/scene/Plinth.h"
+#include "cabinet/views/scene/Settle.h"
+#include "cabinet/views/scene/SlipsRule.h"
+#include "cabinet/views/shelf/PaperSlips.h"
+#include "files/ShelfStore.h"
+#include "settings/Prefs.h"
+
+namespace {
+
+// Drawn at `opacity` (each layer on its own), not at all at 0.
+void faded(Canvas& canvas, double opacity, const Canvas::Painting& paint)
+{
+    if (opacity <= 0)
+        return;
+    canvas.saved([&](Canvas& c) {
+        c.painter().setOpacity(c.painter().opacity() * std::min(1.0, opacity));
+        paint(c);
+    });
+}
+
+} // namespace
+
+EllipticalGradient CabinetScene::lightPool(Lamp lamp, bool night)
+{
+    const auto light = [&](double opacity) {
+        QColor color = glow(lamp);
+        color.setAlphaF(float(opacity));
+        return color;
+    };
+    return EllipticalGradient{{{light(night ? 0.42 : 0.30), 0}, {light(night ? 0.14 : 0.08), 0.55}, {light(0), 1}}, {0.5, 0.5}, 0, 0.5};
+}
+
+double CabinetScene::lightLevelAt(const DrawPass& pass)
+{
+    const Animation fade = pass.reduceMotion ? Timing::linear(0) : Timing::easeOut(0.6, 0.2);
+    return pass.motion.follow(QStringLiteral("scene:pool"), CabinetBody::lightLevel(pass.model.doors().state()), fade, pass.now);
+}
+
+double CabinetScene::slipsOpacityAt(const DrawPass& pass, bool showing)
+{
+    const Animation fade = pass.reduceMotion ? Timing::linear(0) : SlipsRule::fade(showing);
+    return pass.motion.follow(QStringLiteral("scene:slips"), showing ? 1 : 0, fade, pass.now);
+}
+
+void CabinetScene::paint(Canvas& canvas) const
+{
+    const CabinetModel& model = pass.model;
+    const Prefs& prefs = model.prefs();
+    const Finish finish = prefs.finish();
+    const QByteArray finishKey = rawValue(finish).toLatin1();
+
+    FloorShadow{FloorShadow::squashAt(pass.motion, model.drops().settleCount(), pass.now)}.paint(canvas);
+
+    faded(canvas, lightLevelAt(pass), [&](Canvas& c) {
+        const QRectF pool(100, 588, 360, 58);
+        KeptLayer::paint(c, pool, "LightPool:" + rawValue(prefs.lamp()).toLatin1() + (pass.night ? ":night" : ":day"),
+                         [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(prefs.lamp(), pass.night)); });
+    });
+
+    const Settle settle = Settle::at(pass.motion, model.drops().settleCount(), pass.now);
+    const auto group = [&](Canvas& c) {
+        // Kept while the cabinet stands still; a bounce changes their scale every frame.
+        const auto layer = [&](Canvas& on, const QRectF& bounds, const QByteArray& key, const Canvas::Painting& paint) {
+            if (settle.atRest())
+                KeptLayer::paint(on, bounds, key, paint);
+            else
+                paint(on);
+        };
+        View::nightDim(c, pass.night, [&](Canvas& wood) {
+            layer(wood, Legs::bounds(), "Legs", [](Canvas& legs) { Legs{}.paint(legs); });
+            layer(wood, Plinth::bounds(), "Plinth:" + finishKey, [&](Canvas& plinth) { Plinth{finish}.paint(plinth); });
+            layer(wood, OakTop::bounds(), "OakTop", [](Canvas& top) { OakTop{}.paint(top); });
+        });
+        if (pass.night) {
+            const std::array<QColor, 2> rim = Night::rim();
+            c.strokeInside(OakTop::shape(), OakTop::frame(), 1, linear({{rim[0], 0}, {rim[1], 1}}, {0.5, 0}, {0.5, 1}));
+        }
+        View::box(c, 300, 430, 130, 122, CabinetBody{pass, finish});
+
+        const QList<ShelfFile> slips = SlipsRule::newest(model.shelf().files(), prefs.lastSeen());
+        const bool showing = SlipsRule::shows(model.doors().state(), slips);
+        faded(c, slipsOpacityAt(pass, showing), [&](Canvas& layer) {
+            View::nightDim(layer, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
+        });
+
+        View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass}); });
+    };
+    if (settle.atRest()) {
+        group(canvas);
+        return;
+    }
+    canvas.moved({0, settle.dy}, [&](Canvas& c) { c.scaled(settle.sx, settle.sy, FloorShadow::floor, group); });
+}

@@ -1,0 +1,46 @@
+#include "app/StatusIcon.h"
+
+#include "desktop/DrawnIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace StatusIcon {
+namespace {
+
+void paintGlyph(QPainter& painter, const QColor& ink)
+{
+    const auto roundedRect = [](double x, double y, double w, double h, double radius) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(x, y, w, h), radius, radius);
+        return path;
+    };
+    // Top board and the two handles: filled.
+    painter.fillPath(roundedRect(2.5, 2.5, 13, 2.2, 1), ink);
+    painter.fillPath(roundedRect(7.1, 8.4, 1, 2.6, 0.5), ink);
+    painter.fillPath(roundedRect(9.9, 8.4, 1, 2.6, 0.5), ink);
+    // Body and the seam between the doors.
+    painter.strokePath(roundedRect(3.9, 5.2, 10.2, 9.2, 1), QPen(ink, 1.3));
+    painter.setPen(QPen(ink, 1));
+    painter.drawLine(QPointF(9, 5.6), QPointF(9, 14));
+    // Legs.
+    painter.setPen(QPen(ink, 1.3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(5.6, 14.4), QPointF(4.9, 16.6));
+    painter.drawLine(QPointF(12.4, 14.4), QPointF(13.1, 16.6));
+}
+
+QIcon draw(const QColor& ink)
+{
+    return DrawnIcon::make(QSize(18, 18), [ink](QPainter& painter, const QRectF&) { paintGlyph(painter, ink); });
+}
+
+} // namespace
+
+QIcon icon(bool dark)
+{
+    static const QIcon light = draw(Qt::black);
+    static const QIcon night = draw(Qt::white);
+    return dark ? night : light;
+}
+
+} // namespace StatusIcon

@@ -1,0 +1,121 @@
+#include "cabinet/views/scene/CabinetBody.h"
+
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetModel.h"
+#include "cabinet/views/Night.h"
+#include "cabinet/views/View.h"
+#include "cabinet/views/door/HangingKey.h"
+#include "cabinet/views/door/LeftDoorFront.h"
+#include "cabinet/views/door/LeftDoorInside.h"
+#include "cabinet/views/door/RightDoorFront.h"
+#include "cabinet/views/door/RightDoorInside.h"
+#include "cabinet/views/door/SwingDoor.h"
+#include "cabinet/views/interior/Interior.h"
+#include "cabinet/views/scene/CabinetShell.h"
+#include "cabinet/views/scene/KeptLayer.h"
+#include "settings/Prefs.h"
+
+namespace {
+
+// With less motion asked for, every change jumps.
+Animation orJump(const DrawPass& pass, const Animation& animation)
+{
+    return pass.reduceMotion ? Animation(Timing::linear(0)) : animation;
+}
+
+// The line of light between peeking doors: the lamp's core with two glows around it.
+void gapLight(Canvas& canvas, Lamp lamp, double opacity)
+{
+    if (opacity <= 0)
+        return;
+    canvas.saved([&](Canvas& c) {
+        c.painter().setOpacity(c.painter().opacity() * opacity);
+        // Wide enough for the outer glow (a blur of 12 reaches some 20 points).
+        const QRectF bounds(124.5, -5, 51, 440);
+        KeptLayer::paint(c, bounds, "GapLight:" + rawValue(lamp).toLatin1(), [lamp](Canvas& light) {
+            const Shape capsule = Shape::capsule();
+            const QRectF rect(148.5, 19, 3, 392);
+            QColor wide = glow(lamp);
+            wide.setAlphaF(0.6f);
+            light.dropShadow(capsule, rect, Shadow{wide, 12, {}});
+            light.dropShadow(capsule, rect, Shadow{glow(lamp), 4, {}});
+            light.fill(capsule, rect, core(lamp));
+        });
+    });
+}
+
+} // namespace
+
+double CabinetBody::doorAngle(DoorState doors)
+{
+    switch (doors) {
+    case DoorState::closed:
+        return 0;
+    case DoorState::peek:
+        return 20;
+    case DoorState::open:
+        return 128;
+    }
+    return 0;
+}
+
+double CabinetBody::lightLevel(DoorState doors)
+{
+    switch (doors) {
+    case DoorState::closed:
+        return 0;
+    case DoorState::peek:
+        return 0.55;
+    case DoorState::open:
+        return 1;
+    }
+    return 0;
+}
+
+Animation CabinetBody::swing()
+{
+    return Spring{0.7, 0.72};
+}
+
+double CabinetBody::doorAngleAt(const DrawPass& pass)
+{
+    return pass.motion.follow(QStringLiteral("doors:angle"), doorAngle(pass.model.doors().state()), orJump(pass, swing()),
+                              pass.now);
+}
+
+void CabinetBody::paint(Canvas& canvas) const
+{
+    const CabinetModel& model = pass.model;
+    const Prefs& prefs = model.prefs();
+    const DoorState doors = model.doors().state();
+    const QRectF frame(QPointF(0, 0), size);
+
+    View::nightDim(canvas, pass.night, [&](Canvas& c) {
+        KeptLayer::paint(c, frame, "CabinetShell:" + rawValue(finish).toLatin1(), [&](Canvas& shell) { CabinetShell{finish}.paint(shell); });
+    });
+
+    View::box(canvas, 284, 414, 8, 8, Interior{pass, finish, allInteriorParts});
+
+    const double angle = doorAngleAt(pass);
+    // A door at rest keeps its finished picture.
+    const bool atRest = angle == doorAngle(doors);
+    const double keyAngle = pass.motion.keyframes(QStringLiteral("doors:key"), model.doors().keySwingCount(), HangingKey::swing(), 0, pass.now);
+    const QSizeF door(147, 424);
+    const SwingDoor left{angle, SwingDoor::Hinge::leading, 0.45, DoorFace::of(LeftDoorFront{finish}),
+                         DoorFace::of(LeftDoorInside{finish, prefs.lamp(), prefs.note(), true}), door, atRest};
+    const SwingDoor right{angle, SwingDoor::Hinge::trailing, 0.45, DoorFace::of(RightDoorFront{finish, keyAngle, true}),
+                          DoorFace::of(RightDoorInside{finish, prefs.lamp(), true}), door, atRest};
+    View::nightDim(canvas, pass.night, [&](Canvas& c) {
+        View::box(c, 147, 424, 3, 3, [&](Canvas& d, QSizeF) { left.paint(d); });
+        View::box(c, 147, 424, 150, 3, [&](Canvas& d, QSizeF) { right.paint(d); });
+    });
+
+    const double gap = pass.motion.follow(QStringLiteral("doors:gap"), doors == DoorState::peek ? 1 : 0,
+                                          orJump(pass, Timing::easeOut(0.25)), pass.now);
+    gapLight(canvas, prefs.lamp(), gap);
+
+    if (pass.night) {
+        const std::array<QColor, 2> rim = Night::rim();
+        canvas.strokeInside(CabinetShell::shape(), frame, 1, linear({{rim[0], 0}, {rim[1], 1}}, {0.5, 0}, {0.5, 1}));
+    }
+}
