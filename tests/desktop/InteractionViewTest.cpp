@@ -1,6 +1,8 @@
 #include "DesktopFixture.h"
 
+#include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/MenuContent.h"
+#include "draw/MotionStore.h"
 #include "files/Handoff.h"
 #include "files/QuickLookController.h"
 
@@ -98,32 +100,30 @@ TEST_F(InteractionViewTest, ADoubleClickOpensThePaperOnce)
     EXPECT_EQ(model->pointer().selected(), paper);
 }
 
-TEST_F(InteractionViewTest, APressWithoutAHitIsLeftToTheDrawingBeneath)
+TEST_F(InteractionViewTest, APressWithoutAHitReachesTheBubblesButtons)
 {
-    // The bubble band above the cabinet: no hit there.
-    model->bubbles().setPrompt(Bubble::make("Set up the locker?", {{"yes", "Yes", true}}));
-    int contentPresses = 0;
-    struct Counter : QObject {
-        int* count;
-        explicit Counter(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseButtonPress)
-                ++*count;
-            return false;
-        }
-    } counter(&contentPresses);
-    content().installEventFilter(&counter);
+    model->bubbles().setPrompt(Bubble::make("Keep private papers locked?", {{"setUpLocker", "Set up", true}}));
+    MotionStore motion;
+    const DesktopRootView root{*model, motion, false};
+    const QPointF button = [&] {
+        for (double y = 0; y < 84; y += 1)
+            for (double x = 0; x < 364; x += 1)
+                if (root.buttonAt({x, y}) == QStringLiteral("setUpLocker"))
+                    return QPointF(x, y);
+        return QPointF(-1, -1);
+    }();
+    ASSERT_NE(button, QPointF(-1, -1)) << "the bubble shows its button";
+    const QPointF design = content().toDesign(button);
+    ASSERT_FALSE(model->hit(design));
 
-    const QPointF inBand{280, -40};
-    ASSERT_FALSE(model->hit(inBand));
-    EXPECT_FALSE(propagated(QEvent::MouseButtonPress, inBand)) << "not taken by the interaction layer";
-    EXPECT_EQ(contentPresses, 1) << "the press went on to the drawing and its bubble buttons";
+    EXPECT_TRUE(propagated(QEvent::MouseButtonPress, design)) << "taken beneath the interaction layer";
     EXPECT_FALSE(interaction().isTracking());
+    propagated(QEvent::MouseButtonRelease, design);
+    EXPECT_EQ(actions->requests, QStringList{"showLockerSetup()"});
+    EXPECT_EQ(model->bubbles().prompt(), std::nullopt);
 
-    const QPointF door = pointOf(Hit::of(Kind::door));
-    EXPECT_TRUE(propagated(QEvent::MouseButtonPress, door));
-    EXPECT_EQ(contentPresses, 1) << "a hit stays with the interaction layer";
+    // Elsewhere in the band nothing takes the press.
+    EXPECT_FALSE(propagated(QEvent::MouseButtonPress, content().toDesign({2, 2})));
 }
 
 TEST_F(InteractionViewTest, EscDeselectsThenClosesReturnOpensSpacePreviews)
@@ -193,6 +193,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("secret");
         file.close();
+        // The panel goes before the model it draws.
+        controller.reset();
         remake(std::make_unique<Locker>(Locker::State::unlocked,
                                         QList<ShelfFile>{{lockerPaper(), "deed.pdf", FileKind::pdf, {}}}));
         makeController();
