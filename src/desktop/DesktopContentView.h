@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cabinet/model/DropTarget.h"
+#include "cabinet/views/root/DesktopRootView.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -20,7 +21,7 @@ class DesktopContentView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double bubbleBand = 84;
+    static constexpr double bubbleBand = DesktopRootView::band;
 
     // The animation state lives in motion; opaque paints a background for desktops that cannot
     // blend translucent windows.

@@ -7,6 +7,7 @@
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/model/LockerCompartment.h"
 #include "cabinet/model/PlantMotion.h"
+#include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopPanel.h"
 #include "desktop/InteractionView.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr double designWidth = 560;
-constexpr double designHeight = 650;
 // Design points of the cabinet under the bubble band that a bubble's buttons reach.
 constexpr double bubbleButtonsReach = 12;
 
@@ -110,8 +110,7 @@ void DesktopController::repaintOnChanges(QObject* part)
 
 QSizeF DesktopController::exactSize() const
 {
-    const double s = scale(model_.prefs().size());
-    return {designWidth * s, designHeight * s + DesktopContentView::bubbleBand};
+    return DesktopRootView{model_, *motion_, content_->systemDark()}.size();
 }
 
 void DesktopController::setFrame(const QRectF& frame)
