@@ -1,14 +1,268 @@
 #include "desktop/DesktopController.h"
 
-// Stub: the panel itself comes with the desktop work.
-DesktopController::DesktopController(CabinetModel& model, QObject* parent)
-    : QObject(parent), model_(model)
+#include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetDrops.h"
+#include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/CabinetPointer.h"
+#include "cabinet/model/LockerCompartment.h"
+#include "cabinet/model/PlantMotion.h"
+#include "cabinet/views/root/DesktopRootView.h"
+#include "desktop/DesktopContentView.h"
+#include "desktop/DesktopPanel.h"
+#include "desktop/InteractionView.h"
+#include "desktop/Placement.h"
+#include "draw/Animator.h"
+#include "draw/MotionStore.h"
+#include "files/ShelfStore.h"
+#include "platform/DesktopWindowing.h"
+#include "settings/Prefs.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+constexpr double designWidth = 560;
+// Design points of the cabinet under the bubble band that a bubble's buttons reach.
+constexpr double bubbleButtonsReach = 12;
+
+// Whole pixels: the width is whole at every size; a half pixel of height goes to the empty band.
+QSize wholeSize(QSizeF size)
 {
+    return {int(std::lround(size.width())), int(std::ceil(size.height()))};
+}
+
+} // namespace
+
+DesktopController::DesktopController(CabinetModel& model, QObject* parent)
+    : DesktopController(model, DesktopWindowing::forPlatform(), parent)
+{
+}
+
+DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<DesktopWindowing> windowing,
+                                     QObject* parent)
+    : QObject(parent),
+      model_(model),
+      windowing_(std::move(windowing)),
+      // The model's clock outlives the controller; frames and the model share its time.
+      animator_(std::make_unique<Animator>(std::shared_ptr<const Clock>(std::shared_ptr<void>{}, &model.clock()))),
+      motion_(std::make_unique<MotionStore>(animator_.get()))
+{
+    const bool translucent = windowing_->hasCompositor();
+    panel_ = std::make_unique<DesktopPanel>(translucent);
+    content_ = new DesktopContentView(model, *motion_, !translucent);
+    panel_->setContent(content_);
+    panel_->resize(wholeSize(exactSize()));
+
+    InteractionView& interaction = content_->interaction();
+    interaction.onMoveEnded = [this] { Placement::save(QRectF(panel_->geometry()), ScreenInfo::all(), model_.prefs()); };
+    interaction.installEventFilter(this);
+    connect(&interaction, &InteractionView::menuTracking, this, &DesktopController::menuTracking);
+
+    connect(&model.prefs(), &Prefs::sizeChanged, this, &DesktopController::applySize, Qt::QueuedConnection);
+    connect(&model.doors(), &CabinetDoors::stateChanged, this, &DesktopController::applyPointerRegion);
+    connect(&model.bubbles(), &CabinetBubbles::bubbleChanged, this, &DesktopController::applyPointerRegion);
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &DesktopController::place, Qt::QueuedConnection);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        place();
+    });
+    // Queued: the screen is still listed while it is being removed.
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &DesktopController::place, Qt::QueuedConnection);
+
+    connect(animator_.get(), &Animator::frame, content_, qOverload<>(&QWidget::update));
+    for (QObject* part : std::initializer_list<QObject*>{&model.doors(), &model.pointer(), &model.bubbles(),
+                                                         &model.plant(), &model.drops(), &model.compartment(),
+                                                         &model.shelf(), &model.prefs()})
+        repaintOnChanges(part);
 }
 
 DesktopController::~DesktopController() = default;
 
-void DesktopController::place() {}
-void DesktopController::show() {}
-void DesktopController::raise() {}
-QWidget* DesktopController::panel() const { return nullptr; }
+QWidget* DesktopController::panel() const
+{
+    return panel_.get();
+}
+
+// Every change of what the drawing reads asks for one frame; moving parts then keep the
+// animator going for as long as they move.
+void DesktopController::repaintOnChanges(QObject* part)
+{
+    const QMetaMethod update = content_->metaObject()->method(content_->metaObject()->indexOfSlot("update()"));
+    const QMetaObject* meta = part->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+            connect(part, meta->method(i), content_, update);
+    }
+}
+
+QSizeF DesktopController::exactSize() const
+{
+    return DesktopRootView{model_, *motion_, content_->systemDark()}.size();
+}
+
+void DesktopController::setFrame(const QRectF& frame)
+{
+    const QSize size = wholeSize(frame.size());
+    const int bottom = int(std::lround(frame.bottom()));
+    panel_->setGeometry(int(std::lround(frame.left())), bottom - size.height(), size.width(), size.height());
+}
+
+void DesktopController::place()
+{
+    const QList<ScreenInfo> screens = ScreenInfo::all();
+    const std::optional<ScreenInfo> screen = Placement::preferredScreen(screens, model_.prefs());
+    if (!screen)
+        return;
+    setFrame(Placement::frame(exactSize(), scale(model_.prefs().size()), *screen, model_.prefs()));
+}
+
+void DesktopController::show()
+{
+    if (!panel_->windowHandle()) {
+        // The window exists, unmapped, so that the window manager reads its state when it maps it.
+        windowing_->prepare(panel_->winId());
+        panel_->windowHandle()->installEventFilter(this);
+    }
+    place();
+    applyPointerRegion();
+    panel_->show();
+}
+
+// A window manager that frames the panel can leave Qt's record of the window at the frame's
+// corner, so that drops would be placed off by the panel's position: the panel's own geometry,
+// which the X server holds, is handed back to the window then.
+void DesktopController::keepWindowGeometry()
+{
+    QWindow* window = panel_->windowHandle();
+    if (window && window->geometry() != panel_->geometry())
+        window->setGeometry(panel_->geometry());
+}
+
+void DesktopController::raise()
+{
+    raised_ = true;
+    pointerVisitedWhileRaised_ = false;
+    if (panel_->windowHandle())
+        windowing_->setRaised(panel_->winId(), true);
+    panel_->raise();
+    scheduleLowering(raiseSeconds);
+}
+
+void DesktopController::scheduleLowering(double seconds)
+{
+    lowering_ = model_.clock().start(seconds, [this] { lower(); });
+}
+
+void DesktopController::lower()
+{
+    // The timer firing now goes once its call is over.
+    QMetaObject::invokeMethod(this, [fired = std::shared_ptr<ModelClock::Timer>(std::move(lowering_))] {},
+                              Qt::QueuedConnection);
+    raised_ = false;
+    if (panel_->windowHandle())
+        windowing_->setRaised(panel_->winId(), false);
+}
+
+void DesktopController::applySize()
+{
+    const QSizeF size = exactSize();
+    const QRectF old(panel_->geometry());
+    if (old.size() == QSizeF(wholeSize(size)))
+        return;
+    // The bottom edge and the horizontal centre stay.
+    const double left = std::round(old.center().x() - size.width() / 2);
+    setFrame({left, old.bottom() - size.height(), size.width(), size.height()});
+    Placement::save(QRectF(panel_->geometry()), ScreenInfo::all(), model_.prefs());
+    applyPointerRegion();
+}
+
+QList<QRectF> DesktopController::pointerRegion() const
+{
+    const double s = scale(model_.prefs().size());
+    const QRectF cabinet = model_.cabinetRect();
+    QList<QRectF> region{{cabinet.x() * s, DesktopContentView::bubbleBand + cabinet.y() * s, cabinet.width() * s,
+                          cabinet.height() * s}};
+    const std::optional<Bubble> bubble = model_.bubbles().bubble();
+    if (bubble && !bubble->actions.isEmpty())
+        region.append({0, 0, designWidth * s, DesktopContentView::bubbleBand + bubbleButtonsReach * s});
+    return region;
+}
+
+void DesktopController::applyPointerRegion()
+{
+    if (!panel_->windowHandle())
+        return;
+    const double ratio = panel_->devicePixelRatioF();
+    QList<QRect> pixels;
+    for (const QRectF& rect : pointerRegion())
+        pixels.append(QRectF(rect.topLeft() * ratio, rect.size() * ratio).toAlignedRect());
+    windowing_->setInputRegion(panel_->winId(), pixels);
+}
+
+void DesktopController::menuTracking(bool began)
+{
+    const int before = openMenus_;
+    openMenus_ = std::max(0, openMenus_ + (began ? 1 : -1));
+    if (before == 1 && openMenus_ == 0) {
+        const QPoint at = content_->mapFromGlobal(QCursor::pos());
+        pointerChanged(content_->rect().contains(at) ? std::optional<QPointF>(at) : std::nullopt);
+    }
+}
+
+bool DesktopController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == panel_->windowHandle() && event->type() == QEvent::Expose) {
+        model_.plant().setVisible(panel_->windowHandle()->isExposed());
+        keepWindowGeometry();
+        return false;
+    }
+    if (openMenus_ > 0)
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+        pointerChanged(static_cast<QEnterEvent*>(event)->position());
+        break;
+    case QEvent::MouseMove: {
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        pointerChanged(content_->rect().contains(at.toPoint()) ? std::optional(at) : std::nullopt);
+        break;
+    }
+    case QEvent::Leave:
+        pointerChanged(std::nullopt);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// The window system sends moves only where the panel takes the pointer and no other window
+// covers it; a leave means the pointer is on something else.
+void DesktopController::pointerChanged(std::optional<QPointF> panelPoint)
+{
+    const bool tracking = content_->interaction().isTracking();
+    if (!panelPoint) {
+        model_.pointerMoved(std::nullopt);
+        if (raised_ && pointerVisitedWhileRaised_ && !lowering_ && !tracking)
+            scheduleLowering(afterVisitSeconds);
+        return;
+    }
+    model_.pointerMoved(content_->toDesign(*panelPoint));
+    if (raised_) {
+        pointerVisitedWhileRaised_ = true;
+        lowering_.reset();
+    }
+}

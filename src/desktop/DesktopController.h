@@ -1,17 +1,42 @@
 #pragma once
 
-#include <QObject>
+#include "draw/ModelClock.h"
 
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+#include <memory>
+#include <optional>
+
+class Animator;
 class CabinetModel;
+class DesktopContentView;
+class DesktopPanel;
+class DesktopWindowing;
+class MotionStore;
 class QWidget;
 
 // Keeps the desktop panel that shows the cabinet: its window, placement, size, the raise above
 // other windows and the pointer rules that decide where clicks pass through. Main thread only.
+//
+// Where the panel takes the pointer is an input region: the cabinet's rectangle for the door
+// state and, while a bubble has buttons, the bubble band. A press that began there keeps the
+// pointer (the window system's own grab) until it is released, wherever it goes. Frames come only
+// while something moves.
 class DesktopController final : public QObject {
     Q_OBJECT
 
 public:
+    // Seconds.
+    static constexpr double raiseSeconds = 12;
+    static constexpr double afterVisitSeconds = 1.5;
+
     explicit DesktopController(CabinetModel& model, QObject* parent = nullptr);
+    DesktopController(CabinetModel& model, std::unique_ptr<DesktopWindowing> windowing, QObject* parent = nullptr);
     ~DesktopController() override;
 
     // Puts the panel on its preferred screen at its stored or default place.
@@ -22,7 +47,43 @@ public:
     void raise();
     // The panel window, for the shell and the harness.
     QWidget* panel() const;
+    DesktopContentView& content() const { return *content_; }
+    Animator& animator() const { return *animator_; }
+
+    bool isRaised() const { return raised_; }
+    bool pointerVisitedWhileRaised() const { return pointerVisitedWhileRaised_; }
+    bool loweringPending() const { return lowering_ != nullptr; }
+
+    // Counts menus opening and closing: while any is open the panel leaves the pointer alone.
+    void menuTracking(bool began);
+
+    // The panel's size at the current size setting: 560 s x (650 s + 84), whole pixels high.
+    QSizeF exactSize() const;
+    // The cabinet's rectangle in panel points for the door state, and the bubble band while a
+    // bubble has buttons; the region that takes the pointer.
+    QList<QRectF> pointerRegion() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void pointerChanged(std::optional<QPointF> panelPoint);
+    void scheduleLowering(double seconds);
+    void lower();
+    void applySize();
+    void applyPointerRegion();
+    void setFrame(const QRectF& frame);
+    void keepWindowGeometry();
+    void repaintOnChanges(QObject* part);
+
     CabinetModel& model_;
+    std::unique_ptr<DesktopWindowing> windowing_;
+    std::unique_ptr<Animator> animator_;
+    std::unique_ptr<MotionStore> motion_;
+    std::unique_ptr<DesktopPanel> panel_;
+    DesktopContentView* content_;
+    bool raised_ = false;
+    bool pointerVisitedWhileRaised_ = false;
+    std::unique_ptr<ModelClock::Timer> lowering_;
+    int openMenus_ = 0;
 };

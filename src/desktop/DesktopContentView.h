@@ -1,0 +1,69 @@
+#pragma once
+
+#include "cabinet/model/DropTarget.h"
+#include "cabinet/views/root/DesktopRootView.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <optional>
+
+class CabinetModel;
+class InteractionView;
+class MotionStore;
+class QMimeData;
+
+// The panel's content: the cabinet drawing underneath, the interaction layer on top, and the
+// panel's drop target. Panel points run from the top-left corner, y down; (x, y) is the design
+// point (x / s, (y - 84) / s) at the current size scale s, the 84 points above the cabinet being
+// the band for speech bubbles.
+class DesktopContentView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double bubbleBand = DesktopRootView::band;
+
+    // The animation state lives in motion; opaque paints a background for desktops that cannot
+    // blend translucent windows.
+    DesktopContentView(CabinetModel& model, MotionStore& motion, bool opaque, QWidget* parent = nullptr);
+    ~DesktopContentView() override;
+
+    InteractionView& interaction() const { return *interaction_; }
+
+    double scale() const;
+    QPointF toDesign(QPointF panelPoint) const;
+    // In the band of a bubble that has buttons: above 84 + 12 s; never without such a bubble.
+    bool isInBubble(QPointF panelPoint) const;
+
+    // The desktop's style is dark; taken from the palette, followed on its changes.
+    bool systemDark() const { return systemDark_; }
+    void setSystemDark(bool dark);
+
+    // The drop operation for the data dragged to a panel point: none, copy or move. Files move
+    // when the source allows it, unless the copy modifier is held.
+    Qt::DropAction dragOperation(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered,
+                                 Qt::KeyboardModifiers modifiers);
+    // Hands a drop to the cabinet model: how it was taken, none when refused.
+    Qt::DropAction drop(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    std::optional<QString> buttonAt(QPointF panelPoint) const;
+
+    CabinetModel& model_;
+    MotionStore& motion_;
+    bool opaque_;
+    bool systemDark_ = false;
+    InteractionView* interaction_;
+    std::optional<QString> pressedButton_;
+};

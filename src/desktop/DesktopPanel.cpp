@@ -1,0 +1,22 @@
+#include "desktop/DesktopPanel.h"
+
+DesktopPanel::DesktopPanel(bool translucent, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::NoDropShadowWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("Tavelin"));
+}
+
+void DesktopPanel::setContent(QWidget* content)
+{
+    content_ = content;
+    content_->setParent(this);
+    content_->setGeometry(rect());
+}
+
+void DesktopPanel::resizeEvent(QResizeEvent*)
+{
+    if (content_)
+        content_->setGeometry(rect());
+}

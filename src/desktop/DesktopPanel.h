@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// The frameless window that holds the cabinet on the desktop: a tool window (no task bar entry,
+// no decoration, no shadow) that stays under ordinary windows and is shown without taking focus.
+// Translucent where a compositor blends it. Keeps no state; the controller places and raises it.
+class DesktopPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DesktopPanel(bool translucent, QWidget* parent = nullptr);
+
+    // The content fills the panel.
+    void setContent(QWidget* content);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* content_ = nullptr;
+};

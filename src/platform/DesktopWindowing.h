@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QWindow>
+
+#include <memory>
+
+// What the window system does for a window that stands on the desktop under every other window:
+// its stacking, its place on every workspace and where it takes the pointer. The X11 adapter is
+// the real one; elsewhere (offscreen rendering) nothing happens.
+class DesktopWindowing {
+public:
+    virtual ~DesktopWindowing() = default;
+
+    // Before the window is first shown: below other windows, on every workspace, out of task bars
+    // and pagers.
+    virtual void prepare(WId window) = 0;
+    // Above every ordinary window, or back below them.
+    virtual void setRaised(WId window, bool raised) = 0;
+    // Only these rectangles (device pixels from the window's top-left corner) take the pointer;
+    // elsewhere presses and moves reach what lies beneath.
+    virtual void setInputRegion(WId window, const QList<QRect>& region) = 0;
+    // A compositing manager runs, so translucent windows blend with what lies beneath.
+    virtual bool hasCompositor() const = 0;
+
+    // The X11 adapter when the application runs on xcb, else one that does nothing.
+    static std::unique_ptr<DesktopWindowing> forPlatform();
+};

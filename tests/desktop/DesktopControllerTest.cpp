@@ -1,0 +1,199 @@
+#include "DesktopFixture.h"
+
+#include "draw/Animator.h"
+
+#include <QAbstractEventDispatcher>
+#include <QEnterEvent>
+
+namespace {
+
+using Kind = Hit::Kind;
+
+class DesktopControllerTest : public DesktopFixture {
+protected:
+    // The pointer moved over the panel with no button held, as the window system reports it.
+    void hover(QPointF design)
+    {
+        const QPointF local = panelPoint(design);
+        QMouseEvent move(QEvent::MouseMove, local, panel().mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&interaction(), &move);
+    }
+    void leave()
+    {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(&interaction(), &event);
+    }
+    // The whole pixels the window system is given for a rectangle of panel points.
+    static QRect pixels(double x, double y, double w, double h) { return QRectF(x, y, w, h).toAlignedRect(); }
+};
+
+TEST_F(DesktopControllerTest, ARaiseLastsTwelveSeconds)
+{
+    controller->raise();
+    EXPECT_TRUE(controller->isRaised());
+    EXPECT_TRUE(windowing->raised);
+
+    clock->advance(11.9);
+    EXPECT_TRUE(controller->isRaised());
+    controller->raise();
+    clock->advance(11.9);
+    EXPECT_TRUE(controller->isRaised()) << "a second raise starts the 12 s again";
+    clock->advance(0.1);
+    EXPECT_FALSE(controller->isRaised());
+    EXPECT_FALSE(windowing->raised);
+    EXPECT_FALSE(controller->loweringPending());
+}
+
+TEST_F(DesktopControllerTest, APointerThatVisitedAndLeftLowersAfterASecondAndAHalf)
+{
+    const QPointF door = pointOf(Hit::of(Kind::door));
+    controller->raise();
+
+    hover(door);
+    EXPECT_TRUE(controller->pointerVisitedWhileRaised());
+    EXPECT_FALSE(controller->loweringPending()) << "no lowering while the pointer is inside";
+    clock->advance(30);
+    EXPECT_TRUE(controller->isRaised());
+
+    leave();
+    clock->advance(1.4);
+    hover(door);
+    clock->advance(5);
+    EXPECT_TRUE(controller->isRaised()) << "coming back within 1.5 s keeps it raised";
+
+    leave();
+    clock->advance(1.5);
+    EXPECT_FALSE(controller->isRaised());
+}
+
+TEST_F(DesktopControllerTest, APressDraggedOutOfThePanelDoesNotLowerIt)
+{
+    const QPointF door = pointOf(Hit::of(Kind::door));
+    controller->raise();
+    hover(door);
+    propagated(QEvent::MouseButtonPress, door);
+    ASSERT_TRUE(interaction().isTracking());
+
+    // Held and dragged far outside: the window system keeps sending the moves to the panel.
+    const QPointF outside = panelPoint(door) + QPointF(2000, 0);
+    QMouseEvent move(QEvent::MouseMove, outside, panel().mapToGlobal(outside), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&interaction(), &move);
+
+    EXPECT_FALSE(controller->loweringPending());
+    EXPECT_FALSE(model->pointer().isOver());
+}
+
+TEST_F(DesktopControllerTest, ThePointerReachesTheModelInDesignPoints)
+{
+    hover(pointOf(Hit::of(Kind::door)));
+    EXPECT_TRUE(model->pointer().isOver());
+    leave();
+    EXPECT_FALSE(model->pointer().isOver());
+}
+
+TEST_F(DesktopControllerTest, WhileAnyMenuIsOpenThePointerIsLeftAlone)
+{
+    const QPointF door = pointOf(Hit::of(Kind::door));
+    controller->menuTracking(false);
+    controller->menuTracking(true);
+    controller->menuTracking(true);
+    controller->menuTracking(false);
+    hover(door);
+    EXPECT_FALSE(model->pointer().isOver()) << "one of two menus is still open";
+
+    controller->menuTracking(false);
+    hover(door);
+    EXPECT_TRUE(model->pointer().isOver()) << "an end without a begin left the count at 0";
+}
+
+TEST_F(DesktopControllerTest, ThePanelFollowsTheDesktopsStyle)
+{
+    QPalette dark = content().palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    content().setPalette(dark);
+    EXPECT_TRUE(content().systemDark());
+    dark.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    content().setPalette(dark);
+    EXPECT_FALSE(content().systemDark());
+}
+
+TEST_F(DesktopControllerTest, ThePanelTakesThePointerOverTheCabinetAndABubbleWithButtons)
+{
+    const struct {
+        const char* name;
+        CabinetSize size;
+        DoorState doors;
+        std::optional<Bubble> bubble;
+        QList<QRect> region;
+    } cases[] = {
+        {"closed, medium", CabinetSize::medium, DoorState::closed, std::nullopt,
+         {pixels(118 * 0.65, 84 + 14 * 0.65, 324 * 0.65, 614 * 0.65)}},
+        {"ajar", CabinetSize::medium, DoorState::peek, std::nullopt,
+         {pixels(118 * 0.65, 84 + 14 * 0.65, 324 * 0.65, 614 * 0.65)}},
+        {"open, medium", CabinetSize::medium, DoorState::open, std::nullopt,
+         {pixels(14 * 0.65, 84 + 14 * 0.65, 532 * 0.65, 614 * 0.65)}},
+        {"open, large", CabinetSize::large, DoorState::open, std::nullopt,
+         {pixels(14 * 0.8, 84 + 14 * 0.8, 532 * 0.8, 614 * 0.8)}},
+        {"a bubble without buttons", CabinetSize::small, DoorState::closed, Bubble::make("Saved."),
+         {pixels(59, 91, 162, 307)}},
+        {"a bubble with buttons", CabinetSize::small, DoorState::closed,
+         Bubble::make("Set up the locker?", {{"yes", "Yes", true}}), {pixels(59, 91, 162, 307), pixels(0, 0, 280, 90)}},
+    };
+    for (const auto& c : cases) {
+        prefs.setSize(c.size);
+        QCoreApplication::processEvents();
+        model->bubbles().setPrompt(c.bubble);
+        model->doors().setState(c.doors);
+        EXPECT_EQ(windowing->region, c.region) << c.name;
+    }
+}
+
+TEST_F(DesktopControllerTest, ASizeChangeKeepsTheBottomEdgeAndTheCentre)
+{
+    const QRect medium = panel().geometry();
+    ASSERT_EQ(medium.size(), QSize(364, 507));
+
+    prefs.setSize(CabinetSize::large);
+    ASSERT_TRUE(eventually([&] { return panel().width() == 448; }));
+
+    const QRect large = panel().geometry();
+    EXPECT_EQ(large.size(), QSize(448, 604));
+    EXPECT_EQ(large.bottom(), medium.bottom());
+    EXPECT_EQ(large.left(), medium.left() + 182 - 224) << "grows equally to both sides";
+    EXPECT_EQ(prefs.lastDisplay(), Placement::key(ScreenInfo::all().first())) << "the new place is stored";
+}
+
+TEST_F(DesktopControllerTest, AtRestNothingTicks)
+{
+    QCoreApplication::processEvents();
+    ASSERT_EQ(model->doors().state(), DoorState::closed);
+
+    EXPECT_FALSE(controller->animator().isRunning());
+    EXPECT_FALSE(controller->loweringPending());
+    EXPECT_EQ(clock->pending(), 0);
+    QList<QObject*> objects{controller.get(), &controller->animator(), &panel()};
+    objects += controller->findChildren<QObject*>();
+    objects += panel().findChildren<QObject*>();
+    for (QObject* object : objects)
+        EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
+            << object->metaObject()->className();
+
+    // After a raise has ended, the same.
+    controller->raise();
+    clock->advance(12);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clock->pending(), 0);
+    EXPECT_FALSE(controller->loweringPending());
+}
+
+TEST_F(DesktopControllerTest, ThePanelIsPreparedOnceBeforeItShows)
+{
+    EXPECT_EQ(windowing->prepared, 1);
+    EXPECT_TRUE(panel().isVisible());
+    controller->show();
+    EXPECT_EQ(windowing->prepared, 1);
+}
+
+} // namespace

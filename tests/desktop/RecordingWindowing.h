@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/DesktopWindowing.h"
+
+// The window system played by a test on the offscreen platform, which has no stacking or input
+// regions: what was asked of it.
+class RecordingWindowing final : public DesktopWindowing {
+public:
+    struct Record {
+        int prepared = 0;
+        bool raised = false;
+        QList<QRect> region;
+    };
+
+    explicit RecordingWindowing(std::shared_ptr<Record> record, bool compositor = true)
+        : record_(std::move(record)), compositor_(compositor)
+    {
+    }
+
+    void prepare(WId) override { ++record_->prepared; }
+    void setRaised(WId, bool raised) override { record_->raised = raised; }
+    void setInputRegion(WId, const QList<QRect>& region) override { record_->region = region; }
+    bool hasCompositor() const override { return compositor_; }
+
+private:
+    std::shared_ptr<Record> record_;
+    bool compositor_;
+};
