@@ -4,6 +4,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuHooks.h"
+#include "platform/ColorScheme.h"
 #include "files/BinderOps.h"
 #include "files/Handoff.h"
 #include "files/ShelfStore.h"
@@ -138,6 +139,7 @@ void AppDelegate::start()
     Onboarding::watch(*model_);
 
     desktop_ = std::make_unique<DesktopController>(*model_);
+    desktop_->content().followColorScheme(ColorScheme::shared());
     desktop_->place();
     desktop_->show();
 

@@ -6,6 +6,7 @@
 #include "desktop/InteractionView.h"
 #include "files/FileDrop.h"
 #include "files/Incoming.h"
+#include "platform/ColorScheme.h"
 #include "platform/Pasteboard.h"
 #include "settings/Prefs.h"
 
@@ -68,6 +69,13 @@ void DesktopContentView::setSystemDark(bool dark)
     update();
 }
 
+void DesktopContentView::followColorScheme(ColorScheme& scheme)
+{
+    followsPalette_ = false;
+    setSystemDark(scheme.isDark());
+    connect(&scheme, &ColorScheme::changed, this, &DesktopContentView::setSystemDark);
+}
+
 std::optional<QString> DesktopContentView::buttonAt(QPointF panelPoint) const
 {
     return DesktopRootView{model_, motion_, systemDark_}.buttonAt(panelPoint);
@@ -75,7 +83,7 @@ std::optional<QString> DesktopContentView::buttonAt(QPointF panelPoint) const
 
 void DesktopContentView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && followsPalette_)
         setSystemDark(isDark(palette()));
     QWidget::changeEvent(event);
 }

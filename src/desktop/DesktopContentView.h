@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class ColorScheme;
+
 class CabinetModel;
 class InteractionView;
 class MotionStore;
@@ -38,6 +40,8 @@ public:
     // The desktop's style is dark; taken from the palette, followed on its changes.
     bool systemDark() const { return systemDark_; }
     void setSystemDark(bool dark);
+    // Takes the desktop's dark style from `scheme` from now on instead of the palette alone.
+    void followColorScheme(ColorScheme& scheme);
 
     // The drop operation for the data dragged to a panel point: none, copy or move. Files move
     // when the source allows it, unless the copy modifier is held.
@@ -64,6 +68,7 @@ private:
     MotionStore& motion_;
     bool opaque_;
     bool systemDark_ = false;
+    bool followsPalette_ = true;
     InteractionView* interaction_;
     std::optional<QString> pressedButton_;
 };
