@@ -382,6 +382,8 @@ TEST_F(Scene, NothingMovingNoFrames)
 
 TEST_F(Scene, StaticLayersAndRestingDoorsComeFromCaches)
 {
+    // The plant keeps pictures of its own, at every scale it is drawn at.
+    prefs.setPlant(PlantKind::none);
     ImageCache& cache = ImageCache::shared();
     for (const DoorState doors : {DoorState::closed, DoorState::peek, DoorState::open}) {
         model->doors().setState(doors);
@@ -407,6 +409,17 @@ TEST_F(Scene, StaticLayersAndRestingDoorsComeFromCaches)
         frame();
     }
     EXPECT_EQ(cache.misses(), misses);
+
+    // A bounce changes the cabinet's scale every frame: nothing is kept per frame meanwhile.
+    clock->advance(2);
+    frame();
+    const qsizetype before = cache.misses();
+    model->drops().setSettleCount(model->drops().settleCount() + 1);
+    for (int i = 0; i < 16; ++i) {
+        frame();
+        clock->advance(1.0 / 30);
+    }
+    EXPECT_LE(cache.misses() - before, 3);
 }
 
 } // namespace
