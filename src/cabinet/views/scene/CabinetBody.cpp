@@ -13,7 +13,7 @@
 #include "cabinet/views/door/SwingDoor.h"
 #include "cabinet/views/interior/Interior.h"
 #include "cabinet/views/scene/CabinetShell.h"
-#include "cabinet/views/scene/KeptLayer.h"
+#include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/scene/Settle.h"
 #include "settings/Prefs.h"
 
@@ -29,7 +29,7 @@ Animation orJump(const DrawPass& pass, const Animation& animation)
 void layer(Canvas& canvas, bool keep, const QRectF& bounds, const QByteArray& key, const Canvas::Painting& paint)
 {
     if (keep)
-        KeptLayer::paint(canvas, bounds, key, paint);
+        View::kept(canvas, key, bounds, paint);
     else
         paint(canvas);
 }

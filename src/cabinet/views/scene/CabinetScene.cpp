@@ -8,7 +8,7 @@
 #include "cabinet/views/plant/Plant.h"
 #include "cabinet/views/scene/CabinetBody.h"
 #include "cabinet/views/scene/FloorShadow.h"
-#include "cabinet/views/scene/KeptLayer.h"
+#include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/scene/Legs.h"
 #include "cabinet/views/scene/OakTop.h"
 #include "cabinet/views/scene/Plinth.h"
@@ -66,8 +66,8 @@ void CabinetScene::paint(Canvas& canvas) const
 
     faded(canvas, lightLevelAt(pass), [&](Canvas& c) {
         const QRectF pool(100, 588, 360, 58);
-        KeptLayer::paint(c, pool, "LightPool:" + rawValue(prefs.lamp()).toLatin1() + (pass.night ? ":night" : ":day"),
-                         [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(prefs.lamp(), pass.night)); });
+        View::kept(c, "LightPool:" + rawValue(prefs.lamp()).toLatin1() + (pass.night ? ":night" : ":day"), pool,
+                   [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(prefs.lamp(), pass.night)); });
     });
 
     const Settle settle = Settle::at(pass.motion, model.drops().settleCount(), pass.now);
@@ -75,7 +75,7 @@ void CabinetScene::paint(Canvas& canvas) const
         // Kept while the cabinet stands still; a bounce changes their scale every frame.
         const auto layer = [&](Canvas& on, const QRectF& bounds, const QByteArray& key, const Canvas::Painting& paint) {
             if (settle.atRest())
-                KeptLayer::paint(on, bounds, key, paint);
+                View::kept(on, key, bounds, paint);
             else
                 paint(on);
         };
