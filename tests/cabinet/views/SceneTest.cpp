@@ -145,6 +145,26 @@ TEST_F(Scene, PlinthOakTopAndGrain)
     }
 }
 
+TEST_F(Scene, ShellBelowTheInteriorAndTheRimAtNight)
+{
+    // The body's bottom margin (the interior ends 8 points above the carcass's foot, at y 544 of
+    // the scene): the finish, with the sides' shading at nothing in the middle.
+    model->doors().setState(DoorState::open);
+    prefs.setFinish(Finish::slate);
+    for (const Look look : looks) {
+        const QImage image = scene(look.scale, look.night);
+        const std::string name = std::to_string(look.scale) + (look.night ? " night" : " day");
+        EXPECT_LE(distance(probe(image, {280.2, 547.2}, look.scale), dimmed(rgb(0x8197AE), look.night)), 2) << name;
+    }
+    // At night a 1-point rim runs inside the carcass's edge, fading from white 0.26 to 0.05 down.
+    const QImage night = scene(2, true);
+    const QPointF bottom = centre({280.2, 551.6}, 2);
+    const double t = (bottom.y() - 122) / 430;
+    EXPECT_LE(distance(probe(night, bottom, 2), over({255, 255, 255, 0.26 + (0.05 - 0.26) * t}, dimmed(rgb(0x8197AE), true))), 2);
+    const QImage day = scene(2, false);
+    EXPECT_LE(distance(probe(day, bottom, 2), rgb(0x8197AE)), 2);
+}
+
 TEST_F(Scene, FrontLegWoodAndBrassCap)
 {
     // The left front leg: 16 x 66 at (170, 556), turned 10 degrees clockwise about (178, 556).
