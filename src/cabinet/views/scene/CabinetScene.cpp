@@ -18,6 +18,8 @@
 #include "files/ShelfStore.h"
 #include "settings/Prefs.h"
 
+#include <algorithm>
+
 namespace {
 
 // Drawn at `opacity` (each layer on its own), not at all at 0.
@@ -92,8 +94,8 @@ void CabinetScene::paint(Canvas& canvas) const
 
         const QList<ShelfFile> slips = SlipsRule::newest(model.shelf().files(), prefs.lastSeen());
         const bool showing = SlipsRule::shows(model.doors().state(), slips);
-        faded(c, slipsOpacityAt(pass, showing), [&](Canvas& layer) {
-            View::nightDim(layer, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
+        faded(c, slipsOpacityAt(pass, showing), [&](Canvas& fading) {
+            View::nightDim(fading, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
         });
 
         View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass}); });
