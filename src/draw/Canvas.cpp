@@ -423,6 +423,8 @@ void Canvas::offscreen(const QRectF& bounds, const Painting& paint, const std::f
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    // Pixel for pixel: smoothing would only send the copy down Qt's slow transformed path.
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->setOpacity(painter_->opacity() * opacity);
     painter_->drawImage(area.topLeft(), image);
     painter_->restore();
@@ -437,6 +439,11 @@ void Canvas::layer(const QRectF& bounds, double opacity, const Painting& paint)
         return;
     }
     offscreen(bounds, paint, {}, opacity);
+}
+
+void Canvas::isolated(const QRectF& bounds, const Painting& paint)
+{
+    offscreen(bounds, paint, {}, 1);
 }
 
 void Canvas::clipped(const QPainterPath& clip, const Painting& paint)

@@ -57,6 +57,9 @@ public:
     // Group opacity: the children are drawn together into a layer over `bounds`, so where they
     // overlap only the top one shows, and the layer is drawn at `opacity`.
     void layer(const QRectF& bounds, double opacity, const Painting& paint);
+    // Always drawn into a layer of its own first, even when opaque, so that blend modes used
+    // inside (a cross-fade adding two images) act on the layer alone.
+    void isolated(const QRectF& bounds, const Painting& paint);
     // Only what falls inside the path shows, with antialiased edges.
     void clipped(const QPainterPath& clip, const Painting& paint);
     // A face of `size` painted flat (kept in the cache under cacheKey when one is given) and drawn

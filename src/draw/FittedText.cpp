@@ -69,7 +69,9 @@ FittedText::FittedText(const QString& text, const TextStyle& style, QSizeF box)
         const QFontMetricsF metrics(styledFont(style_, scale_), &Fonts::layoutDevice());
         const double width = box_.width() > 0 ? box_.width() : std::numeric_limits<double>::max();
         QString last = lineEnd < 0 ? rest : rest.left(lineEnd);
-        QString shown = metrics.elidedText(last, Qt::ElideRight, width);
+        // Only a text cut on its one line can lose its middle: a cut further down keeps the start.
+        const Qt::TextElideMode mode = keep == 1 && lineEnd < 0 ? style_.elision : Qt::ElideRight;
+        QString shown = metrics.elidedText(last, mode, width);
         if (shown == last && lineEnd >= 0) {
             // The line itself fits, but lines follow it: mark the cut all the same.
             const QString ellipsis(QChar(0x2026));
@@ -128,6 +130,24 @@ bool FittedText::fits(const QTextLayout& layout) const
         }
     }
     return true;
+}
+
+double FittedText::width(const QString& text, const TextStyle& style)
+{
+    const FittedText unbounded(text, style, QSizeF(0, 0));
+    return unbounded.usedSize().width();
+}
+
+QString FittedText::elided(const QString& text, const TextStyle& style, double maxWidth, Qt::TextElideMode mode)
+{
+    if (width(text, style) <= maxWidth)
+        return text;
+    const QFontMetricsF metrics(styledFont(style, 1), &Fonts::layoutDevice());
+    // The metrics measure a little differently from the layout: cut until the layout agrees.
+    QString shown = metrics.elidedText(text, mode, maxWidth);
+    for (double budget = maxWidth; width(shown, style) > maxWidth && budget > 0; budget -= 1)
+        shown = metrics.elidedText(text, mode, budget);
+    return shown;
 }
 
 int FittedText::lineCount() const

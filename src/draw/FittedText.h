@@ -27,6 +27,13 @@ public:
     QSizeF usedSize() const { return used_; }
     const TextStyle& style() const { return style_; }
 
+    // The width of the text set on one line (each line of a text with line breaks), in design
+    // points, as the layout measures it.
+    static double width(const QString& text, const TextStyle& style);
+    // The text cut with an ellipsis at `mode` so that it takes at most `maxWidth` on one line;
+    // unchanged when it fits.
+    static QString elided(const QString& text, const TextStyle& style, double maxWidth, Qt::TextElideMode mode);
+
     // Draws the lines in the box whose top-left corner is at topLeft, with the painter's pen.
     void draw(QPainter& painter, QPointF topLeft) const;
 

@@ -1,47 +1,47 @@
 #include "draw/ModelClock.h"
 
-#include "draw/SteadyClock.h"
+#include "platform/BootTimer.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
-class QtTimer final : public ModelClock::Timer {
+class KernelTimer final : public ModelClock::Timer {
 public:
-    QtTimer(double seconds, Qt::TimerType type, std::function<void()> job)
+    KernelTimer(double deadline, std::function<void()> job)
+        : timer_(deadline, std::move(job))
     {
-        timer_.setSingleShot(true);
-        timer_.setTimerType(type);
-        QObject::connect(&timer_, &QTimer::timeout, std::move(job));
-        const double ms = std::ceil(std::max(0.0, seconds) * 1000);
-        timer_.start(int(std::min(ms, double(std::numeric_limits<int>::max()))));
     }
 
 private:
-    QTimer timer_;
+    BootTimer timer_;
 };
 
+// Time that keeps counting while the computer sleeps, so that a bubble said before a suspend is
+// not shown again for its remaining seconds after waking.
 class SystemClock final : public ModelClock {
 public:
-    explicit SystemClock(Qt::TimerType type)
-        : type_(type)
+    // Coarse: deadlines rounded up to a whole second, so that jobs due close together wake the
+    // process once.
+    explicit SystemClock(bool coarse)
+        : coarse_(coarse)
     {
     }
 
-    double now() const override { return steady_.now(); }
+    double now() const override { return BootTimer::now(); }
 
     std::unique_ptr<Timer> start(double seconds, std::function<void()> job) override
     {
-        return std::make_unique<QtTimer>(seconds, type_, std::move(job));
+        double deadline = now() + std::max(0.0, seconds);
+        if (coarse_)
+            deadline = std::ceil(deadline);
+        return std::make_unique<KernelTimer>(deadline, std::move(job));
     }
 
 private:
-    SteadyClock steady_;
-    Qt::TimerType type_;
+    bool coarse_;
 };
 
 // Holds a fire-and-forget job's timer as a child of its context, so the job goes with the context.
@@ -68,12 +68,12 @@ void ModelClock::after(double seconds, QObject* context, std::function<void()> j
 
 std::shared_ptr<ModelClock> ModelClock::system()
 {
-    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>(Qt::PreciseTimer);
+    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>(false);
     return clock;
 }
 
 std::shared_ptr<ModelClock> ModelClock::coarse()
 {
-    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>(Qt::VeryCoarseTimer);
+    static const std::shared_ptr<ModelClock> clock = std::make_shared<SystemClock>(true);
     return clock;
 }

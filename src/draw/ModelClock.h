@@ -27,9 +27,10 @@ public:
     // otherwise.
     void after(double seconds, QObject* context, std::function<void()> job);
 
-    // The process's clock: SteadyClock's time and Qt's precise timers.
+    // The process's clock: seconds since boot, counting on while the computer sleeps, with
+    // timers on that same clock.
     static std::shared_ptr<ModelClock> system();
-    // The same time on very coarse timers: the system may move a job by up to a second to join it
-    // with other wake-ups. For checks that need no precision.
+    // The same time with deadlines rounded up to a whole second, so that jobs due close together
+    // share one wake-up. For checks that need no precision.
     static std::shared_ptr<ModelClock> coarse();
 };

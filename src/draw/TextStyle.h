@@ -8,7 +8,8 @@
 
 // How a text is set: face, size in design points, weight, colour, alignment in its box, and how
 // it fits: at most lineLimit lines (0: no limit), shrinking down to minimumScale of its size
-// before the last line is cut with an ellipsis.
+// before the last line is cut with an ellipsis, placed where `elision` says (a one-line file name
+// keeps both its start and its extension when cut in the middle).
 struct TextStyle {
     QString family = Fonts::systemFamily();
     double size = 12;
@@ -18,6 +19,7 @@ struct TextStyle {
     int lineLimit = 0;
     double minimumScale = 1;
     double letterSpacing = 0;
+    Qt::TextElideMode elision = Qt::ElideRight;
 
     static TextStyle system(double size, QFont::Weight weight, QColor color)
     {

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "platform/PortalSetting.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
 // Whether the user asked the desktop for less motion: "enable-animations" of
 // "org.gnome.desktop.interface" turned off, read through the desktop portal's Settings interface
-// (org.freedesktop.portal.Settings) and followed as it changes. Off until the portal answers, and
-// for good when there is no portal or it does not know the setting.
+// and followed as it changes. Off until the portal answers, and for good when there is no portal
+// or it does not know the setting.
 class ReduceMotion final : public QObject {
     Q_OBJECT
 
 public:
-    static inline const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-    static inline const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-    static inline const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+    static inline const QString portalService = PortalSetting::portalService;
+    static inline const QString portalPath = PortalSetting::portalPath;
+    static inline const QString settingsInterface = PortalSetting::settingsInterface;
     static inline const QString settingsNamespace = QStringLiteral("org.gnome.desktop.interface");
     static inline const QString animationsKey = QStringLiteral("enable-animations");
 
@@ -30,13 +31,9 @@ public:
 Q_SIGNALS:
     void changed(bool on);
 
-private Q_SLOTS:
-    void settingChanged(const QDBusMessage& signal);
-
 private:
-    void read(const QString& method);
     void take(const QVariant& value);
 
-    QDBusConnection bus_;
+    PortalSetting setting_;
     bool on_ = false;
 };

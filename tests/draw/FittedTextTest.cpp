@@ -98,4 +98,48 @@ TEST(FittedText, CentresInItsBox)
     EXPECT_NEAR((left + right) / 2.0 / 4, 22, 2);
 }
 
+TEST(FittedText, MeasuresTheWidthOfOneUnwrappedLine)
+{
+    const TextStyle style = TextStyle::system(11, QFont::Medium, Qt::white);
+    const QString word = QStringLiteral("report");
+    EXPECT_EQ(FittedText::width(QString(), style), 0);
+    const double one = FittedText::width(word, style);
+    EXPECT_GT(one, 20);
+    // Never wrapped, however long: twenty words measure twenty times one (and the spaces).
+    const QString many = QStringList(20, word).join(u' ');
+    const double spaces = FittedText::width(QStringLiteral(" "), style);
+    EXPECT_NEAR(FittedText::width(many, style), 20 * one + 19 * spaces, 1);
+    // What it measures is what a label of that width shows without a cut.
+    TextStyle label = style;
+    label.lineLimit = 1;
+    EXPECT_FALSE(FittedText(many, label, QSizeF(std::ceil(FittedText::width(many, style)), 0)).isTruncated());
+}
+
+TEST(FittedText, CutsAOneLineNameInTheMiddle)
+{
+    TextStyle style = TextStyle::system(11, QFont::Medium, Qt::white);
+    style.lineLimit = 1;
+    style.elision = Qt::ElideMiddle;
+    const QString name = QStringLiteral("Quarterly report for the board meeting in March, final version 2.pdf");
+    struct Case {
+        const char* what;
+        QString shown;
+    };
+    const FittedText fitted(name, style, QSizeF(150, 0));
+    EXPECT_TRUE(fitted.isTruncated());
+    EXPECT_LE(fitted.usedSize().width(), 150.01);
+    for (const Case& c : {Case{"fitted", fitted.shownText()}, Case{"elided", FittedText::elided(name, style, 150, Qt::ElideMiddle)}}) {
+        EXPECT_TRUE(c.shown.startsWith(QStringLiteral("Quarterly"))) << c.what << ": " << c.shown.toStdString();
+        EXPECT_TRUE(c.shown.endsWith(QStringLiteral("2.pdf"))) << c.what << ": " << c.shown.toStdString();
+        EXPECT_EQ(c.shown.count(QChar(0x2026)), 1) << c.what;
+        EXPECT_LE(FittedText::width(c.shown, style), 150.01) << c.what;
+    }
+    // A name that fits stays whole; a text cut below its first line keeps its start.
+    EXPECT_EQ(FittedText::elided(QStringLiteral("tax.pdf"), style, 150, Qt::ElideMiddle), QStringLiteral("tax.pdf"));
+    style.lineLimit = 2;
+    const FittedText twoLines(name, style, QSizeF(150, 0));
+    EXPECT_TRUE(twoLines.isTruncated());
+    EXPECT_TRUE(twoLines.shownText().endsWith(QChar(0x2026))) << twoLines.shownText().toStdString();
+}
+
 } // namespace

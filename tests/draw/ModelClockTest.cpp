@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 TEST(ManualModelClock, RunsWhatFallsDueInTimeOrderAtItsTime)
@@ -42,6 +44,19 @@ TEST(ManualModelClock, AfterGoesWithItsContext)
     clock.advance(5);
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(clock.pending(), 0);
+}
+
+TEST(SystemModelClock, CountsOnTheClockThatKeepsGoingThroughSleep)
+{
+    for (const std::shared_ptr<ModelClock>& clock : {ModelClock::system(), ModelClock::coarse()}) {
+        timespec before{};
+        clock_gettime(CLOCK_BOOTTIME, &before);
+        const double now = clock->now();
+        timespec after{};
+        clock_gettime(CLOCK_BOOTTIME, &after);
+        EXPECT_GE(now, double(before.tv_sec) + double(before.tv_nsec) / 1e9);
+        EXPECT_LE(now, double(after.tv_sec) + double(after.tv_nsec) / 1e9);
+    }
 }
 
 TEST(SystemModelClock, WaitsOnTheEventLoopAndStopsWhenDropped)

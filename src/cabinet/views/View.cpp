@@ -9,6 +9,11 @@ void box(Canvas& canvas, double w, double h, double x, double y, const std::func
     canvas.moved(QPointF(x, y), [&](Canvas& c) { paint(c, QSizeF(w, h)); });
 }
 
+void at(Canvas& canvas, double x, double y, const Canvas::Painting& paint)
+{
+    canvas.moved(QPointF(x, y), paint);
+}
+
 void nightDim(Canvas& canvas, bool night, const Canvas::Painting& paint)
 {
     canvas.tinted(night ? Night::tint() : QColor(Qt::white), paint);

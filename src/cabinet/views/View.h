@@ -32,6 +32,9 @@ void box(Canvas& canvas, double w, double h, double x, double y, const V& view)
     });
 }
 
+// Moves a child by (x, y) without giving it a frame: it paints in its own coordinates, shifted.
+void at(Canvas& canvas, double x, double y, const Canvas::Painting& paint);
+
 // Multiplies every colour of what `paint` draws by the night tint when `night`, and by white
 // (which changes nothing) otherwise.
 void nightDim(Canvas& canvas, bool night, const Canvas::Painting& paint);

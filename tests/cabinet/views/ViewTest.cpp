@@ -29,6 +29,16 @@ TEST(View, BoxPlacesTopLeftCornerInTheParent)
     EXPECT_EQ(opaqueBounds(image), QRect(122, 104, 316, 20));
 }
 
+TEST(View, AtMovesWithoutAFrame)
+{
+    // The old papers' 122 x 44 frame at (24, 84): moved only, so a child drawn at (0, 0) of its
+    // own space lands at (24, 84), and one drawn past any frame's size is not cut or centred.
+    const QImage image = render({300, 200}, 1, [](Canvas& c) {
+        View::at(c, 24, 84, [](Canvas& inner) { inner.fillRect(QRectF(0, 0, 200, 10), QColor(Qt::red)); });
+    });
+    EXPECT_EQ(opaqueBounds(image), QRect(24, 84, 200, 10));
+}
+
 struct Fixed {
     static constexpr QSizeF size{120, 24};
     void paint(Canvas& c) const { c.fillRect(QRectF(QPointF(0, 0), size), QColor(Qt::blue)); }
