@@ -446,6 +446,30 @@ void Canvas::isolated(const QRectF& bounds, const Painting& paint)
     offscreen(bounds, paint, {}, 1);
 }
 
+void Canvas::resampled(const QRectF& bounds, const QTransform& transform, const Painting& paint)
+{
+    const QTransform toPixels = pixelTransform();
+    const QRect area = toPixels.mapRect(bounds).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        // Moved by whole pixels only, so kept pictures inside land as they were kept.
+        QPainter inner(&image);
+        inner.setWorldTransform(toPixels * QTransform::fromTranslate(-area.left(), -area.top()));
+        inner.setFont(painter_->font());
+        Canvas canvas(inner, tint_, cache_);
+        paint(canvas);
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->setWorldTransform(QTransform::fromTranslate(area.left(), area.top()) * toPixels.inverted() * transform
+                                * painter_->worldTransform());
+    painter_->drawImage(QPointF(0, 0), image);
+    painter_->restore();
+}
+
 void Canvas::clipped(const QPainterPath& clip, const Painting& paint)
 {
     if (clip.isEmpty())

@@ -269,6 +269,25 @@ TEST_F(Scene, SettleKeyframesBounceAndComeToRest)
     EXPECT_TRUE(settleAt(3, again + 0.1 + 0.52).atRest());
 }
 
+TEST_F(Scene, TheBounceLiftsTheWholeCabinet)
+{
+    // 0.16 s into a bounce the cabinet stands 6 points up, 1 % taller about the floor at y 622:
+    // the oak top's upper edge (y 104 at rest) reaches 622 - 518 x 1.01 - 6 = 102.8 - 4.0 = 98.8.
+    const auto frame = [&] {
+        const DrawPass at = pass(motion);
+        return render(CabinetScene::size, 2, [&](Canvas& c) { CabinetScene{at}.paint(c); });
+    };
+    const QPointF above(350.25, 100.25);
+    EXPECT_EQ(probe(frame(), above, 2).alpha(), 0);
+    model->drops().setSettleCount(model->drops().settleCount() + 1);
+    frame();
+    clock->advance(0.16);
+    const QImage hop = frame();
+    EXPECT_EQ(probe(hop, above, 2).alpha(), 255);
+    clock->advance(0.4);
+    EXPECT_EQ(probe(frame(), above, 2).alpha(), 0);
+}
+
 TEST_F(Scene, FloorShadowSquashesAndItsOpacityStaysWithinOne)
 {
     const double start = clock->now();

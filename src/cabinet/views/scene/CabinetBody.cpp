@@ -1,7 +1,6 @@
 #include "cabinet/views/scene/CabinetBody.h"
 
 #include "cabinet/model/CabinetDoors.h"
-#include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/Night.h"
 #include "cabinet/views/View.h"
@@ -14,7 +13,6 @@
 #include "cabinet/views/interior/Interior.h"
 #include "cabinet/views/scene/CabinetShell.h"
 #include "cabinet/views/KeptLayer.h"
-#include "cabinet/views/scene/Settle.h"
 #include "settings/Prefs.h"
 
 namespace {
@@ -25,17 +23,8 @@ Animation orJump(const DrawPass& pass, const Animation& animation)
     return pass.reduceMotion ? Animation(Timing::linear(0)) : animation;
 }
 
-// Kept as a picture, unless the cabinet bounces: its scale then changes every frame.
-void layer(Canvas& canvas, bool keep, const QRectF& bounds, const QByteArray& key, const Canvas::Painting& paint)
-{
-    if (keep)
-        View::kept(canvas, key, bounds, paint);
-    else
-        paint(canvas);
-}
-
 // The line of light between peeking doors: the lamp's core with two glows around it.
-void gapLight(Canvas& canvas, Lamp lamp, double opacity, bool keep)
+void gapLight(Canvas& canvas, Lamp lamp, double opacity)
 {
     if (opacity <= 0)
         return;
@@ -43,7 +32,7 @@ void gapLight(Canvas& canvas, Lamp lamp, double opacity, bool keep)
         c.painter().setOpacity(c.painter().opacity() * opacity);
         // Wide enough for the outer glow (a blur of 12 reaches some 20 points).
         const QRectF bounds(124.5, -5, 51, 440);
-        layer(c, keep, bounds, "GapLight:" + rawValue(lamp).toLatin1(), [lamp](Canvas& light) {
+        View::kept(c, "GapLight:" + rawValue(lamp).toLatin1(), bounds, [lamp](Canvas& light) {
             const Shape capsule = Shape::capsule();
             const QRectF rect(148.5, 19, 3, 392);
             QColor wide = glow(lamp);
@@ -100,17 +89,16 @@ void CabinetBody::paint(Canvas& canvas) const
     const Prefs& prefs = model.prefs();
     const DoorState doors = model.doors().state();
     const QRectF frame(QPointF(0, 0), size);
-    const bool still = Settle::at(pass.motion, model.drops().settleCount(), pass.now).atRest();
 
     View::nightDim(canvas, pass.night, [&](Canvas& c) {
-        layer(c, still, frame, "CabinetShell:" + rawValue(finish).toLatin1(), [&](Canvas& shell) { CabinetShell{finish}.paint(shell); });
+        View::kept(c, "CabinetShell:" + rawValue(finish).toLatin1(), frame, [&](Canvas& shell) { CabinetShell{finish}.paint(shell); });
     });
 
     View::box(canvas, 284, 414, 8, 8, Interior{pass, finish, allInteriorParts});
 
     const double angle = doorAngleAt(pass);
-    // A door at rest keeps its finished picture, while the cabinet stands still.
-    const bool atRest = still && angle == doorAngle(doors);
+    // A door at rest keeps its finished picture.
+    const bool atRest = angle == doorAngle(doors);
     const double keyAngle = pass.motion.keyframes(QStringLiteral("doors:key"), model.doors().keySwingCount(), HangingKey::swing(), 0, pass.now);
     const QSizeF door(147, 424);
     const SwingDoor left{angle, SwingDoor::Hinge::leading, 0.45, DoorFace::of(LeftDoorFront{finish}),
@@ -124,7 +112,7 @@ void CabinetBody::paint(Canvas& canvas) const
 
     const double gap = pass.motion.follow(QStringLiteral("doors:gap"), doors == DoorState::peek ? 1 : 0,
                                           orJump(pass, Timing::easeOut(0.25)), pass.now);
-    gapLight(canvas, prefs.lamp(), gap, still);
+    gapLight(canvas, prefs.lamp(), gap);
 
     if (pass.night) {
         const std::array<QColor, 2> rim = Night::rim();

@@ -74,17 +74,10 @@ void CabinetScene::paint(Canvas& canvas) const
 
     const Settle settle = Settle::at(pass.motion, model.drops().settleCount(), pass.now);
     const auto group = [&](Canvas& c) {
-        // Kept while the cabinet stands still; a bounce changes their scale every frame.
-        const auto layer = [&](Canvas& on, const QRectF& bounds, const QByteArray& key, const Canvas::Painting& paint) {
-            if (settle.atRest())
-                View::kept(on, key, bounds, paint);
-            else
-                paint(on);
-        };
         View::nightDim(c, pass.night, [&](Canvas& wood) {
-            layer(wood, Legs::bounds(), "Legs", [](Canvas& legs) { Legs{}.paint(legs); });
-            layer(wood, Plinth::bounds(), "Plinth:" + finishKey, [&](Canvas& plinth) { Plinth{finish}.paint(plinth); });
-            layer(wood, OakTop::bounds(), "OakTop", [](Canvas& top) { OakTop{}.paint(top); });
+            View::kept(wood, "Legs", Legs::bounds(), [](Canvas& legs) { Legs{}.paint(legs); });
+            View::kept(wood, "Plinth:" + finishKey, Plinth::bounds(), [&](Canvas& plinth) { Plinth{finish}.paint(plinth); });
+            View::kept(wood, "OakTop", OakTop::bounds(), [](Canvas& top) { OakTop{}.paint(top); });
         });
         if (pass.night) {
             const std::array<QColor, 2> rim = Night::rim();
@@ -104,5 +97,10 @@ void CabinetScene::paint(Canvas& canvas) const
         group(canvas);
         return;
     }
-    canvas.moved({0, settle.dy}, [&](Canvas& c) { c.scaled(settle.sx, settle.sy, FloorShadow::floor, group); });
+    // The bounce moves and scales the whole group as one: drawn at rest, where everything in it is
+    // kept, and that picture resampled, rather than every part painted anew at each frame's scale.
+    const QPointF floor = FloorShadow::floor;
+    const QTransform bounce = QTransform::fromTranslate(-floor.x(), -floor.y()) * QTransform::fromScale(settle.sx, settle.sy)
+        * QTransform::fromTranslate(floor.x(), floor.y() + settle.dy);
+    canvas.resampled(QRectF(QPointF(0, 0), size), bounce, group);
 }
