@@ -128,6 +128,23 @@ inline quint32 bilinear(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 
 #endif
 }
 
+// The same for texels inside the face: the two of a row are neighbours in memory, and the
+// fractions are taken in 1/128 so that differences times weights fit 16 bits.
+inline quint32 bilinearInside(const quint32* line, qsizetype stride, quint32 fx, quint32 fy)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + stride)), zero);
+    const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(short(fy >> 1))), 7));
+    const __m128i across =
+        _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_srli_si128(down, 8), down), _mm_set1_epi16(short(fx >> 1))), 7));
+    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+#else
+    return bilinear(line[0], line[1], line[stride], line[stride + 1], fx, fy);
+#endif
+}
+
 // The face drawn through `toDevice` into an image of its own, placed (its offset) on the device
 // pixel grid. Each device column shows one column of the face, scaled and moved: a strip one
 // pixel wide, a plain scaled copy of that column band sampled bilinearly, so the picture is the
@@ -201,8 +218,7 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
             const int t0 = v >> 16;
             const quint32 fy = quint32((v >> 8) & 0xff);
             if (column.u0 >= 0 && column.u0 + 1 < w && t0 >= 0 && t0 + 1 < h) {
-                const quint32* line = texels + t0 * faceStride + column.u0;
-                *out++ = bilinear(line[0], line[1], line[faceStride], line[faceStride + 1], column.fx, fy);
+                *out++ = bilinearInside(texels + t0 * faceStride + column.u0, faceStride, column.fx, fy);
             } else {
                 *out++ = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
                                   texel(column.u0 + 1, t0 + 1), column.fx, fy);
@@ -428,6 +444,30 @@ void Canvas::layer(const QRectF& bounds, double opacity, const Painting& paint)
 void Canvas::isolated(const QRectF& bounds, const Painting& paint)
 {
     offscreen(bounds, paint, {}, 1);
+}
+
+void Canvas::resampled(const QRectF& bounds, const QTransform& transform, const Painting& paint)
+{
+    const QTransform toPixels = pixelTransform();
+    const QRect area = toPixels.mapRect(bounds).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        // Moved by whole pixels only, so kept pictures inside land as they were kept.
+        QPainter inner(&image);
+        inner.setWorldTransform(toPixels * QTransform::fromTranslate(-area.left(), -area.top()));
+        inner.setFont(painter_->font());
+        Canvas canvas(inner, tint_, cache_);
+        paint(canvas);
+    }
+    painter_->save();
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_->setWorldTransform(QTransform::fromTranslate(area.left(), area.top()) * toPixels.inverted() * transform
+                                * painter_->worldTransform());
+    painter_->drawImage(QPointF(0, 0), image);
+    painter_->restore();
 }
 
 void Canvas::clipped(const QPainterPath& clip, const Painting& paint)

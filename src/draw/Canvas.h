@@ -60,6 +60,10 @@ public:
     // Always drawn into a layer of its own first, even when opaque, so that blend modes used
     // inside (a cross-fade adding two images) act on the layer alone.
     void isolated(const QRectF& bounds, const Painting& paint);
+    // Paints at the current resolution over `bounds` and draws that picture through `transform`
+    // (in the current coordinates): a group made of kept pictures that moves and scales as one
+    // costs one resampled copy, instead of every part painted anew at every scale.
+    void resampled(const QRectF& bounds, const QTransform& transform, const Painting& paint);
     // Only what falls inside the path shows, with antialiased edges.
     void clipped(const QPainterPath& clip, const Painting& paint);
     // A face of `size` painted flat (kept in the cache under cacheKey when one is given) and drawn

@@ -145,6 +145,26 @@ TEST_F(Scene, PlinthOakTopAndGrain)
     }
 }
 
+TEST_F(Scene, ShellBelowTheInteriorAndTheRimAtNight)
+{
+    // The body's bottom margin (the interior ends 8 points above the carcass's foot, at y 544 of
+    // the scene): the finish, with the sides' shading at nothing in the middle.
+    model->doors().setState(DoorState::open);
+    prefs.setFinish(Finish::slate);
+    for (const Look look : looks) {
+        const QImage image = scene(look.scale, look.night);
+        const std::string name = std::to_string(look.scale) + (look.night ? " night" : " day");
+        EXPECT_LE(distance(probe(image, {280.2, 547.2}, look.scale), dimmed(rgb(0x8197AE), look.night)), 2) << name;
+    }
+    // At night a 1-point rim runs inside the carcass's edge, fading from white 0.26 to 0.05 down.
+    const QImage night = scene(2, true);
+    const QPointF bottom = centre({280.2, 551.6}, 2);
+    const double t = (bottom.y() - 122) / 430;
+    EXPECT_LE(distance(probe(night, bottom, 2), over({255, 255, 255, 0.26 + (0.05 - 0.26) * t}, dimmed(rgb(0x8197AE), true))), 2);
+    const QImage day = scene(2, false);
+    EXPECT_LE(distance(probe(day, bottom, 2), rgb(0x8197AE)), 2);
+}
+
 TEST_F(Scene, FrontLegWoodAndBrassCap)
 {
     // The left front leg: 16 x 66 at (170, 556), turned 10 degrees clockwise about (178, 556).
@@ -247,6 +267,25 @@ TEST_F(Scene, SettleKeyframesBounceAndComeToRest)
     EXPECT_NEAR(restarted.sx, midway.sx, 1e-9);
     EXPECT_NEAR(settleAt(3, again + 0.1 + 0.16).dy, -6, 1e-9);
     EXPECT_TRUE(settleAt(3, again + 0.1 + 0.52).atRest());
+}
+
+TEST_F(Scene, TheBounceLiftsTheWholeCabinet)
+{
+    // 0.16 s into a bounce the cabinet stands 6 points up, 1 % taller about the floor at y 622:
+    // the oak top's upper edge (y 104 at rest) reaches 622 - 518 x 1.01 - 6 = 102.8 - 4.0 = 98.8.
+    const auto frame = [&] {
+        const DrawPass at = pass(motion);
+        return render(CabinetScene::size, 2, [&](Canvas& c) { CabinetScene{at}.paint(c); });
+    };
+    const QPointF above(350.25, 100.25);
+    EXPECT_EQ(probe(frame(), above, 2).alpha(), 0);
+    model->drops().setSettleCount(model->drops().settleCount() + 1);
+    frame();
+    clock->advance(0.16);
+    const QImage hop = frame();
+    EXPECT_EQ(probe(hop, above, 2).alpha(), 255);
+    clock->advance(0.4);
+    EXPECT_EQ(probe(frame(), above, 2).alpha(), 0);
 }
 
 TEST_F(Scene, FloorShadowSquashesAndItsOpacityStaysWithinOne)
@@ -382,6 +421,8 @@ TEST_F(Scene, NothingMovingNoFrames)
 
 TEST_F(Scene, StaticLayersAndRestingDoorsComeFromCaches)
 {
+    // The plant keeps pictures of its own, at every scale it is drawn at.
+    prefs.setPlant(PlantKind::none);
     ImageCache& cache = ImageCache::shared();
     for (const DoorState doors : {DoorState::closed, DoorState::peek, DoorState::open}) {
         model->doors().setState(doors);
@@ -407,6 +448,17 @@ TEST_F(Scene, StaticLayersAndRestingDoorsComeFromCaches)
         frame();
     }
     EXPECT_EQ(cache.misses(), misses);
+
+    // A bounce changes the cabinet's scale every frame: nothing is kept per frame meanwhile.
+    clock->advance(2);
+    frame();
+    const qsizetype before = cache.misses();
+    model->drops().setSettleCount(model->drops().settleCount() + 1);
+    for (int i = 0; i < 16; ++i) {
+        frame();
+        clock->advance(1.0 / 30);
+    }
+    EXPECT_LE(cache.misses() - before, 3);
 }
 
 } // namespace

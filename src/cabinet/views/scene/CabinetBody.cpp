@@ -12,7 +12,7 @@
 #include "cabinet/views/door/SwingDoor.h"
 #include "cabinet/views/interior/Interior.h"
 #include "cabinet/views/scene/CabinetShell.h"
-#include "cabinet/views/scene/KeptLayer.h"
+#include "cabinet/views/KeptLayer.h"
 #include "settings/Prefs.h"
 
 namespace {
@@ -32,7 +32,7 @@ void gapLight(Canvas& canvas, Lamp lamp, double opacity)
         c.painter().setOpacity(c.painter().opacity() * opacity);
         // Wide enough for the outer glow (a blur of 12 reaches some 20 points).
         const QRectF bounds(124.5, -5, 51, 440);
-        KeptLayer::paint(c, bounds, "GapLight:" + rawValue(lamp).toLatin1(), [lamp](Canvas& light) {
+        View::kept(c, "GapLight:" + rawValue(lamp).toLatin1(), bounds, [lamp](Canvas& light) {
             const Shape capsule = Shape::capsule();
             const QRectF rect(148.5, 19, 3, 392);
             QColor wide = glow(lamp);
@@ -91,7 +91,7 @@ void CabinetBody::paint(Canvas& canvas) const
     const QRectF frame(QPointF(0, 0), size);
 
     View::nightDim(canvas, pass.night, [&](Canvas& c) {
-        KeptLayer::paint(c, frame, "CabinetShell:" + rawValue(finish).toLatin1(), [&](Canvas& shell) { CabinetShell{finish}.paint(shell); });
+        View::kept(c, "CabinetShell:" + rawValue(finish).toLatin1(), frame, [&](Canvas& shell) { CabinetShell{finish}.paint(shell); });
     });
 
     View::box(canvas, 284, 414, 8, 8, Interior{pass, finish, allInteriorParts});

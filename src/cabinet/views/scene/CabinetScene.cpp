@@ -8,7 +8,7 @@
 #include "cabinet/views/plant/Plant.h"
 #include "cabinet/views/scene/CabinetBody.h"
 #include "cabinet/views/scene/FloorShadow.h"
-#include "cabinet/views/scene/KeptLayer.h"
+#include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/scene/Legs.h"
 #include "cabinet/views/scene/OakTop.h"
 #include "cabinet/views/scene/Plinth.h"
@@ -17,6 +17,8 @@
 #include "cabinet/views/shelf/PaperSlips.h"
 #include "files/ShelfStore.h"
 #include "settings/Prefs.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -66,23 +68,16 @@ void CabinetScene::paint(Canvas& canvas) const
 
     faded(canvas, lightLevelAt(pass), [&](Canvas& c) {
         const QRectF pool(100, 588, 360, 58);
-        KeptLayer::paint(c, pool, "LightPool:" + rawValue(prefs.lamp()).toLatin1() + (pass.night ? ":night" : ":day"),
-                         [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(prefs.lamp(), pass.night)); });
+        View::kept(c, "LightPool:" + rawValue(prefs.lamp()).toLatin1() + (pass.night ? ":night" : ":day"), pool,
+                   [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(prefs.lamp(), pass.night)); });
     });
 
     const Settle settle = Settle::at(pass.motion, model.drops().settleCount(), pass.now);
     const auto group = [&](Canvas& c) {
-        // Kept while the cabinet stands still; a bounce changes their scale every frame.
-        const auto layer = [&](Canvas& on, const QRectF& bounds, const QByteArray& key, const Canvas::Painting& paint) {
-            if (settle.atRest())
-                KeptLayer::paint(on, bounds, key, paint);
-            else
-                paint(on);
-        };
         View::nightDim(c, pass.night, [&](Canvas& wood) {
-            layer(wood, Legs::bounds(), "Legs", [](Canvas& legs) { Legs{}.paint(legs); });
-            layer(wood, Plinth::bounds(), "Plinth:" + finishKey, [&](Canvas& plinth) { Plinth{finish}.paint(plinth); });
-            layer(wood, OakTop::bounds(), "OakTop", [](Canvas& top) { OakTop{}.paint(top); });
+            View::kept(wood, "Legs", Legs::bounds(), [](Canvas& legs) { Legs{}.paint(legs); });
+            View::kept(wood, "Plinth:" + finishKey, Plinth::bounds(), [&](Canvas& plinth) { Plinth{finish}.paint(plinth); });
+            View::kept(wood, "OakTop", OakTop::bounds(), [](Canvas& top) { OakTop{}.paint(top); });
         });
         if (pass.night) {
             const std::array<QColor, 2> rim = Night::rim();
@@ -92,8 +87,8 @@ void CabinetScene::paint(Canvas& canvas) const
 
         const QList<ShelfFile> slips = SlipsRule::newest(model.shelf().files(), prefs.lastSeen());
         const bool showing = SlipsRule::shows(model.doors().state(), slips);
-        faded(c, slipsOpacityAt(pass, showing), [&](Canvas& layer) {
-            View::nightDim(layer, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
+        faded(c, slipsOpacityAt(pass, showing), [&](Canvas& fading) {
+            View::nightDim(fading, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
         });
 
         View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass}); });
@@ -102,5 +97,10 @@ void CabinetScene::paint(Canvas& canvas) const
         group(canvas);
         return;
     }
-    canvas.moved({0, settle.dy}, [&](Canvas& c) { c.scaled(settle.sx, settle.sy, FloorShadow::floor, group); });
+    // The bounce moves and scales the whole group as one: drawn at rest, where everything in it is
+    // kept, and that picture resampled, rather than every part painted anew at each frame's scale.
+    const QPointF floor = FloorShadow::floor;
+    const QTransform bounce = QTransform::fromTranslate(-floor.x(), -floor.y()) * QTransform::fromScale(settle.sx, settle.sy)
+        * QTransform::fromTranslate(floor.x(), floor.y() + settle.dy);
+    canvas.resampled(QRectF(QPointF(0, 0), size), bounce, group);
 }

@@ -1,6 +1,6 @@
 #include "cabinet/views/scene/FloorShadow.h"
 
-#include "cabinet/views/scene/KeptLayer.h"
+#include "cabinet/views/KeptLayer.h"
 #include "draw/Color.h"
 #include "draw/MotionStore.h"
 
@@ -50,7 +50,7 @@ void FloorShadow::paint(Canvas& canvas) const
         c.painter().setOpacity(c.painter().opacity() * alpha);
         if (squash == 1) {
             // At rest it is always the same picture.
-            KeptLayer::paint(c, bounds(), "FloorShadow", [](Canvas& blobs) { paintBlobs(blobs); });
+            View::kept(c, "FloorShadow", bounds(), [](Canvas& blobs) { paintBlobs(blobs); });
             return;
         }
         c.scaled(squash, squash, floor, [](Canvas& blobs) { paintBlobs(blobs); });
