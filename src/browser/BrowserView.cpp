@@ -103,7 +103,8 @@ QWidget* BrowserView::makeHeader()
     auto* header = new QWidget(this);
     header->setFixedHeight(headerHeight);
     headerRow_ = new QHBoxLayout(header);
-    headerRow_->setContentsMargins(80, 0, 12, 0);
+    // The window manager's title bar holds the window buttons, so no room is kept for them here.
+    headerRow_->setContentsMargins(12, 0, 12, 0);
     headerRow_->setSpacing(8);
 
     marker_ = new QLabel(header);

@@ -321,6 +321,19 @@ TEST_F(BrowserViewTest, ATileDraggedOutOffersACopyOfTheRealFile)
     EXPECT_EQ(BrowserGrid::dragData(paper)->urls(), QList<QUrl>{QUrl::fromLocalFile(paper)});
 }
 
+TEST_F(BrowserViewTest, OnlyTilesInViewAskForTheirPictures)
+{
+    for (int i = 0; i < 60; ++i)
+        addPaper(QStringLiteral("p%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+    settle();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    grid().viewport()->repaint();
+    const int asked = browser.thumbnails().generations();
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 60) << "a 520 x 460 window shows a few rows of four";
+}
+
 TEST(FileTileNameTest, ALongNameIsShortenedInTheMiddle)
 {
     const QFontMetrics metrics(FileTile::nameFont(QApplication::font()));
