@@ -7,6 +7,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "files/Opener.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QLabel>
@@ -135,7 +136,23 @@ void BrowserGrid::mousePressEvent(QMouseEvent* event)
     // The first click of a double click selects at once; the background clears.
     if (event->button() == Qt::LeftButton)
         browser_.setSelection(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+    pressedOnTile_.reset();
+    if (event->button() == Qt::LeftButton && !path.isEmpty())
+        pressedOnTile_ = event->position().toPoint();
     QListView::mousePressEvent(event);
+}
+
+void BrowserGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    // The view starts drags only of what its own selection holds, and the selection is the
+    // model's: the drag out starts here.
+    if (pressedOnTile_ && event->buttons().testFlag(Qt::LeftButton)
+        && (event->position().toPoint() - *pressedOnTile_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressedOnTile_.reset();
+        startDrag(dragActions);
+        return;
+    }
+    QListView::mouseMoveEvent(event);
 }
 
 void BrowserGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include <QListView>
 
 #include <memory>
+#include <optional>
 
 class BrowserModel;
 class FileTile;
@@ -42,6 +43,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,4 +64,6 @@ private:
     QLabel* emptyIcon_;
     QLabel* emptyTitle_;
     QPersistentModelIndex editing_;
+    // Where the button went down on a tile: the start of a drag out.
+    std::optional<QPoint> pressedOnTile_;
 };
