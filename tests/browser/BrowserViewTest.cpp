@@ -176,6 +176,11 @@ TEST_F(BrowserViewTest, TabsFollowTheStoreAndOpenTheirFolder)
     EXPECT_TRUE(view().tabs().at(1)->look().highlighted);
     browser.highlight(tax, false);
     EXPECT_FALSE(view().tabs().at(1)->look().highlighted);
+
+    QDir(tax).removeRecursively();
+    settle();
+    ASSERT_EQ(view().tabs().size(), 1);
+    EXPECT_TRUE(view().tabs().at(0)->look().selected) << "a shown folder that is no binder any more: the Inbox";
 }
 
 TEST_F(BrowserViewTest, TheContextMenuListsItsItemsInOrder)

@@ -142,6 +142,11 @@ TEST_F(IncomingDropTest, ADragHighlightsItsTargetUntilItLeaves)
     QApplication::sendEvent(&tab, &leave);
     EXPECT_FALSE(tabNamed(QStringLiteral("Tax")).look().highlighted);
     EXPECT_EQ(browser.dropHighlight(), std::nullopt);
+
+    // Over the tiles the grid itself is the target.
+    QDragEnterEvent overGrid(grid().viewport()->rect().center(), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(grid().viewport(), &overGrid);
+    EXPECT_EQ(browser.dropHighlight(), BrowserModel::gridTarget);
 }
 
 } // namespace
