@@ -1,10 +1,10 @@
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <string_view>
 
-// One application for the whole run, made before any benchmark and gone before the process's
+// One application (with widgets, for the browser window) for the whole run, made before any benchmark and gone before the process's
 // statics are (a static application outlived the Qt globals it needs and crashed the exit). A
 // benchmark that stopped with an error fails the run, unless it could not run here ("n/a"), so
 // that CI notices a benchmark that no longer runs; the figures themselves are never judged.
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     FailureCountingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

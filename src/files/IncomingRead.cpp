@@ -76,8 +76,10 @@ QStringList providerTypes()
 bool acceptsProviders(const QStringList& formats)
 {
     const QMimeDatabase database;
+    const QStringList named = providerTypes();
     for (const QString& format : formats) {
-        if (database.mimeTypeForName(format).isValid() || format == u"application/x-qt-image")
+        // A file manager's drag carries "text/uri-list" alone, a type the MIME database may lack.
+        if (named.contains(format) || database.mimeTypeForName(format).isValid() || format == u"application/x-qt-image")
             return true;
     }
     return false;

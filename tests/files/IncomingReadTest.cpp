@@ -198,6 +198,7 @@ TEST(DragTypes, AcceptFilesLinksTextAndPictures)
     for (const char* type : {"text/x-moz-url", "text/plain", "image/png", "image/tiff", "image/jpeg", "image/heic"})
         EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
     EXPECT_TRUE(Incoming::acceptsProviders({QStringLiteral("application/pdf")}));
+    EXPECT_TRUE(Incoming::acceptsProviders({QStringLiteral("text/uri-list")})) << "a file manager's drag of files";
     EXPECT_FALSE(Incoming::acceptsProviders({QStringLiteral("x-private/never-heard-of")}));
 }
 

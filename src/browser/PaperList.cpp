@@ -1,0 +1,57 @@
+#include "browser/PaperList.h"
+
+#include "browser/BrowserModel.h"
+
+PaperList::PaperList(BrowserModel& browser, QObject* parent)
+    : QAbstractListModel(parent)
+    , browser_(browser)
+    , files_(browser.files())
+{
+    connect(&browser_, &BrowserModel::filesChanged, this, [this] {
+        beginResetModel();
+        files_ = browser_.files();
+        endResetModel();
+    });
+    connect(&browser_.thumbnails(), &Thumbnails::pictureChanged, this, [this](const QString& path) {
+        const QModelIndex index = indexOf(path);
+        if (index.isValid())
+            Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
+    });
+    // The selected and renaming looks are drawn from the model.
+    auto repaintAll = [this] {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+    };
+    connect(&browser_, &BrowserModel::selectionChanged, this, repaintAll);
+    connect(&browser_, &BrowserModel::renamingChanged, this, repaintAll);
+}
+
+int PaperList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(files_.size());
+}
+
+QVariant PaperList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= files_.size())
+        return {};
+    const ShelfFile& file = files_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return file.name;
+    case pathRole:
+        return file.path;
+    default:
+        return {};
+    }
+}
+
+QModelIndex PaperList::indexOf(const QString& path) const
+{
+    for (int row = 0; row < files_.size(); ++row) {
+        if (files_.at(row).path == path)
+            return index(row);
+    }
+    return {};
+}

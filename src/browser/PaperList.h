@@ -1,0 +1,29 @@
+#pragma once
+
+#include "files/ShelfFile.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+class BrowserModel;
+
+// The shown papers as rows for the grid, newest first, each redrawn when its picture arrives.
+class PaperList final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { pathRole = Qt::UserRole };
+
+    explicit PaperList(BrowserModel& browser, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // The row of a paper, or an invalid index.
+    QModelIndex indexOf(const QString& path) const;
+
+private:
+    BrowserModel& browser_;
+    // What the model showed at the last change, so that painting never copies the list.
+    QList<ShelfFile> files_;
+};

@@ -1,0 +1,374 @@
+#include "BrowserWindowFixture.h"
+
+#include "files/QuickLookController.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class BrowserViewTest : public BrowserWindowFixture {
+protected:
+    static QStringList texts(const QMenu& menu)
+    {
+        QStringList list;
+        for (const QAction* action : menu.actions())
+            list.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return list;
+    }
+
+    QMenu* submenu(const QMenu& menu, const QString& title) const
+    {
+        for (const QAction* action : menu.actions()) {
+            if (action->text() == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(BrowserViewTest, TheHeaderCountsThePapersShown)
+{
+    const struct {
+        int papers;
+        const char* expected;
+    } cases[] = {{0, "0 papers"}, {1, "1 paper"}, {3, "3 papers"}};
+    for (const auto& c : cases) {
+        for (const QString& name : Scratch::names(papers()))
+            QFile::remove(papers() + u'/' + name);
+        for (int i = 0; i < c.papers; ++i)
+            addPaper(QStringLiteral("p%1.pdf").arg(i));
+        settle();
+        EXPECT_EQ(labelText("paperCount"), QString::fromUtf8(c.expected)) << c.papers;
+    }
+}
+
+TEST_F(BrowserViewTest, TheInboxAndABinderShowTheirOwnHeaders)
+{
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    addPaper(QStringLiteral("a.pdf"), tax);
+    settle();
+    panel.show();
+
+    EXPECT_EQ(labelText("binderName"), QStringLiteral("Inbox"));
+    EXPECT_FALSE(view().binderButton().isVisible()) << "no binder menu in the Inbox";
+    EXPECT_TRUE(view().newBinderButton().isVisible());
+    QTest::mouseDClick(view().findChild<QLabel*>(QStringLiteral("binderName")), Qt::LeftButton);
+    EXPECT_FALSE(browser.renamingBinder()) << "the Inbox cannot be renamed";
+
+    browser.open(tax);
+    EXPECT_EQ(labelText("binderName"), QStringLiteral("Tax"));
+    EXPECT_EQ(labelText("paperCount"), QStringLiteral("1 paper"));
+    EXPECT_TRUE(view().binderButton().isVisible());
+    EXPECT_EQ(view().binderButton().toolTip(), QStringLiteral("Binder"));
+    QTest::mouseDClick(view().findChild<QLabel*>(QStringLiteral("binderName")), Qt::LeftButton);
+    EXPECT_TRUE(browser.renamingBinder());
+    ASSERT_NE(view().headerField(), nullptr);
+    EXPECT_EQ(view().headerField()->placeholderText(), QStringLiteral("Binder name"));
+}
+
+TEST_F(BrowserViewTest, TheNewBinderButtonGoesAtEightBinders)
+{
+    QStringList folders;
+    for (int i = 0; i < 8; ++i)
+        folders.append(addBinder(QStringLiteral("B%1").arg(i)));
+    settle();
+    panel.show();
+    EXPECT_FALSE(view().newBinderButton().isVisible());
+
+    QDir(folders.last()).removeRecursively();
+    settle();
+    EXPECT_TRUE(view().newBinderButton().isVisible()) << "back at 7";
+    EXPECT_EQ(view().newBinderButton().toolTip(), QStringLiteral("New binder"));
+}
+
+TEST_F(BrowserViewTest, TheColourSubmenuChecksTheBindersOwnColour)
+{
+    const QString mustard = addBinder(QStringLiteral("Tax")); // colour 1
+    const QString odd = addBinder(QStringLiteral("Odd"));
+    QFile colour(odd + QStringLiteral("/.binder"));
+    ASSERT_TRUE(colour.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    colour.write(R"({"color": 12})");
+    colour.close();
+    settle();
+
+    const struct {
+        QString folder;
+        int checked; // -1: none
+    } cases[] = {{mustard, 1}, {odd, -1}};
+    for (const auto& c : cases) {
+        browser.open(c.folder);
+        QMenu menu;
+        view().fillBinderMenu(menu);
+        EXPECT_EQ(texts(menu), (QStringList{QStringLiteral("Colour"), QStringLiteral("-"), QStringLiteral("Remove Binder")}));
+        QMenu* colours = submenu(menu, QStringLiteral("Colour"));
+        ASSERT_NE(colours, nullptr);
+        EXPECT_EQ(texts(*colours), (QStringList{QStringLiteral("Blue"), QStringLiteral("Mustard"), QStringLiteral("Green"),
+                                                QStringLiteral("Terracotta"), QStringLiteral("Plum"), QStringLiteral("Teal"),
+                                                QStringLiteral("Lavender"), QStringLiteral("Tan")}));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(colours->actions().at(i)->isChecked(), i == c.checked) << c.folder.toStdString() << " entry " << i;
+    }
+}
+
+TEST_F(BrowserViewTest, TheEmptyStateNamesTheInboxOrTheBinder)
+{
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    settle();
+    panel.show();
+    const auto* title = grid().emptyState().findChild<QLabel*>(QStringLiteral("emptyTitle"));
+    const auto* hint = grid().emptyState().findChild<QLabel*>(QStringLiteral("emptyHint"));
+    EXPECT_TRUE(grid().emptyState().isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("The Inbox is empty"));
+    EXPECT_EQ(hint->text(), QStringLiteral("Drag papers here, or onto a binder in the tavelin."));
+    EXPECT_TRUE(grid().emptyState().testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks and drops go through";
+
+    browser.open(tax);
+    EXPECT_EQ(title->text(), QStringLiteral("Nothing in Tax yet"));
+
+    addPaper(QStringLiteral("a.pdf"), tax);
+    settle();
+    EXPECT_FALSE(grid().emptyState().isVisible());
+}
+
+TEST_F(BrowserViewTest, TheFooterShowsTheHintUntilThereIsAStatus)
+{
+    EXPECT_EQ(labelText("status"),
+              QStringLiteral("Drag papers in or out, or onto a tab to file them. Hold Ctrl to copy."));
+    const QString gone = papers() + QStringLiteral("/gone.pdf");
+    finish(browser.trash(gone));
+    EXPECT_EQ(labelText("status"), statusText());
+    EXPECT_FALSE(statusText().isEmpty());
+    browser.open(std::nullopt);
+    EXPECT_EQ(labelText("status"),
+              QStringLiteral("Drag papers in or out, or onto a tab to file them. Hold Ctrl to copy."));
+}
+
+TEST_F(BrowserViewTest, TabsFollowTheStoreAndOpenTheirFolder)
+{
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    addPaper(QStringLiteral("a.pdf"), tax);
+    addPaper(QStringLiteral("b.pdf"), tax);
+    addPaper(QStringLiteral("c.pdf"));
+    settle();
+    const QList<BinderTab*> tabs = view().tabs();
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_EQ(tabs.at(0)->look().title, QStringLiteral("Inbox"));
+    EXPECT_EQ(tabs.at(0)->look().count, 1);
+    EXPECT_FALSE(tabs.at(0)->look().tint);
+    EXPECT_TRUE(tabs.at(0)->look().selected);
+    EXPECT_EQ(tabs.at(1)->look().title, QStringLiteral("Tax"));
+    EXPECT_EQ(tabs.at(1)->look().count, 2);
+    EXPECT_EQ(tabs.at(1)->look().tint, QColor(0xC9A15B)) << "Mustard";
+
+    panel.show();
+    QTest::mouseClick(tabs.at(1), Qt::LeftButton);
+    EXPECT_EQ(browser.current(), tax);
+    EXPECT_TRUE(view().tabs().at(1)->look().selected);
+    EXPECT_FALSE(view().tabs().at(0)->look().selected);
+
+    browser.highlight(tax, true);
+    EXPECT_TRUE(view().tabs().at(1)->look().highlighted);
+    browser.highlight(tax, false);
+    EXPECT_FALSE(view().tabs().at(1)->look().highlighted);
+
+    QDir(tax).removeRecursively();
+    settle();
+    ASSERT_EQ(view().tabs().size(), 1);
+    EXPECT_TRUE(view().tabs().at(0)->look().selected) << "a shown folder that is no binder any more: the Inbox";
+}
+
+TEST_F(BrowserViewTest, TheContextMenuListsItsItemsInOrder)
+{
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    const QString bills = addBinder(QStringLiteral("Bills"));
+    const QString paper = addPaper(QStringLiteral("a.pdf"));
+    settle();
+    QStringList binderOrder;
+    for (const Binder& b : shelf().binders())
+        binderOrder.append(b.name);
+
+    const ShelfFile file = browser.files().first();
+    auto menu = FileTile::menu(browser, file);
+    EXPECT_EQ(texts(*menu), (QStringList{QStringLiteral("Open"), QStringLiteral("Preview"), QStringLiteral("Show in File Manager"),
+                                         QStringLiteral("-"), QStringLiteral("Rename…"), QStringLiteral("Move to"),
+                                         QStringLiteral("-"), QStringLiteral("Move to Trash")}));
+    EXPECT_EQ(texts(*submenu(*menu, QStringLiteral("Move to"))), binderOrder) << "in the Inbox: every binder, no Inbox";
+
+    browser.open(tax);
+    auto inBinder = FileTile::menu(browser, file);
+    EXPECT_EQ(texts(*submenu(*inBinder, QStringLiteral("Move to"))), (QStringList{QStringLiteral("Inbox"), QStringLiteral("Bills")}))
+        << "in a binder: the Inbox first, the shown binder left out";
+
+    browser.open(std::nullopt);
+    submenu(*menu, QStringLiteral("Move to"))->actions().at(binderOrder.indexOf(QStringLiteral("Bills")))->trigger();
+    QSignalSpy status(&browser, &BrowserModel::statusChanged);
+    ASSERT_TRUE(status.wait());
+    EXPECT_TRUE(QFile::exists(bills + QStringLiteral("/a.pdf")));
+    EXPECT_FALSE(QFile::exists(paper));
+
+    auto reveal = FileTile::menu(browser, file);
+    reveal->actions().at(2)->trigger();
+    EXPECT_EQ(workspace.revealed, QStringList{paper});
+}
+
+TEST_F(BrowserViewTest, ASingleClickSelectsAndADoubleClickOpens)
+{
+    const QString pdf = addPaper(QStringLiteral("a.pdf"));
+    const QString script = scratch.write(QStringLiteral("Tavelin/run.pdf"), "#!/bin/sh\necho hi\n");
+    settle();
+    showWindow();
+
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, tileCentre(pdf));
+    EXPECT_EQ(browser.selection(), pdf);
+    EXPECT_TRUE(workspace.opened.isEmpty()) << "a single click only selects";
+
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, QPoint(grid().viewport()->width() - 2, grid().viewport()->height() - 2));
+    EXPECT_EQ(browser.selection(), std::nullopt) << "a click on the background clears the selection";
+
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, tileCentre(pdf));
+    EXPECT_EQ(browser.selection(), pdf);
+    EXPECT_EQ(workspace.opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, tileCentre(script));
+    EXPECT_EQ(workspace.opened.size(), 1) << "a script is never opened";
+    EXPECT_EQ(workspace.revealed, QStringList{script});
+}
+
+TEST_F(BrowserViewTest, ThePapersNameFieldCommitsOnReturnAndCancelsOnEscape)
+{
+    const QString paper = addPaper(QStringLiteral("a.pdf"));
+    settle();
+    showWindow();
+    browser.setSelection(paper);
+
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    auto* field = grid().viewport()->findChild<FocusedField*>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Name"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(browser.renaming(), std::nullopt);
+    EXPECT_TRUE(panel.isVisible()) << "Escape in a field does not close the window";
+    EXPECT_TRUE(QFile::exists(paper));
+
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    field = nullptr;
+    for (auto* candidate : grid().viewport()->findChildren<FocusedField*>()) {
+        if (candidate->isVisible())
+            field = candidate;
+    }
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("b"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(QFile::exists(papers() + QStringLiteral("/b.pdf")));
+    EXPECT_FALSE(QFile::exists(paper));
+}
+
+TEST_F(BrowserViewTest, TheNewBinderFieldCancelsOnEscapeAndCommitsOnFocusLoss)
+{
+    showWindow();
+    QTest::mouseClick(&view().newBinderButton(), Qt::LeftButton);
+    ASSERT_NE(view().headerField(), nullptr);
+    EXPECT_EQ(view().headerField()->placeholderText(), QStringLiteral("New binder name"));
+    QTest::keyClicks(view().headerField(), QStringLiteral("Tax"));
+    QTest::keyClick(view().headerField(), Qt::Key_Escape);
+    EXPECT_FALSE(browser.addingBinder());
+    EXPECT_FALSE(QFileInfo::exists(papers() + QStringLiteral("/Tax")));
+
+    QTest::mouseClick(&view().newBinderButton(), Qt::LeftButton);
+    FocusedField* field = view().headerField();
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Bills"));
+    grid().setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(QFileInfo(papers() + QStringLiteral("/Bills")).isDir()) << "clicking elsewhere commits";
+}
+
+TEST_F(BrowserViewTest, KeysActOnTheSelection)
+{
+    const QString a = addPaper(QStringLiteral("a.pdf"));
+    settle();
+    showWindow();
+
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_FALSE(model->quickLook().isShown()) << "nothing to preview without a selection";
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_TRUE(QFile::exists(a));
+
+    browser.setSelection(a);
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_TRUE(model->quickLook().isShown());
+    EXPECT_EQ(model->quickLook().path(), a);
+
+    QTest::keyClick(&grid(), Qt::Key_Backspace);
+    EXPECT_TRUE(QFile::exists(a)) << "Backspace alone trashes nothing";
+
+    QSignalSpy status(&browser, &BrowserModel::statusChanged);
+    QTest::keyClick(&grid(), Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(status.wait());
+    EXPECT_EQ(statusText(), QStringLiteral("Moved “a.pdf” to the Trash."));
+    EXPECT_FALSE(QFile::exists(a));
+
+    QTest::keyClick(&grid(), Qt::Key_Escape);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(BrowserViewTest, ATileDraggedOutOffersACopyOfTheRealFile)
+{
+    const QString paper = addPaper(QStringLiteral("a.pdf"));
+    EXPECT_EQ(BrowserGrid::dragActions, Qt::DropActions(Qt::CopyAction)) << "never a move of the real file";
+    EXPECT_EQ(BrowserGrid::dragData(paper)->urls(), QList<QUrl>{QUrl::fromLocalFile(paper)});
+}
+
+TEST_F(BrowserViewTest, OnlyTilesInViewAskForTheirPictures)
+{
+    for (int i = 0; i < 60; ++i)
+        addPaper(QStringLiteral("p%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+    settle();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    grid().viewport()->repaint();
+    const int asked = browser.thumbnails().generations();
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 60) << "a 520 x 460 window shows a few rows of four";
+}
+
+TEST(FileTileNameTest, ALongNameIsShortenedInTheMiddle)
+{
+    const QFontMetrics metrics(FileTile::nameFont(QApplication::font()));
+    const QString shortName = QStringLiteral("a.pdf");
+    EXPECT_EQ(FileTile::twoLines(shortName, metrics, 100), shortName);
+
+    const QString longName = QStringLiteral("Beginning ") + QString(200, u'x') + QStringLiteral(" end.pdf");
+    const QString shown = FileTile::twoLines(longName, metrics, 100);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Beg"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("pdf"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, 100, 1000), Qt::TextWrapAnywhere, shown).height(), 2 * metrics.lineSpacing());
+}
+
+TEST(BrowserGridColumnsTest, ColumnsStayBetween100And132)
+{
+    // Inside 12 points of margin, as many columns of 100 as fit with 6 between, then stretched.
+    const struct {
+        int width;
+        int column;
+    } cases[] = {
+        {520, 119},  // 496 inside: 4 columns, (496 - 18) / 4
+        {380, 114},  // 356 inside: 3 columns, (356 - 12) / 3
+        {1000, 103}, // 976 inside: 9 columns, (976 - 48) / 9
+        {323, 132},  // 299 inside: 2 columns of 146, held at 132
+        {124, 100},  // 100 inside: one column
+        {100, 100},  // narrower than one column: still one of 100
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BrowserGrid::columnWidth(c.width), c.column) << c.width;
+}
+
+} // namespace
