@@ -2,6 +2,8 @@
 
 #include "app/MenuBar.h"
 #include "cabinet/model/CabinetModel.h"
+#include "browser/BrowserController.h"
+#include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuHooks.h"
 #include "platform/ColorScheme.h"
@@ -199,9 +201,19 @@ void AppDelegate::showFeedback(const QString&)
     // The feedback window comes with the feedback form.
 }
 
-void AppDelegate::showBrowser(const std::optional<QString>&)
+void AppDelegate::showBrowser(const std::optional<QString>& binderFolder)
 {
-    // The papers browser comes with its own controller.
+    if (!model_)
+        return;
+    // Made on first use and held, so the window keeps its place between showings.
+    if (!browser_) {
+        browser_ = std::make_unique<BrowserController>(*model_, [self = QPointer<AppDelegate>(this)]() -> std::optional<QRectF> {
+            if (!self || !self->desktop_ || !self->desktop_->panel())
+                return std::nullopt;
+            return QRectF(self->desktop_->panel()->frameGeometry());
+        });
+    }
+    browser_->show(binderFolder);
 }
 
 QWidget* AppDelegate::setupWindow() const

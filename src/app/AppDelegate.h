@@ -13,6 +13,7 @@
 #include <optional>
 
 class AutoLock;
+class BrowserController;
 class CabinetModel;
 class DesktopController;
 class LockerSetupFlow;
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<SystemEvents> events_;
     std::unique_ptr<CabinetModel> model_;
     std::unique_ptr<DesktopController> desktop_;
+    std::unique_ptr<BrowserController> browser_;
     std::unique_ptr<MenuBar> menuBar_;
     std::unique_ptr<AutoLock> autoLock_;
     TerminationSignals* signals_ = nullptr;

@@ -124,7 +124,7 @@ TEST_F(ExecutableTest, TheWatchdogWithAnIdentifierOfZeroOrLessClosesTheLockerAtO
     Paths::makeSupport(root());
     awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root()), key));
     QDir().mkpath(LockerPlaces::mountPoint(root()));
-    for (const QString pid : {QStringLiteral("0"), QStringLiteral("-1")}) {
+    for (const QString& pid : {QStringLiteral("0"), QStringLiteral("-1")}) {
         SCOPED_TRACE(pid.toStdString());
         awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root()), LockerPlaces::mountPoint(root()), key));
         ASSERT_TRUE(LockerPlaces::isMounted(root()));

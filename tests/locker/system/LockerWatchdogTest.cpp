@@ -98,7 +98,7 @@ TEST_F(LockerWatchdogTest, AnIdentifierOfZeroOrLessOrNotItsParentClosesTheLocker
 {
     // A live process of this session that the watchdog could reach: it must be left untouched.
     SessionProcess bystander(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
-    for (const QString pid : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-%1").arg(bystander.pid()),
+    for (const QString& pid : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-%1").arg(bystander.pid()),
                               QString::number(bystander.pid())}) {
         SCOPED_TRACE(pid.toStdString());
         if (!LockerPlaces::isMounted(root))
