@@ -402,6 +402,20 @@ void Canvas::tinted(const QColor& multiply, const Painting& paint)
     tint_ = saved;
 }
 
+QImage Canvas::painted(const QRect& area, const Painting& paint, const std::function<void(QPainter&)>& finish)
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter inner(&image);
+    inner.setWorldTransform(pixelTransform() * QTransform::fromTranslate(-area.left(), -area.top()));
+    inner.setFont(painter_->font());
+    Canvas canvas(inner, tint_, cache_);
+    paint(canvas);
+    if (finish)
+        finish(inner);
+    return image;
+}
+
 void Canvas::offscreen(const QRectF& bounds, const Painting& paint, const std::function<void(QPainter&)>& finish,
                        double opacity)
 {
@@ -409,17 +423,7 @@ void Canvas::offscreen(const QRectF& bounds, const Painting& paint, const std::f
     const QRect area = toPixels.mapRect(bounds).toAlignedRect();
     if (area.isEmpty())
         return;
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter inner(&image);
-        inner.setWorldTransform(toPixels * QTransform::fromTranslate(-area.left(), -area.top()));
-        inner.setFont(painter_->font());
-        Canvas canvas(inner, tint_, cache_);
-        paint(canvas);
-        if (finish)
-            finish(inner);
-    }
+    const QImage image = painted(area, paint, finish);
     const double dpr = painter_->device() ? painter_->device()->devicePixelRatio() : 1.0;
     painter_->save();
     painter_->setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
@@ -452,16 +456,8 @@ void Canvas::resampled(const QRectF& bounds, const QTransform& transform, const 
     const QRect area = toPixels.mapRect(bounds).toAlignedRect();
     if (area.isEmpty())
         return;
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        // Moved by whole pixels only, so kept pictures inside land as they were kept.
-        QPainter inner(&image);
-        inner.setWorldTransform(toPixels * QTransform::fromTranslate(-area.left(), -area.top()));
-        inner.setFont(painter_->font());
-        Canvas canvas(inner, tint_, cache_);
-        paint(canvas);
-    }
+    // Moved by whole pixels only, so kept pictures inside land as they were kept.
+    const QImage image = painted(area, paint);
     painter_->save();
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_->setWorldTransform(QTransform::fromTranslate(area.left(), area.top()) * toPixels.inverted() * transform

@@ -88,6 +88,8 @@ private:
     // same coordinates, then draws it at `opacity`.
     void offscreen(const QRectF& bounds, const Painting& paint, const std::function<void(QPainter&)>& finish,
                    double opacity);
+    // What `paint` (then `finish`) draws over the device pixels of `area`, on an image of its own.
+    QImage painted(const QRect& area, const Painting& paint, const std::function<void(QPainter&)>& finish = {});
     void flat(const QTransform& device, QSizeF size, const QByteArray& cacheKey, const Painting& still);
     // The face painted flat at `scale` device pixels per point inside a transparent margin of `pad`
     // pixels, kept under cacheKey when there is one.

@@ -206,9 +206,9 @@ TEST_F(BrowserViewTest, TheContextMenuListsItsItemsInOrder)
         << "in a binder: the Inbox first, the shown binder left out";
 
     browser.open(std::nullopt);
-    submenu(*menu, QStringLiteral("Move to"))->actions().at(binderOrder.indexOf(QStringLiteral("Bills")))->trigger();
     QSignalSpy status(&browser, &BrowserModel::statusChanged);
-    ASSERT_TRUE(status.wait());
+    submenu(*menu, QStringLiteral("Move to"))->actions().at(binderOrder.indexOf(QStringLiteral("Bills")))->trigger();
+    ASSERT_TRUE(status.count() > 0 || status.wait(20000));
     EXPECT_TRUE(QFile::exists(bills + QStringLiteral("/a.pdf")));
     EXPECT_FALSE(QFile::exists(paper));
 

@@ -1,6 +1,7 @@
 #include "cabinet/views/interior/InteriorLight.h"
 
 #include "cabinet/views/DrawPass.h"
+#include "cabinet/views/scene/CabinetBody.h"
 
 #include <QString>
 
@@ -35,15 +36,7 @@ double flicker(const DrawPass& pass, Lamp lamp)
 
 double level(DoorState doors)
 {
-    switch (doors) {
-    case DoorState::closed:
-        return 0;
-    case DoorState::peek:
-        return 0.55;
-    case DoorState::open:
-        return 1;
-    }
-    return 0;
+    return CabinetBody::lightLevel(doors);
 }
 
 Timing timing(Layer layer)
