@@ -1,10 +1,10 @@
 #include "DbusMock.h"
+#include "FakeLogind.h"
 #include "WatcherOnPrivateBus.h"
 
 #include "platform/LogindWatcher.h"
 #include "platform/SystemEvents.h"
 
-#include <QDBusArgument>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ using Event = SystemEvents::Event;
 using Trigger = SystemEvents::Trigger;
 
 const QString login1 = QStringLiteral("org.freedesktop.login1");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+using FakeLogind::managerInterface;
+using FakeLogind::managerPath;
 const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 
@@ -38,27 +38,6 @@ protected:
         return std::make_unique<LogindWatcher>(events, watcherSide, sessionId);
     }
 
-    // The inhibitors logind holds, as "what who mode".
-    static QStringList inhibitors(DbusMock& logind)
-    {
-        const QDBusMessage reply = logind.call(managerPath, managerInterface, QStringLiteral("ListInhibitors"));
-        QStringList result;
-        if (reply.arguments().isEmpty())
-            return {QStringLiteral("no answer")};
-        const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            QString what, who, why, mode;
-            uint uid = 0, pid = 0;
-            list.beginStructure();
-            list >> what >> who >> why >> mode >> uid >> pid;
-            list.endStructure();
-            result << what + ' ' + who + ' ' + mode;
-        }
-        list.endArray();
-        return result;
-    }
-
     void sessionChange(DbusMock& logind, const QVariantMap& properties)
     {
         const QDBusMessage reply = logind.mock(QStringLiteral("UpdateProperties"), {sessionInterface, properties}, sessionPath);
@@ -73,11 +52,11 @@ TEST_F(LogindWatcherTest, SleepIsAnnouncedWhileTheDelayIsHeldAndTheDelayFollowsT
     auto logind = startLogind();
     auto watcher = watch();
     ASSERT_TRUE(waitFor([&] { return watcher->available().testFlag(Trigger::userSwitchedAway); }));
-    EXPECT_TRUE(inhibitors(*logind).isEmpty()) << "no delay unless asked";
+    EXPECT_TRUE(FakeLogind::inhibitors(*logind).isEmpty()) << "no delay unless asked";
 
     events.setDelaysSleep(true); // the locker opened
     ASSERT_TRUE(waitFor([&] { return watcher->holdsInhibitor(); }));
-    EXPECT_EQ(inhibitors(*logind), ourDelay);
+    EXPECT_EQ(FakeLogind::inhibitors(*logind), ourDelay);
 
     bool heldWhileObserved = false;
     QObject::connect(&events, &SystemEvents::occurred, [&](Event event) {
@@ -89,16 +68,16 @@ TEST_F(LogindWatcherTest, SleepIsAnnouncedWhileTheDelayIsHeldAndTheDelayFollowsT
     EXPECT_EQ(seen, std::vector<Event>{Event::aboutToSleep});
     EXPECT_TRUE(heldWhileObserved) << "the system waits for the observers";
     EXPECT_FALSE(watcher->holdsInhibitor()) << "and goes to sleep once they are done";
-    EXPECT_TRUE(waitFor([&] { return inhibitors(*logind).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return FakeLogind::inhibitors(*logind).isEmpty(); }));
 
     logind->emitSignal(managerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {false});
     ASSERT_TRUE(waitFor([&] { return watcher->holdsInhibitor(); })) << "a new delay after waking";
-    EXPECT_EQ(inhibitors(*logind), ourDelay);
+    EXPECT_EQ(FakeLogind::inhibitors(*logind), ourDelay);
     EXPECT_EQ(seen.size(), 1u) << "waking is no event";
 
     events.setDelaysSleep(false); // the locker closed
     EXPECT_FALSE(watcher->holdsInhibitor());
-    EXPECT_TRUE(waitFor([&] { return inhibitors(*logind).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return FakeLogind::inhibitors(*logind).isEmpty(); }));
 }
 
 TEST_F(LogindWatcherTest, SessionChangesBecomeEvents)
@@ -144,7 +123,7 @@ TEST_F(LogindWatcherTest, OnlyLogindItselfCanAnnounceSleep)
     forged << true;
     ASSERT_TRUE(testSide.send(forged));
     // ...which the bus has passed on before this call returns; logind's own signal comes after it.
-    inhibitors(*logind);
+    FakeLogind::inhibitors(*logind);
     logind->emitSignal(managerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {true});
     ASSERT_TRUE(waitFor([&] { return !seen.empty(); }));
     QTest::qWait(50);

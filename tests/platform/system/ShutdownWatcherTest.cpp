@@ -1,17 +1,17 @@
 #include "DbusMock.h"
+#include "FakeLogind.h"
 #include "WatcherOnPrivateBus.h"
 
 #include "platform/ShutdownWatcher.h"
 
-#include <QDBusArgument>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString login1 = QStringLiteral("org.freedesktop.login1");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+using FakeLogind::managerInterface;
+using FakeLogind::managerPath;
 
 // logind faked by python-dbusmock on a private bus standing in for the system bus.
 class ShutdownWatcherTest : public WatcherOnPrivateBus {
@@ -24,26 +24,6 @@ protected:
         return mock;
     }
 
-    // The inhibitors logind holds, as "what who mode".
-    static QStringList inhibitors(DbusMock& logind)
-    {
-        const QDBusMessage reply = logind.call(managerPath, managerInterface, QStringLiteral("ListInhibitors"));
-        QStringList result;
-        if (reply.arguments().isEmpty())
-            return {QStringLiteral("no answer")};
-        const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            QString what, who, why, mode;
-            uint uid = 0, pid = 0;
-            list.beginStructure();
-            list >> what >> who >> why >> mode >> uid >> pid;
-            list.endStructure();
-            result << what + ' ' + who + ' ' + mode;
-        }
-        list.endArray();
-        return result;
-    }
 };
 
 const QStringList ourDelay{QStringLiteral("shutdown Tavelin delay")};
@@ -58,11 +38,11 @@ TEST_F(ShutdownWatcherTest, TheShutdownIsAnnouncedWhileTheDelayIsHeldAndGoesOnOn
         ++announced;
         heldWhenAnnounced = watcher.holdsInhibitor();
     });
-    EXPECT_TRUE(inhibitors(*logind).isEmpty()) << "no delay unless asked";
+    EXPECT_TRUE(FakeLogind::inhibitors(*logind).isEmpty()) << "no delay unless asked";
 
     watcher.setDelaysShutdown(true); // the locker opened
     ASSERT_TRUE(waitFor([&] { return watcher.holdsInhibitor(); }));
-    EXPECT_EQ(inhibitors(*logind), ourDelay);
+    EXPECT_EQ(FakeLogind::inhibitors(*logind), ourDelay);
 
     logind->emitSignal(managerInterface, QStringLiteral("PrepareForShutdown"), QStringLiteral("b"), {true});
     ASSERT_TRUE(waitFor([&] { return announced == 1; }));
@@ -70,7 +50,7 @@ TEST_F(ShutdownWatcherTest, TheShutdownIsAnnouncedWhileTheDelayIsHeldAndGoesOnOn
 
     watcher.release();
     EXPECT_FALSE(watcher.holdsInhibitor());
-    EXPECT_TRUE(waitFor([&] { return inhibitors(*logind).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return FakeLogind::inhibitors(*logind).isEmpty(); }));
 }
 
 TEST_F(ShutdownWatcherTest, NoDelayWhileTheLockerIsClosedAndOnlyLogindCanAnnounce)
@@ -87,7 +67,7 @@ TEST_F(ShutdownWatcherTest, NoDelayWhileTheLockerIsClosedAndOnlyLogindCanAnnounc
     QDBusMessage forged = QDBusMessage::createSignal(managerPath, managerInterface, QStringLiteral("PrepareForShutdown"));
     forged << true;
     ASSERT_TRUE(testSide.send(forged));
-    inhibitors(*logind); // the bus has passed the forged signal on before this returns
+    FakeLogind::inhibitors(*logind); // the bus has passed the forged signal on before this returns
     logind->emitSignal(managerInterface, QStringLiteral("PrepareForShutdown"), QStringLiteral("b"), {true});
     ASSERT_TRUE(waitFor([&] { return announced > 0; }));
     QTest::qWait(50);
