@@ -14,6 +14,11 @@ struct DecisionCase {
     Decision expected;
 };
 
+} // namespace
+
+// Found by the test framework next to the decision's own types.
+namespace TavelinApp {
+
 void PrintTo(const Decision& decision, std::ostream* out)
 {
     std::visit(
@@ -28,6 +33,12 @@ void PrintTo(const Decision& decision, std::ostream* out)
         },
         decision);
 }
+
+} // namespace TavelinApp
+
+namespace {
+
+using namespace TavelinApp;
 
 class DecisionOrder : public ::testing::TestWithParam<DecisionCase> {};
 

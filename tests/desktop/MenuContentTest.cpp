@@ -326,7 +326,8 @@ protected:
 
     QStringList moveTargets(const QString& path)
     {
-        const MenuEntry* moveTo = find(items(path), {QStringLiteral("Move to")});
+        const QList<MenuEntry> rows = items(path);
+        const MenuEntry* moveTo = find(rows, {QStringLiteral("Move to")});
         return moveTo ? titles(moveTo->children) : QStringList();
     }
 

@@ -189,7 +189,8 @@ TEST_P(BubbleColours, CardAndButtons)
                                              {QStringLiteral("setUpLocker"), QStringLiteral("Set Up Locker"), true}}));
     const DesktopRootView view = root();
     const QRectF frame = *view.bubbleFrame();
-    const BubbleView bubble{*model->bubbles().bubble(), night, QSizeF(view.size().width() - 16, 84 + 12 * 0.65)};
+    const Bubble said = *model->bubbles().bubble();
+    const BubbleView bubble{said, night, QSizeF(view.size().width() - 16, 84 + 12 * 0.65)};
     const BubbleView::Layout laid = bubble.layout();
     EXPECT_EQ(laid.radius, 14) << "with buttons";
     ASSERT_EQ(laid.buttons.size(), 2);
