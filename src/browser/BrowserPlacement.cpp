@@ -1,5 +1,7 @@
 #include "browser/BrowserPlacement.h"
 
+#include "cabinet/layout/CabinetFrames.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,12 +9,12 @@ namespace BrowserPlacement {
 
 namespace {
 
-// The desktop panel is 560·s wide; its top 84 points hold the speech bubbles; the cabinet's body
-// runs from design x 14 to 546.
+// The desktop panel is 560·s wide; its top 84 points hold the speech bubbles.
 constexpr double designWidth = 560;
 constexpr double bubbleBand = 84;
-constexpr double bodyLeft = 14;
-constexpr double bodyRight = 546;
+// The cabinet with its doors open, from design x 14 to 546.
+constexpr double bodyLeft = CabinetFrames::withOpenDoors.left();
+constexpr double bodyRight = CabinetFrames::withOpenDoors.right();
 constexpr double topLevel = 104;
 constexpr double gap = 8;
 constexpr double margin = 8;

@@ -14,12 +14,6 @@
 
 namespace {
 
-// Scales are kept in steps of 1/16 so that cache keys stay stable.
-double quantized(double scale)
-{
-    return std::max(1.0 / 16, std::round(scale * 16) / 16);
-}
-
 QByteArray number(double value)
 {
     return QByteArray::number(value, 'g', 8);
@@ -251,6 +245,11 @@ QTransform Canvas::pixelTransform() const
     return painter_->worldTransform() * QTransform::fromScale(dpr, dpr);
 }
 
+double Canvas::stepped(double scale)
+{
+    return std::max(1.0 / 16, std::round(scale * 16) / 16);
+}
+
 double Canvas::deviceScale() const
 {
     const QTransform t = pixelTransform();
@@ -294,7 +293,7 @@ void Canvas::strokeInside(const Shape& shape, const QRectF& rect, double lineWid
 
 void Canvas::drawMask(const QByteArray& key, const QPainterPath& path, QPointF origin, const Shadow& shadow)
 {
-    const double scale = quantized(deviceScale());
+    const double scale = Canvas::stepped(deviceScale());
     const double sigma = shadow.sigma() * scale;
     const int pad = int(std::ceil(3 * sigma)) + 2;
     const QRectF bounds = path.boundingRect();
@@ -334,7 +333,7 @@ void Canvas::innerShadow(const Shape& shape, const QRectF& rect, const Shadow& s
 {
     if (shadow.color.alpha() == 0 || rect.isEmpty())
         return;
-    const double scale = quantized(deviceScale());
+    const double scale = Canvas::stepped(deviceScale());
     const double sigma = shadow.sigma() * scale;
     const double reach = std::max(std::abs(shadow.offset.x()), std::abs(shadow.offset.y())) * scale;
     const int pad = int(std::ceil(3 * sigma + reach)) + 2;
@@ -501,7 +500,7 @@ void Canvas::projected(const QTransform& projection, QSizeF size, const QByteArr
         drawLive(projection, live);
         return;
     }
-    const double scale = quantized(deviceScale() * std::max(1.0, oversample));
+    const double scale = Canvas::stepped(deviceScale() * std::max(1.0, oversample));
     // A transparent margin lets bilinear sampling soften the face's edges, which is cheaper than
     // the painter's antialiasing of a projected image and looks the same.
     const int pad = 2;
@@ -524,7 +523,7 @@ void Canvas::turned(const QTransform& projection, QSizeF size, const QByteArray&
     const QTransform pixels = pixelTransform();
     const QTransform device = projection * pixels;
     const bool flatOnDevice = device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
-    const double scale = quantized(deviceScale() * std::max(1.0, oversample));
+    const double scale = Canvas::stepped(deviceScale() * std::max(1.0, oversample));
     const int pad = 2;
     const QTransform fromImage = QTransform::fromTranslate(-pad, -pad) * QTransform::fromScale(1 / scale, 1 / scale);
     const QSizeF imageSize(std::ceil(size.width() * scale) + 2 * pad, std::ceil(size.height() * scale) + 2 * pad);

@@ -31,6 +31,8 @@ public:
     QColor color(const QColor& color) const;
     // Device pixels per design point along the larger axis of the current transform.
     double deviceScale() const;
+    // Device pixels per point in steps of 1/16, so that cache keys made from it stay stable.
+    static double stepped(double scale);
     ImageCache& cache() const { return *cache_; }
 
     void fill(const Shape& shape, const QRectF& rect, const Paint& paint);

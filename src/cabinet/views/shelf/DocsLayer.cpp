@@ -81,8 +81,7 @@ void paintCard(Canvas& canvas, const DocCard& card, const QTransform& placement,
 {
     if (opacity <= 0)
         return;
-    // Face pixels at a whole sixteenth of the device scale, so the key stays put.
-    const double scale = std::max(1.0 / 16, std::round(canvas.deviceScale() * 16) / 16);
+    const double scale = Canvas::stepped(canvas.deviceScale());
     const QImage image = face(canvas, card, scale);
     QPainter& painter = canvas.painter();
     painter.save();
