@@ -3,6 +3,10 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/Paths.h"
+#include "dev/DMGBackground.h"
+#include "dev/IconRender.h"
+#include "dev/RenderMode.h"
+#include "dev/SitePlates.h"
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
@@ -10,6 +14,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <limits>
@@ -30,8 +35,25 @@ void say(const QString& sentence)
     std::fprintf(stderr, "%s\n", sentence.toLocal8Bit().constData());
 }
 
-int runRender(const Render& render)
+// The tools that draw the site's layers, the icon and the installer background; none for
+// another option. Whether every file was written.
+std::optional<bool> runPictureTool(const Render& render, const QString& folder)
 {
+    if (render.option == QStringLiteral("--site-plates"))
+        return SitePlates::render(folder);
+    if (render.option == QStringLiteral("--dmg-background"))
+        return DMGBackground::render(folder);
+    if (render.option == QStringLiteral("--icon"))
+        return IconRender::render(folder);
+    return std::nullopt;
+}
+
+int runRender(int argc, char** argv, const Render& render)
+{
+    const QString folder = QDir::current().absoluteFilePath(render.folder);
+    RenderMode mode(argc, argv);
+    if (const auto complete = runPictureTool(render, folder))
+        return *complete ? 0 : 1;
     say(QStringLiteral("Tavelin can't run %1 yet: the render tools are not part of this build.").arg(render.option));
     return 1;
 }
@@ -136,7 +158,7 @@ int main(int argc, char** argv)
     if (const auto* watchdog = std::get_if<Watchdog>(&decision))
         runWatchdog(*watchdog);
     if (const auto* render = std::get_if<Render>(&decision))
-        return runRender(*render);
+        return runRender(argc, argv, *render);
     if (const auto* harness = std::get_if<Harness>(&decision)) {
         const int status = runHarness(*harness);
         if (status != 0)

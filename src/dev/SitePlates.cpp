@@ -20,10 +20,16 @@
 #include "dev/PlateGeometry.h"
 #include "dev/PlateManifest.h"
 #include "dev/SampleCabinet.h"
+#include "dev/SceneShot.h"
+#include "dev/ShotList.h"
 #include "files/FileKind.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QPainter>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -119,6 +125,32 @@ void addPlant(QList<PlateLayer>& layers, PlantKind kind)
                        [kind, part](Canvas& canvas) { PlantDrawing{kind, part}.paint(canvas); }});
 }
 
+QImage picture(const PlateLayer& layer)
+{
+    QImage image = SceneShot::canvasImage(layer.rect.size(), layer.scale);
+    if (image.isNull())
+        return image;
+    QPainter painter(&image);
+    Canvas canvas(painter);
+    layer.paint(canvas);
+    return image;
+}
+
+// Replaces the manifest; a failure is said on stderr with the path.
+bool writeManifest(const PlateManifest& manifest, const QString& path)
+{
+    const QByteArray text = manifest.text();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() && file.flush()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    std::fprintf(stderr, "Tavelin couldn't write %s: %s\n", path.toLocal8Bit().constData(),
+                 file.errorString().toLocal8Bit().constData());
+    return false;
+}
+
 PlateLayer reference(const QString& name, DoorState doors)
 {
     const Cabinet shown = cabinet(Finish::sage, Lamp::amber, doors);
@@ -129,6 +161,32 @@ PlateLayer reference(const QString& name, DoorState doors)
 }
 
 } // namespace
+
+bool render(const QString& folder)
+{
+    QDir().mkpath(folder);
+    ShotList files(folder);
+    PlateManifest manifest;
+    bool complete = true;
+    for (const PlateLayer& layer : layers()) {
+        switch (files.write(picture(layer), layer.name)) {
+        case PngWrite::written:
+            manifest.record(layer.name, layer.rect);
+            break;
+        case PngWrite::noData:
+            std::fprintf(stdout, "failed: %s\n", layer.name.toLocal8Bit().constData());
+            complete = false;
+            break;
+        case PngWrite::failed:
+            complete = false;
+            break;
+        }
+    }
+    complete = writeManifest(manifest, QDir(files.folder()).filePath(QStringLiteral("manifest.json"))) && complete;
+    std::fprintf(stdout, "%lld layers \u2192 %s\n", qlonglong(manifest.count()), files.folder().toLocal8Bit().constData());
+    std::fflush(stdout);
+    return complete;
+}
 
 QList<ShelfFile> samples(const QStringList& names, const QString& folder)
 {
