@@ -1,84 +1,29 @@
 #include "dev/PlateManifest.h"
 #include "dev/SitePlates.h"
 
+#include "PlatePlaces.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QJsonArray array(std::initializer_list<double> numbers)
-{
-    QJsonArray values;
-    for (const double n : numbers)
-        values.append(n);
-    return values;
-}
-
-// Where each layer sits and how large its picture is, by the canvas table: full-canvas layers, the
-// door halves, the locker plate grown by 12, the locker door at the locker's origin + (5, 5), the key
-// plate 4 before the keyhole at the right door's origin + (9, 276), the plant on the oak top.
-struct Place {
-    QString prefix;
-    QJsonArray rect;
-    int pixelWidth;
-    int pixelHeight;
-};
-
-const QList<Place> places{
-    {QStringLiteral("door-left-"), array({133, 125, 147, 424}), 441, 1272},
-    {QStringLiteral("door-right-"), array({280, 125, 147, 424}), 441, 1272},
-    {QStringLiteral("locker-shell"), array({280, 268, 136, 134}), 408, 402},
-    {QStringLiteral("locker-door-"), array({297, 285, 102, 100}), 306, 300},
-    {QStringLiteral("key"), array({285, 397, 28, 72}), 84, 216},
-    {QStringLiteral("plant-"), array({156, 16, 100, 100}), 300, 300},
-    {QString(), array({0, 0, 560, 650}), 1680, 1950},
-};
-
-const Place& placeOf(const QString& name)
-{
-    for (const Place& place : places)
-        if (name.startsWith(place.prefix))
-            return place;
-    return places.last();
-}
-
-} // namespace
+using PlatePlaces::array;
 
 TEST(SitePlates, FiftyLayersInTheirOrderEachAtItsPlaceAndScale)
 {
-    QStringList expected{QStringLiteral("shadow")};
-    for (const char* finish : {"sage", "terracotta", "cream", "slate"})
-        for (const char* layer : {"frame-", "interior-", "door-left-front-", "door-right-front-", "door-left-inside-",
-                                  "door-right-inside-"})
-            expected.append(QLatin1String(layer) + QLatin1String(finish));
-    for (const char* lamp : {"amber", "daylight", "rose", "moonlight"})
-        expected << QStringLiteral("light-under-") + QLatin1String(lamp) << QStringLiteral("light-over-") + QLatin1String(lamp);
-    for (const char* variant : {"", "-xl"})
-        for (const char* layer : {"locker-shell", "locker-door-locked", "locker-door-open", "locker-door-inside"})
-            expected.append(QLatin1String(layer) + QLatin1String(variant));
-    expected.append(QStringLiteral("key"));
-    for (const char* kind : {"moneyPlant", "snakePlant", "cactus"})
-        expected << QStringLiteral("plant-%1-leaves").arg(QLatin1String(kind)) << QStringLiteral("plant-%1-pot").arg(QLatin1String(kind));
-    expected << QStringLiteral("ref-closed") << QStringLiteral("ref-open");
+    const QStringList expected = PlatePlaces::names();
     ASSERT_EQ(expected.size(), 50);
 
     const QList<PlateLayer> layers = SitePlates::layers();
     QStringList names;
     for (const PlateLayer& layer : layers) {
         names.append(layer.name);
-        const Place& place = placeOf(layer.name);
         const QJsonArray rect = array({layer.rect.x(), layer.rect.y(), layer.rect.width(), layer.rect.height()});
-        EXPECT_EQ(rect, place.rect) << layer.name.toStdString();
-        const bool large = layer.name.endsWith(QStringLiteral("-xl"));
-        EXPECT_EQ(layer.scale, large ? 8 : 3) << layer.name.toStdString();
-        // An extra-large layer is 8/3 the size of its plain twin.
-        const QSize pixels = large ? QSize(place.pixelWidth * 8 / 3, place.pixelHeight * 8 / 3)
-                                   : QSize(place.pixelWidth, place.pixelHeight);
-        EXPECT_EQ(layer.pixelSize(), pixels) << layer.name.toStdString();
+        EXPECT_EQ(rect, PlatePlaces::of(layer.name).rect) << layer.name.toStdString();
+        EXPECT_EQ(layer.scale, PlatePlaces::isLarge(layer.name) ? 8 : 3) << layer.name.toStdString();
+        EXPECT_EQ(layer.pixelSize(), PlatePlaces::pixelsOf(layer.name)) << layer.name.toStdString();
         EXPECT_TRUE(bool(layer.paint)) << layer.name.toStdString();
     }
     EXPECT_EQ(names, expected);
