@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -144,6 +145,11 @@ TEST_F(ExecutableTest, ScriptsRunStartsTavelinAndASecondRunReachesIt)
     QProcess first;
     ASSERT_TRUE(startFirst(first, script, environment));
     EXPECT_TRUE(QFileInfo::exists(dataHome() + QStringLiteral("/applications/app.tavelin.Tavelin.desktop")));
+    // The desktop entry's icon, drawn by the icon mode, in each size of the icon theme.
+    for (const int size : {48, 128, 256, 512}) {
+        const QString icon = dataHome() + QStringLiteral("/icons/hicolor/%1x%1/apps/app.tavelin.Tavelin.png").arg(size);
+        EXPECT_EQ(QImage(icon).size(), QSize(size, size)) << icon.toStdString();
+    }
 
     const Run second = run(script, {}, environment);
     EXPECT_EQ(second.status, 0) << second.errorOutput.toStdString();
