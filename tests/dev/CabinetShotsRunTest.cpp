@@ -32,10 +32,12 @@ struct Outcome {
     QStringList err;
 };
 
-Outcome runShots(const QString& folder, const QProcessEnvironment& environment)
+// The folder as given on the command line, relative to the working directory when it is relative.
+Outcome runShots(const QString& folder, const QProcessEnvironment& environment, const QString& workingDirectory = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(TAVELIN_EXECUTABLE), {QStringLiteral("--cabinet-shots"), folder});
     // A real component answers: the whole run, bounded.
     if (!process.waitForFinished(300'000))
@@ -76,7 +78,9 @@ protected:
         if (stale.open(QIODevice::WriteOnly))
             stale.write("not a picture");
         stale.close();
-        outcome_ = new Outcome(runShots(folder_, shotEnvironment(scratch_->filePath(QStringLiteral("home")))));
+        // Given relative, the folder counts from the working directory; the printed paths are absolute.
+        outcome_ = new Outcome(
+            runShots(QStringLiteral("shots"), shotEnvironment(scratch_->filePath(QStringLiteral("home"))), scratch_->path()));
     }
     static void TearDownTestSuite()
     {
@@ -114,7 +118,7 @@ TEST_F(CabinetShotsRun, PrintsEveryPictureInOrderAndWritesNothingElse)
     EXPECT_TRUE(outcome_->err.isEmpty()) << outcome_->err.join(u'\n').toStdString();
     QStringList expected;
     for (const QString& name : expectedNames)
-        expected.append(QDir(folder_).absoluteFilePath(name + QStringLiteral(".png")));
+        expected.append(folder_ + u'/' + name + QStringLiteral(".png"));
     EXPECT_EQ(outcome_->out, expected);
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), expectedNames.size());
     EXPECT_TRUE(QDir(scratch_->filePath(QStringLiteral("home"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
