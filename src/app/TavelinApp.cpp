@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/Paths.h"
+#include "dev/CabinetShots.h"
 #include "dev/DMGBackground.h"
 #include "dev/IconRender.h"
 #include "dev/RenderMode.h"
@@ -48,13 +49,16 @@ std::optional<bool> runPictureTool(const Render& render, const QString& folder)
     return std::nullopt;
 }
 
-int runRender(int argc, char** argv, const Render& render)
+// A render tool draws into its folder and ends; a picture it could not write fails the run.
+int runRender(const Render& render, int argc, char** argv)
 {
-    const QString folder = QDir::current().absoluteFilePath(render.folder);
     RenderMode mode(argc, argv);
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(render.folder));
+    if (render.option == QStringLiteral("--cabinet-shots"))
+        return CabinetShots::render(folder) ? 0 : 1;
     if (const auto complete = runPictureTool(render, folder))
         return *complete ? 0 : 1;
-    say(QStringLiteral("Tavelin can't run %1 yet: the render tools are not part of this build.").arg(render.option));
+    say(QStringLiteral("Tavelin can't run %1 yet: this render tool is not part of this build.").arg(render.option));
     return 1;
 }
 
@@ -158,7 +162,7 @@ int main(int argc, char** argv)
     if (const auto* watchdog = std::get_if<Watchdog>(&decision))
         runWatchdog(*watchdog);
     if (const auto* render = std::get_if<Render>(&decision))
-        return runRender(argc, argv, *render);
+        return runRender(*render, argc, argv);
     if (const auto* harness = std::get_if<Harness>(&decision)) {
         const int status = runHarness(*harness);
         if (status != 0)

@@ -143,7 +143,7 @@ TEST(DMGBackgroundRun, WritesBothScalesIntoTheDefaultFolderAndPrintsTwoLines)
 
 // A folder that cannot be made: every file is said on stderr with its path, nothing is printed as
 // written and the run fails.
-TEST(RenderRun, UnwritableFolderClaimsNothingAndFails)
+TEST(RenderModes, UnwritableFolderClaimsNothingAndFails)
 {
     QTemporaryDir temp;
     QFile blocker(temp.filePath(QStringLiteral("blocker")));
