@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 // "--cabinet-shots" run by the real executable into a scratch folder, once for the whole suite.
 namespace {
@@ -65,34 +66,26 @@ QProcessEnvironment shotEnvironment(const QString& home)
     return environment;
 }
 
-class CabinetShotsRun : public testing::Test {
-protected:
-    static void SetUpTestSuite()
+// One run into a scratch folder that already holds a stale picture of the same name.
+struct ShotsRun {
+    ShotsRun()
     {
-        scratch_ = new QTemporaryDir;
-        QDir(scratch_->path()).mkpath(QStringLiteral("home"));
-        folder_ = scratch_->filePath(QStringLiteral("shots"));
+        QDir(scratch.path()).mkpath(QStringLiteral("home"));
         // An earlier file of the same name is replaced.
-        QDir().mkpath(folder_);
-        QFile stale(folder_ + QStringLiteral("/01-closed.png"));
+        QDir().mkpath(folder);
+        QFile stale(folder + QStringLiteral("/01-closed.png"));
         if (stale.open(QIODevice::WriteOnly))
             stale.write("not a picture");
         stale.close();
         // Given relative, the folder counts from the working directory; the printed paths are absolute.
-        outcome_ = new Outcome(
-            runShots(QStringLiteral("shots"), shotEnvironment(scratch_->filePath(QStringLiteral("home"))), scratch_->path()));
-    }
-    static void TearDownTestSuite()
-    {
-        delete outcome_;
-        delete scratch_;
+        outcome = runShots(QStringLiteral("shots"), shotEnvironment(scratch.filePath(QStringLiteral("home"))), scratch.path());
     }
 
-    static QImage picture(const QString& name) { return QImage(folder_ + u'/' + name + QStringLiteral(".png")); }
+    QImage picture(const QString& name) const { return QImage(folder + u'/' + name + QStringLiteral(".png")); }
 
-    static inline QTemporaryDir* scratch_ = nullptr;
-    static inline QString folder_;
-    static inline Outcome* outcome_ = nullptr;
+    QTemporaryDir scratch;
+    QString folder = scratch.filePath(QStringLiteral("shots"));
+    Outcome outcome;
 };
 
 bool near(const QColor& a, const QColor& b, int tolerance = 2)
@@ -112,22 +105,22 @@ int countNear(const QImage& image, const QRect& rect, const QColor& color)
     return count;
 }
 
-TEST_F(CabinetShotsRun, PrintsEveryPictureInOrderAndWritesNothingElse)
+void printsEveryPictureInOrderAndWritesNothingElse(const ShotsRun& run)
 {
-    EXPECT_EQ(outcome_->status, 0);
-    EXPECT_TRUE(outcome_->err.isEmpty()) << outcome_->err.join(u'\n').toStdString();
+    EXPECT_EQ(run.outcome.status, 0);
+    EXPECT_TRUE(run.outcome.err.isEmpty()) << run.outcome.err.join(u'\n').toStdString();
     QStringList expected;
     for (const QString& name : expectedNames)
-        expected.append(folder_ + u'/' + name + QStringLiteral(".png"));
-    EXPECT_EQ(outcome_->out, expected);
-    EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), expectedNames.size());
-    EXPECT_TRUE(QDir(scratch_->filePath(QStringLiteral("home"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        expected.append(run.folder + u'/' + name + QStringLiteral(".png"));
+    EXPECT_EQ(run.outcome.out, expected);
+    EXPECT_EQ(QDir(run.folder).entryList(QDir::Files).size(), expectedNames.size());
+    EXPECT_TRUE(QDir(run.scratch.filePath(QStringLiteral("home"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-TEST_F(CabinetShotsRun, PicturesHaveThePanelSizeAtScaleTwo)
+void picturesHaveThePanelSizeAtScaleTwo(const ShotsRun& run)
 {
     for (const QString& name : expectedNames) {
-        const QImage image = picture(name);
+        const QImage image = run.picture(name);
         ASSERT_FALSE(image.isNull()) << name.toStdString();
         QSize expected(896, 1208); // 448 x 604 points
         if (name == QStringLiteral("20-small"))
@@ -145,13 +138,13 @@ TEST_F(CabinetShotsRun, PicturesHaveThePanelSizeAtScaleTwo)
     }
     // The strip of 160 points plus a 13-point caption and 12 below; the half cabinet of 325 with
     // 10 above, the caption and 14 below.
-    EXPECT_GT(picture(QStringLiteral("60-plants")).height(), (160 + 13 + 12) * 2);
-    EXPECT_LT(picture(QStringLiteral("60-plants")).height(), (160 + 20 + 12) * 2);
-    EXPECT_GT(picture(QStringLiteral("50-lights-day")).height(), (10 + 325 + 13 + 14) * 2);
-    EXPECT_LT(picture(QStringLiteral("50-lights-day")).height(), (10 + 325 + 20 + 14) * 2);
+    EXPECT_GT(run.picture(QStringLiteral("60-plants")).height(), (160 + 13 + 12) * 2);
+    EXPECT_LT(run.picture(QStringLiteral("60-plants")).height(), (160 + 20 + 12) * 2);
+    EXPECT_GT(run.picture(QStringLiteral("50-lights-day")).height(), (10 + 325 + 13 + 14) * 2);
+    EXPECT_LT(run.picture(QStringLiteral("50-lights-day")).height(), (10 + 325 + 20 + 14) * 2);
 }
 
-TEST_F(CabinetShotsRun, WallpaperRunsFromItsFirstColourToItsLast)
+void wallpaperRunsFromItsFirstColourToItsLast(const ShotsRun& run)
 {
     struct Probe {
         const char* name;
@@ -161,7 +154,7 @@ TEST_F(CabinetShotsRun, WallpaperRunsFromItsFirstColourToItsLast)
     for (const Probe& probe : {Probe{"22-slate-on-wallpaper", QColor(0xA8998A), QColor(0x5E6676)},
                                Probe{"30-night-closed", QColor(0x2C303B), QColor(0x15171D)},
                                Probe{"02-peek", QColor(0xF4F0E9), QColor(0xDCD5C9)}}) {
-        const QImage image = picture(QString::fromLatin1(probe.name));
+        const QImage image = run.picture(QString::fromLatin1(probe.name));
         ASSERT_FALSE(image.isNull()) << probe.name;
         EXPECT_TRUE(near(image.pixelColor(0, 0), probe.first)) << probe.name << " " << image.pixelColor(0, 0).name().toStdString();
         const QColor last = image.pixelColor(image.width() - 1, image.height() - 1);
@@ -169,10 +162,10 @@ TEST_F(CabinetShotsRun, WallpaperRunsFromItsFirstColourToItsLast)
     }
 }
 
-TEST_F(CabinetShotsRun, PlatesAreTransparentAroundTheCabinet)
+void platesAreTransparentAroundTheCabinet(const ShotsRun& run)
 {
     for (const char* name : {"plate-closed", "plate-open-rose"}) {
-        const QImage image = picture(QString::fromLatin1(name));
+        const QImage image = run.picture(QString::fromLatin1(name));
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << name;
         EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1).alpha(), 0) << name;
@@ -182,7 +175,7 @@ TEST_F(CabinetShotsRun, PlatesAreTransparentAroundTheCabinet)
     }
 }
 
-TEST_F(CabinetShotsRun, LineUpCaptionsAreInkedOnTheirGround)
+void lineUpCaptionsAreInkedOnTheirGround(const ShotsRun& run)
 {
     struct Probe {
         const char* name;
@@ -195,7 +188,7 @@ TEST_F(CabinetShotsRun, LineUpCaptionsAreInkedOnTheirGround)
     for (const Probe& probe : {Probe{"60-plants", QColor(0xE9E3D9), QColor(0x3B3732), 160 * 2},
                                Probe{"50-lights-day", QColor(0xE9E3D9), QColor(0x3B3732), (10 + 325) * 2},
                                Probe{"51-lights-night", QColor(0x1C1F27), nightInk, (10 + 325) * 2}}) {
-        const QImage image = picture(QString::fromLatin1(probe.name));
+        const QImage image = run.picture(QString::fromLatin1(probe.name));
         ASSERT_FALSE(image.isNull()) << probe.name;
         EXPECT_TRUE(near(image.pixelColor(0, image.height() - 1), probe.ground)) << probe.name;
         EXPECT_TRUE(near(image.pixelColor(image.width() - 1, 0), probe.ground)) << probe.name;
@@ -205,6 +198,23 @@ TEST_F(CabinetShotsRun, LineUpCaptionsAreInkedOnTheirGround)
             const QRect caption(cell * i, probe.captionTop, cell, image.height() - probe.captionTop);
             EXPECT_GT(countNear(image, caption, probe.ink), 20) << probe.name << " cell " << i;
         }
+    }
+}
+
+// The run is made once (it is the slow part) and looked at from every side.
+TEST(CabinetShotsRun, WritesEveryPictureAtItsSizeWithItsColours)
+{
+    const ShotsRun run;
+    const std::pair<const char*, void (*)(const ShotsRun&)> checks[] = {
+        {"list", printsEveryPictureInOrderAndWritesNothingElse},
+        {"sizes", picturesHaveThePanelSizeAtScaleTwo},
+        {"wallpapers", wallpaperRunsFromItsFirstColourToItsLast},
+        {"plates", platesAreTransparentAroundTheCabinet},
+        {"captions", lineUpCaptionsAreInkedOnTheirGround},
+    };
+    for (const auto& [what, check] : checks) {
+        SCOPED_TRACE(what);
+        check(run);
     }
 }
 
