@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
 
 using PlatePlaces::array;
@@ -21,39 +19,33 @@ QSize sizeOf(const QString& path)
     return QImage(path).size();
 }
 
-// One run of the site plates, shared by the tests that read what it wrote.
-class SitePlatesRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        temp.emplace();
-        run = RenderRun::in(temp->path(), {QStringLiteral("--site-plates"), QStringLiteral("plates")});
-    }
-    static void TearDownTestSuite() { temp.reset(); }
+// One run of the site plates into a scratch folder, read from every side by one test: under
+// ctest each test is a process of its own, and the run is the costly part.
+struct SitePlatesRun {
+    SitePlatesRun() { run = RenderRun::in(temp.path(), {QStringLiteral("--site-plates"), QStringLiteral("plates")}); }
 
-    static QString folder() { return temp->filePath(QStringLiteral("plates")); }
-    static QString file(const QString& name) { return QDir(folder()).filePath(name); }
+    QString folder() const { return temp.filePath(QStringLiteral("plates")); }
+    QString file(const QString& name) const { return QDir(folder()).filePath(name); }
 
-    static inline std::optional<QTemporaryDir> temp;
-    static inline RenderRun run;
+    QTemporaryDir temp;
+    RenderRun run;
 };
 
-} // namespace
-
-TEST_F(SitePlatesRun, PrintsTheCountOfFiftyLayersAndWritesEachAtItsSize)
+void printsTheCountOfFiftyLayersAndWritesEachAtItsSize(const SitePlatesRun& plates)
 {
+    const RenderRun& run = plates.run;
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("50 layers \u2192 ") + folder() + u'\n');
+    EXPECT_EQ(run.out, QStringLiteral("50 layers \u2192 ") + plates.folder() + u'\n');
     EXPECT_EQ(run.err, QString());
     for (const QString& name : PlatePlaces::names())
-        EXPECT_EQ(sizeOf(file(name + QStringLiteral(".png"))), PlatePlaces::pixelsOf(name)) << name.toStdString();
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 51);
-    EXPECT_EQ(sizeOf(file(QStringLiteral("locker-shell-xl.png"))), QSize(1088, 1072));
+        EXPECT_EQ(sizeOf(plates.file(name + QStringLiteral(".png"))), PlatePlaces::pixelsOf(name)) << name.toStdString();
+    EXPECT_EQ(QDir(plates.folder()).entryList(QDir::Files).size(), 51);
+    EXPECT_EQ(sizeOf(plates.file(QStringLiteral("locker-shell-xl.png"))), QSize(1088, 1072));
 }
 
-TEST_F(SitePlatesRun, ManifestPlacesEveryLayerAndNamesThePivots)
+void manifestPlacesEveryLayerAndNamesThePivots(const SitePlatesRun& plates)
 {
-    QFile manifestFile(file(QStringLiteral("manifest.json")));
+    QFile manifestFile(plates.file(QStringLiteral("manifest.json")));
     ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly));
     const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
     EXPECT_EQ(manifest.keys(), (QStringList{QStringLiteral("canvas"), QStringLiteral("layers"), QStringLiteral("pivots"),
@@ -80,19 +72,29 @@ TEST_F(SitePlatesRun, ManifestPlacesEveryLayerAndNamesThePivots)
 
 // Nothing is drawn behind a layer: the corners of these pictures lie outside every part, while
 // the carcass's middle, design point (280, 300), is solid paint.
-TEST_F(SitePlatesRun, PlatesAreTransparentAroundTheirPart)
+void platesAreTransparentAroundTheirPart(const SitePlatesRun& plates)
 {
     for (const char* layer : {"shadow", "frame-sage", "interior-cream", "light-over-rose", "ref-closed", "key",
                               "plant-cactus-pot"}) {
-        const QImage image(file(QLatin1String(layer) + QStringLiteral(".png")));
+        const QImage image(plates.file(QLatin1String(layer) + QStringLiteral(".png")));
         ASSERT_FALSE(image.isNull()) << layer;
         const QRect all = image.rect();
         for (const QPoint corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
             EXPECT_EQ(image.pixelColor(corner).alpha(), 0) << layer;
     }
     for (const char* layer : {"frame-sage", "ref-closed"})
-        EXPECT_EQ(QImage(file(QLatin1String(layer) + QStringLiteral(".png"))).pixelColor(280 * 3, 300 * 3).alpha(), 255)
+        EXPECT_EQ(QImage(plates.file(QLatin1String(layer) + QStringLiteral(".png"))).pixelColor(280 * 3, 300 * 3).alpha(), 255)
             << layer;
+}
+
+} // namespace
+
+TEST(SitePlates, RunWritesFiftyLayersAndTheirManifest)
+{
+    const SitePlatesRun plates;
+    printsTheCountOfFiftyLayersAndWritesEachAtItsSize(plates);
+    manifestPlacesEveryLayerAndNamesThePivots(plates);
+    platesAreTransparentAroundTheirPart(plates);
 }
 
 TEST(IconRun, WritesTheIconAndItsThemeSizesAndPrintsOneLine)
