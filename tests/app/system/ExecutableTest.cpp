@@ -92,10 +92,11 @@ TEST_F(ExecutableTest, ToolsNotBuiltAndAHarnessWithoutRootEndWithAStatusAndOneSe
     EXPECT_EQ(harness.status, 2);
     EXPECT_EQ(harness.errorOutput, QStringLiteral("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n"));
 
-    const Run icon = run(executable, {QStringLiteral("--icon"), temp.filePath(QStringLiteral("icon"))}, environment());
-    EXPECT_NE(icon.status, 0);
-    EXPECT_EQ(icon.errorOutput.count(u'\n'), 1) << icon.errorOutput.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("icon"))));
+    // The tour's pictures are the render tool this build does not have yet.
+    const Run tour = run(executable, {QStringLiteral("--welcome-shots"), temp.filePath(QStringLiteral("tour"))}, environment());
+    EXPECT_NE(tour.status, 0);
+    EXPECT_EQ(tour.errorOutput.count(u'\n'), 1) << tour.errorOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("tour"))));
 
     const Run headless = run(executable, {}, environment());
     EXPECT_NE(headless.status, 0);
