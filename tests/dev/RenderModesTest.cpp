@@ -20,9 +20,19 @@ QSize sizeOf(const QString& path)
 }
 
 // One run of the site plates into a scratch folder, read from every side by one test: under
-// ctest each test is a process of its own, and the run is the costly part.
+// ctest each test is a process of its own, and the run is the costly part. The folder already
+// holds files of the same names as a layer and the manifest, which the run replaces.
 struct SitePlatesRun {
-    SitePlatesRun() { run = RenderRun::in(temp.path(), {QStringLiteral("--site-plates"), QStringLiteral("plates")}); }
+    SitePlatesRun()
+    {
+        QDir().mkpath(folder());
+        for (const QString& name : {QStringLiteral("key.png"), QStringLiteral("manifest.json")}) {
+            QFile stale(file(name));
+            if (stale.open(QIODevice::WriteOnly))
+                stale.write("left from an earlier run, and longer than nothing at all");
+        }
+        run = RenderRun::in(temp.path(), {QStringLiteral("--site-plates"), QStringLiteral("plates")});
+    }
 
     QString folder() const { return temp.filePath(QStringLiteral("plates")); }
     QString file(const QString& name) const { return QDir(folder()).filePath(name); }
