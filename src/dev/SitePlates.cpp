@@ -30,7 +30,6 @@
 #include <QPainter>
 
 #include <cstdio>
-
 #include <memory>
 
 namespace SitePlates {
