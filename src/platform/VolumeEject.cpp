@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include <unistd.h>
+#include <system_error>
 
 namespace VolumeEject {
 namespace {
@@ -29,13 +29,12 @@ QStringList helperArguments(pid_t pid, unsigned long long startTime, const QStri
     return {option, QString::number(pid), QString::number(startTime), volume};
 }
 
-void startHelper(const QString& program, const QString& volume)
+void startHelper(const QString& program, pid_t pid, const QString& volume)
 {
-    const pid_t self = ::getpid();
-    const std::optional<unsigned long long> start = Pidfd::startTime(self);
+    const std::optional<unsigned long long> start = Pidfd::startTime(pid);
     if (!start)
-        throw std::system_error(ESRCH, std::generic_category(), "Couldn't read this process's start time");
-    SessionProcess helper(program, helperArguments(self, *start, volume));
+        throw std::system_error(ESRCH, std::generic_category(), "Couldn't read the process's start time");
+    SessionProcess helper(program, helperArguments(pid, *start, volume));
 }
 
 int runHelper(const QStringList& arguments, const Mounts& mounts, const QDBusConnection& bus)

@@ -24,9 +24,10 @@ inline const QString option = QStringLiteral("--eject-volume");
 // the volume's mount point.
 QStringList helperArguments(pid_t pid, unsigned long long startTime, const QString& volume);
 
-// Starts program as the helper that waits for this process and then unmounts the volume.
-// Throws std::system_error when it cannot be started.
-void startHelper(const QString& program, const QString& volume);
+// Starts program as the helper that waits for the process (this one, as a rule) and then
+// unmounts the volume. Throws std::system_error when the helper cannot be started or the process
+// has already gone.
+void startHelper(const QString& program, pid_t pid, const QString& volume);
 
 using Mounts = std::function<std::vector<MountTable::Mount>()>;
 

@@ -176,7 +176,7 @@ bool relaunch(const QString& installed, const std::optional<QString>& ejecting, 
     // The installed copy's own executable waits for this process to end; it does not live on the volume.
     if (ejecting) {
         try {
-            VolumeEject::startHelper(installed, *ejecting);
+            VolumeEject::startHelper(installed, ::getpid(), *ejecting);
         } catch (const std::system_error&) {
             // The volume simply stays mounted.
         }
