@@ -116,6 +116,7 @@ void Updater::fetch(Initiated by)
 void Updater::finished(QNetworkReply* reply, Initiated by)
 {
     reply->deleteLater();
+    pending_ = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->error() == QNetworkReply::NoError && status == 200 ? reply->readAll() : QByteArray();
     const UpdateFeed::Result result = body.isEmpty()
