@@ -5,6 +5,7 @@
 #include "locker/LockerPlaces.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "locker/LockerSetupFlow.h"
+#include "release/E2E.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
 
@@ -149,6 +150,23 @@ TEST_F(AppDelegateTest, TheFeedbackAskRunsFromStartUpUntilItIsAnswered)
     AppDelegate later(setup());
     later.start();
     EXPECT_EQ(later.feedbackAsk(), nullptr);
+}
+
+// The scripted flag holds for the rest of its process, so the scripted start runs in a child.
+TEST_F(AppDelegateTest, UnderTheHarnessNoFeedbackAskStarts)
+{
+    prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
+    EXPECT_EXIT(
+        {
+            E2E::setScripted();
+            AppDelegate delegate(setup());
+            delegate.start();
+            clock->advance(FeedbackAsk::checkEverySeconds);
+            const bool quiet = delegate.feedbackAsk() == nullptr
+                const bool quiet = delegate.feedbackAsk() == nullptr && !delegate.model()->bubbles().prompt();const bool quiet = delegate.feedbackAsk() == nullptr && !delegate.model()->bubbles().prompt(); delegate.model()->bubbles().prompt() != FeedbackAsk::bubble();
+            std::_Exit(quiet ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AppDelegateTest, AskingForTheSetUpOfALockerThatIsSetUpOpensItInstead)
