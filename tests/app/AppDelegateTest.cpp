@@ -162,8 +162,8 @@ TEST_F(AppDelegateTest, UnderTheHarnessNoFeedbackAskStarts)
             AppDelegate delegate(setup());
             delegate.start();
             clock->advance(FeedbackAsk::checkEverySeconds);
-            const bool quiet = delegate.feedbackAsk() == nullptr
-                const bool quiet = delegate.feedbackAsk() == nullptr && !delegate.model()->bubbles().prompt();const bool quiet = delegate.feedbackAsk() == nullptr && !delegate.model()->bubbles().prompt(); delegate.model()->bubbles().prompt() != FeedbackAsk::bubble();
+            const bool quiet =
+                delegate.feedbackAsk() == nullptr && delegate.model()->bubbles().prompt() != FeedbackAsk::bubble();
             std::_Exit(quiet ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
