@@ -55,7 +55,8 @@ QList<Listed> listPapers(const QString& folder)
     papers.reserve(entries->size());
     for (const DirectoryEntry& entry : *entries) {
         const QString path = FileName::join(folder, entry.name);
-        const QDateTime added = entry.changed.value_or(entry.born.value_or(ShelfFile::distantPast()));
+        // The recorded date, else the change time (where an item was moved or copied in last).
+        const QDateTime added = entry.added.value_or(entry.changed.value_or(entry.born.value_or(ShelfFile::distantPast())));
         papers.append({ShelfFile{path, entry.name, fileKindOf(path, entry.isFolder), added}, entry.born, entry.isFolder});
     }
     return papers;

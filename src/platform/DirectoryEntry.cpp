@@ -1,5 +1,6 @@
 #include "platform/DirectoryEntry.h"
 
+#include "platform/AddedDate.h"
 #include "platform/ItemIdentity.h"
 
 #include <QFile>
@@ -37,6 +38,10 @@ std::optional<QList<DirectoryEntry>> DirectoryEntry::list(const QString& folder,
     if (!dir)
         return std::nullopt;
     const int fd = ::dirfd(dir);
+    // The attribute is read by path (there is no getxattrat before Linux 6.13): one buffer for all.
+    QByteArray path = QFile::encodeName(folder) + '/';
+    const qsizetype base = path.size();
+    bool attributes = true;
     QList<DirectoryEntry> entries;
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
@@ -45,6 +50,13 @@ std::optional<QList<DirectoryEntry>> DirectoryEntry::list(const QString& folder,
         DirectoryEntry entry;
         entry.name = QFile::decodeName(name);
         fill(entry, fd, name);
+        if (attributes) {
+            path.truncate(base);
+            path.append(name);
+            const AddedDate::Reading reading = AddedDate::read(path);
+            entry.added = reading.date;
+            attributes = !reading.unsupported;
+        }
         entries.append(std::move(entry));
     }
     ::closedir(dir);
