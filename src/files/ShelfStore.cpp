@@ -49,7 +49,7 @@ struct Listed {
 QList<Listed> listPapers(const QString& folder)
 {
     QList<Listed> papers;
-    const auto entries = DirectoryEntry::list(folder);
+    const auto entries = DirectoryEntry::list(folder, false, true); // visible items, with their recorded dates
     if (!entries)
         return papers;
     papers.reserve(entries->size());

@@ -22,7 +22,8 @@ struct DirectoryEntry {
 
     // The items of a folder in directory order, optionally without hidden ones (names beginning
     // with a dot); none when the folder cannot be listed, with errno telling why. An item whose status cannot be read is
-    // listed without dates and not as a folder. One status read and one attribute read an item,
-    // and no attribute read at all after the file system says it keeps none.
-    static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false);
+    // listed without dates and not as a folder. The recorded dates only when asked: at most one
+    // attribute read an item, none for an item whose identity and change time are as at an earlier
+    // listing, and none after the file system says it keeps no user attributes.
+    static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false, bool addedDates = false);
 };

@@ -158,6 +158,10 @@ TEST_F(ShelfStoreTest, TheRecordedDateAddedOutlastsChangesAndTheChangeTimeStands
     EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), recorded);
     EXPECT_EQ(addedOf(files, QStringLiteral("plain.pdf")), changeTimeOf(plain)) << "no date recorded";
     EXPECT_EQ(addedOf(files, QStringLiteral("foreign.pdf")), changeTimeOf(foreign)) << "a value not ours";
+
+    ASSERT_FALSE(AddedDate::stamp(plain));
+    EXPECT_EQ(std::optional(addedOf(ShelfStore::scan(papers()), QStringLiteral("plain.pdf"))), AddedDate::read(plain).date)
+        << "a date recorded after a scan shows in the next";
 }
 
 // ramfs keeps no user attributes (nor does tmpfs before Linux 6.6): filing still works, and the
