@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 // The browser window opened on a folder of papers: its first paint (every tile in view with its
 // icon, the pictures still to come), then a scroll through the whole grid a row at a time while
@@ -42,11 +44,22 @@ struct PapersCabinet {
     std::unique_ptr<CabinetModel> model;
 };
 
+// The value below which the given share of the samples lie (1 gives the largest).
+double percentile(std::vector<double> samples, double share)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const auto at = std::size_t(std::ceil(share * double(samples.size()))) - 1;
+    return samples[std::min(at, samples.size() - 1)];
+}
+
 void browserOnAFolder(benchmark::State& state)
 {
     PapersCabinet cabinet(Timing::scaled(1000, 50));
     double firstPaint = 0;
-    double longestFrame = 0;
+    std::vector<double> frames;    // wall, ms
+    std::vector<double> frameCpus; // the main thread's CPU, ms
     for (auto _ : state) {
         QElapsedTimer wall;
         wall.start();
@@ -61,16 +74,21 @@ void browserOnAFolder(benchmark::State& state)
         for (int value = 0; value <= bar.maximum(); value += step) {
             QCoreApplication::processEvents(); // the pictures that arrived meanwhile
             QElapsedTimer frame;
+            const double cpu = Timing::threadCpu();
             frame.start();
             bar.setValue(value);
             panel.view().grid().viewport()->repaint();
-            longestFrame = std::max(longestFrame, frame.nsecsElapsed() / 1e6);
+            frames.push_back(frame.nsecsElapsed() / 1e6);
+            frameCpus.push_back((Timing::threadCpu() - cpu) * 1e3);
         }
         state.SetIterationTime(wall.nsecsElapsed() / 1e9);
     }
     state.counters["papers"] = double(cabinet.model->shelf().files().size());
     state.counters["first_paint_ms"] = firstPaint;
-    state.counters["longest_frame_ms"] = longestFrame;
+    state.counters["longest_frame_ms"] = percentile(frames, 1.0);
+    state.counters["p95_frame_ms"] = percentile(frames, 0.95);
+    state.counters["longest_frame_cpu_ms"] = percentile(frameCpus, 1.0);
+    state.counters["p95_frame_cpu_ms"] = percentile(frameCpus, 0.95);
 }
 
 } // namespace

@@ -9,10 +9,8 @@
 #include "files/ShelfStore.h"
 #include "platform/Workspace.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QStyle>
 
 namespace {
 
@@ -114,9 +112,7 @@ void FileTile::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
     const Thumbnails::Picture* picture = browser_.thumbnails().picture(path);
     if (!picture)
         browser_.thumbnails().load(path); // painted means in view: only visible tiles ask
-    const QPixmap pixmap = picture && !picture->pixmap.isNull()
-                               ? picture->pixmap
-                               : QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(pictureSize);
+    const QPixmap pixmap = picture && !picture->pixmap.isNull() ? picture->pixmap : browser_.thumbnails().placeholder();
     const QRect target = fitted(pixmap.deviceIndependentSize().toSize(), box);
     painter->fillRect(target.translated(0, 1), QColor(0, 0, 0, int(0.15 * 255)));
     painter->drawPixmap(target, pixmap);

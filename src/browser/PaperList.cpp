@@ -5,11 +5,11 @@
 PaperList::PaperList(BrowserModel& browser, QObject* parent)
     : QAbstractListModel(parent)
     , browser_(browser)
-    , files_(browser.files())
 {
+    take(browser.files());
     connect(&browser_, &BrowserModel::filesChanged, this, [this] {
         beginResetModel();
-        files_ = browser_.files();
+        take(browser_.files());
         endResetModel();
     });
     connect(&browser_.thumbnails(), &Thumbnails::pictureChanged, this, [this](const QString& path) {
@@ -49,9 +49,15 @@ QVariant PaperList::data(const QModelIndex& index, int role) const
 
 QModelIndex PaperList::indexOf(const QString& path) const
 {
-    for (int row = 0; row < files_.size(); ++row) {
-        if (files_.at(row).path == path)
-            return index(row);
-    }
-    return {};
+    const auto row = rows_.constFind(path);
+    return row == rows_.constEnd() ? QModelIndex() : index(*row);
+}
+
+void PaperList::take(QList<ShelfFile> files)
+{
+    files_ = std::move(files);
+    rows_.clear();
+    rows_.reserve(files_.size());
+    for (int row = 0; row < files_.size(); ++row)
+        rows_.insert(files_.at(row).path, row);
 }

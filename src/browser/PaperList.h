@@ -3,6 +3,7 @@
 #include "files/ShelfFile.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 class BrowserModel;
@@ -26,4 +27,8 @@ private:
     BrowserModel& browser_;
     // What the model showed at the last change, so that painting never copies the list.
     QList<ShelfFile> files_;
+    // The row of each path: every picture that arrives looks its paper up.
+    QHash<QString, int> rows_;
+
+    void take(QList<ShelfFile> files);
 };

@@ -56,6 +56,15 @@ QImage decode(const QByteArray& bytes, int allocationLimit)
     return fitted(reader.read());
 }
 
+// In the form a pixmap keeps, converted here on a worker: making the pixmap on the main thread
+// then copies nothing over.
+QImage pixmapReady(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
 std::optional<QByteArray> readAtMost(const QString& path, qint64 limit)
 {
     RegularFile::Contents contents = RegularFile::read(path, limit);
@@ -110,7 +119,7 @@ QCoro::Task<> Thumbnails::generate(QString path, Version version)
     if (pending == self->pending_.end() || *pending != version)
         co_return;
     self->pending_.erase(pending);
-    const QPixmap pixmap = made.image.isNull() ? iconFor(made) : QPixmap::fromImage(made.image);
+    const QPixmap pixmap = made.image.isNull() ? self->iconFor(made) : QPixmap::fromImage(made.image);
     self->entries_.insert(path, Entry{version, Picture{pixmap, made.source}});
     Q_EMIT self->pictureChanged(path);
 }
@@ -126,14 +135,14 @@ Thumbnails::Version Thumbnails::versionOf(const QString& path)
 Thumbnails::Made Thumbnails::make(const QString& path, const Version& version, int allocationLimit)
 {
     Made made;
-    made.image = fromCache(path, version, allocationLimit);
+    made.image = pixmapReady(fromCache(path, version, allocationLimit));
     if (!made.image.isNull()) {
         made.source = Source::cache;
         return made;
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     if (type.name().startsWith(u"image/")) {
-        made.image = fromFile(path, allocationLimit);
+        made.image = pixmapReady(fromFile(path, allocationLimit));
         if (!made.image.isNull()) {
             made.source = Source::picture;
             return made;
@@ -186,13 +195,25 @@ QImage Thumbnails::fromFile(const QString& path, int allocationLimit)
     return bytes ? decode(*bytes, allocationLimit) : QImage();
 }
 
+const QPixmap& Thumbnails::placeholder()
+{
+    if (placeholder_.isNull())
+        placeholder_ = iconFor(Made{});
+    return placeholder_;
+}
+
 QPixmap Thumbnails::iconFor(const Made& made)
 {
+    const QString key = made.iconName + u'\n' + made.genericIconName + (made.isFolder ? u'/' : u'.');
+    if (const auto known = icons_.constFind(key); known != icons_.constEnd())
+        return *known;
     QIcon icon = QIcon::fromTheme(made.iconName);
     if (icon.isNull())
         icon = QIcon::fromTheme(made.genericIconName);
     // The style's own icons where the theme has none; a program without widgets has no style.
     if (icon.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         icon = QApplication::style()->standardIcon(made.isFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
-    return icon.pixmap(QSize(maxPixels, maxPixels), 1.0);
+    const QPixmap pixmap = icon.pixmap(QSize(maxPixels, maxPixels), 1.0);
+    icons_.insert(key, pixmap);
+    return pixmap;
 }

@@ -45,6 +45,9 @@ public:
     // is now. pictureChanged() tells when it is there.
     void load(const QString& path);
 
+    // What a tile shows until its paper's picture is made: the plain file icon, drawn once.
+    const QPixmap& placeholder();
+
     // Forgets the pictures of every paper not among these paths; one still being made is dropped.
     void keepOnly(const QSet<QString>& paths);
 
@@ -84,12 +87,16 @@ private:
     static Made make(const QString& path, const Version& version, int allocationLimit);
     static QImage fromCache(const QString& path, const Version& version, int allocationLimit);
     static QImage fromFile(const QString& path, int allocationLimit);
-    static QPixmap iconFor(const Made& made);
+    // The type's icon, drawn once for every paper of the type: decoding an icon's files takes
+    // milliseconds, too long for the main thread to spend on each paper.
+    QPixmap iconFor(const Made& made);
 
     QCoro::Task<> generate(QString path, Version version);
 
     QHash<QString, Entry> entries_;
     QHash<QString, Version> pending_;
+    QHash<QString, QPixmap> icons_; // by the type's icon names
+    QPixmap placeholder_;
     int generations_ = 0;
     int allocationLimit_ = allocationLimitMegabytes;
     // Its own threads, so that a folder of large pictures never holds up other work; last, so

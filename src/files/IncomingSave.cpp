@@ -3,6 +3,7 @@
 #include "files/FreeNames.h"
 #include "files/Incoming.h"
 #include "files/PromiseDelivery.h"
+#include "platform/AddedDate.h"
 #include "platform/FileOps.h"
 #include "platform/NewFile.h"
 #include "platform/Webloc.h"
@@ -35,6 +36,7 @@ PutAway::Outcome write(const QByteArray& bytes, const QString& fileName, const Q
         const QString destination = names.next(fileName);
         const std::optional<FileError> written = NewFile::write(destination, bytes);
         if (!written) {
+            AddedDate::stamp(destination);
             PutAway::Outcome outcome;
             outcome.placed.append(destination);
             return outcome;

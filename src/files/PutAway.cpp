@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "files/FileName.h"
 #include "files/FreeNames.h"
+#include "platform/AddedDate.h"
 #include "platform/FileOps.h"
 
 #include <QCoro/QCoroFuture>
@@ -53,6 +54,8 @@ void file(const QString& item, const QString& name, FreeNames& names, bool copy,
     const auto placed = [&](const QString& destination) {
         names.take(destination);
         outcome.placed.append(destination);
+        // Whatever date the item brought along, it was filed here now.
+        AddedDate::stamp(destination);
     };
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
         const QString destination = names.next(name);

@@ -49,13 +49,14 @@ struct Listed {
 QList<Listed> listPapers(const QString& folder)
 {
     QList<Listed> papers;
-    const auto entries = DirectoryEntry::list(folder);
+    const auto entries = DirectoryEntry::list(folder, false, true); // visible items, with their recorded dates
     if (!entries)
         return papers;
     papers.reserve(entries->size());
     for (const DirectoryEntry& entry : *entries) {
         const QString path = FileName::join(folder, entry.name);
-        const QDateTime added = entry.changed.value_or(entry.born.value_or(ShelfFile::distantPast()));
+        // The recorded date, else the change time (where an item was moved or copied in last).
+        const QDateTime added = entry.added.value_or(entry.changed.value_or(entry.born.value_or(ShelfFile::distantPast())));
         papers.append({ShelfFile{path, entry.name, fileKindOf(path, entry.isFolder), added}, entry.born, entry.isFolder});
     }
     return papers;

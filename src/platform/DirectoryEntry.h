@@ -12,13 +12,18 @@ struct DirectoryEntry {
     // A real directory, not a link to one.
     bool isFolder = false;
     // The status change time: Linux sets it when an item is moved or copied into a folder, so it
-    // stands for the date the item was added.
+    // stands for the date the item was added where none is recorded.
     std::optional<QDateTime> changed;
     // The birth time, where the file system keeps one.
     std::optional<QDateTime> born;
+    // The date it was filed, where one is recorded on it (see AddedDate); the change time moves
+    // with every rename, chmod or edit.
+    std::optional<QDateTime> added;
 
     // The items of a folder in directory order, optionally without hidden ones (names beginning
     // with a dot); none when the folder cannot be listed, with errno telling why. An item whose status cannot be read is
-    // listed without dates and not as a folder.
-    static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false);
+    // listed without dates and not as a folder. The recorded dates only when asked: at most one
+    // attribute read an item, none for an item whose identity and change time are as at an earlier
+    // listing, and none after the file system says it keeps no user attributes.
+    static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false, bool addedDates = false);
 };

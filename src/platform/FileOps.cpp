@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/AddedDate.h"
 #include "platform/FilePath.h"
 #include "platform/ItemIdentity.h"
 
@@ -270,6 +271,7 @@ Failure copyFile(const QByteArray& from, const QByteArray& to, CopyRun& run, See
         return FileError::last();
     run.made.push_back(Seen::of(to));
     Failure failure = pump(in.get(), out.get());
+    AddedDate::carry(in.get(), out.get()); // before the mode may forbid our writing it
     const auto times = timesOf(info);
     if (!failure && (::fchmod(out.get(), info.stx_mode & 0777) != 0 || ::futimens(out.get(), times.data()) != 0))
         failure = FileError::last();
@@ -307,6 +309,7 @@ Failure copyFolder(const QByteArray& from, const QByteArray& to, const struct st
     if (::mkdir(to.constData(), 0700) != 0)
         return FileError::last();
     run.made.push_back(Seen::of(to));
+    AddedDate::carry(from, to);
     {
         Dir dir(from);
         if (!dir.valid())

@@ -1,9 +1,11 @@
 #include "browser/BrowserModel.h"
 
+#include "cabinet/views/scene/SlipsRule.h"
 #include "files/BinderOps.h"
 
 #include "../cabinet/model/ModelFixture.h"
 #include "../files/FakePromiseReceiver.h"
+#include "../platform/TickWait.h"
 #include "ScopedEnv.h"
 
 #include <QFileInfo>
@@ -345,6 +347,43 @@ TEST_F(BrowserModelTest, PapersAreRenamedByTheBinderRules)
         names.append(file.name);
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("2024-03- rent.pdf"), QStringLiteral("taken.pdf")}));
+}
+
+// A rename moves a paper's change time but not the date it was filed: it keeps its place in the
+// browser and on the shelf, and no slip shows it as new.
+TEST_F(BrowserModelTest, ARenamedPaperKeepsItsPlaceAndIsNotNewAgain)
+{
+    const QString taxes = addBinder(QStringLiteral("Taxes"));
+    settle();
+    const auto names = [](const QList<ShelfFile>& files) {
+        QStringList list;
+        for (const ShelfFile& file : files)
+            list.append(file.name);
+        return list;
+    };
+    for (const std::optional<QString>& place : {std::optional<QString>(), std::optional(taxes)}) {
+        const QString where = place.value_or(papers());
+        for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+            finish(browser.receive(Incoming::Files{{onDesk(QString::fromLatin1(name))}, {}}, place, false));
+            waitForNextTick(where + u'/' + QLatin1String(name)); // each filed clearly later, renamed later still
+        }
+        settle();
+        const auto storeOrder = [&] { return place ? binderNamed(QStringLiteral("Taxes"))->files : shelf().files(); };
+        const QDateTime lastSeen = storeOrder().constLast().added; // the newest paper was seen
+
+        browser.open(place);
+        browser.beginRename(where + QStringLiteral("/a.pdf"));
+        browser.setRenameText(QStringLiteral("z renamed"));
+        browser.commitRename();
+        settle();
+
+        const std::string what = place ? "in a binder" : "in the Inbox";
+        EXPECT_EQ(names(browser.files()), (QStringList{QStringLiteral("c.pdf"), QStringLiteral("b.pdf"), QStringLiteral("z renamed.pdf")}))
+            << what;
+        EXPECT_EQ(names(storeOrder()), (QStringList{QStringLiteral("z renamed.pdf"), QStringLiteral("b.pdf"), QStringLiteral("c.pdf")}))
+            << what;
+        EXPECT_TRUE(SlipsRule::newest(storeOrder(), lastSeen).isEmpty()) << what;
+    }
 }
 
 TEST_F(BrowserModelTest, OneNameFieldAtATime)

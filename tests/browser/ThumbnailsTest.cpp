@@ -122,6 +122,11 @@ TEST_F(ThumbnailsTest, WhatCannotBePicturedShowsItsIcon)
     EXPECT_EQ(fifo.rescues(), 0) << "a FIFO is never opened to wait on";
     thumbnails.load(broken);
     EXPECT_EQ(thumbnails.generations(), 4) << "an icon is not asked for again";
+
+    // Each type's icon is drawn once and shared by its papers.
+    const QString other = scratch.write(QStringLiteral("other.txt"), "more text");
+    EXPECT_EQ(loaded(other)->pixmap.cacheKey(), thumbnails.picture(note)->pixmap.cacheKey());
+    EXPECT_FALSE(thumbnails.placeholder().isNull());
 }
 
 TEST_F(ThumbnailsTest, APictureTooLargeToDecodeShowsItsIconWithoutHoldingTheCaller)

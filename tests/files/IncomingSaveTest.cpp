@@ -3,6 +3,7 @@
 #include "ScopedEnv.h"
 #include "files/Incoming.h"
 #include "files/IncomingSave.h"
+#include "platform/AddedDate.h"
 #include "platform/ItemProvider.h"
 #include "platform/MimeItemProvider.h"
 #include "platform/Pasteboard.h"
@@ -20,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -212,6 +214,47 @@ TEST_F(SaveTest, AFileWhosePathIsNotUtf8IsRefusedAndStays)
     EXPECT_EQ(::stat(path.constData(), &info), 0) << "the file stays where it was";
     EXPECT_EQ(info.st_size, 5);
     EXPECT_EQ(Scratch::names(folder), (QStringList{QStringLiteral("ok 2.txt"), QStringLiteral("ok.txt")}));
+}
+
+// Every way a paper arrives records when it did, on the paper itself: a date the source carried
+// from elsewhere is not the date it came here.
+TEST_F(SaveTest, EveryWayOfFilingRecordsTheDateAdded)
+{
+    const QString binder = folder + QStringLiteral("/Tax");
+    const auto onDesk = [this](const char* name) {
+        const QString path = scratch.write(QStringLiteral("desk/") + QLatin1String(name));
+        ::lsetxattr(QFile::encodeName(path).constData(), AddedDate::attribute, "1000000000", 10, 0);
+        return path;
+    };
+    const auto promised = [](const char* name) {
+        return Incoming::Promises{{std::make_shared<FakePromiseReceiver>(
+            QList<FakePromiseReceiver::Planned>{{QString::fromLatin1(name)}}, 1)}};
+    };
+    const struct {
+        const char* what;
+        std::function<Incoming::Item()> item;
+        QString into;
+        bool copy;
+    } cases[] = {
+        {"a file moved", [&] { return Incoming::Files{{onDesk("moved.pdf")}, {}}; }, folder, false},
+        {"a file copied", [&] { return Incoming::Files{{onDesk("copied.pdf")}, {}}; }, folder, true},
+        {"a file moved into a binder", [&] { return Incoming::Files{{onDesk("binder.pdf")}, {}}; }, binder, false},
+        {"a text", [] { return Incoming::Text{QStringLiteral("Gate code 4471")}; }, folder, true},
+        {"a link", [] { return Incoming::Link{QUrl(QStringLiteral("https://example.org/")), QStringLiteral("Example")}; }, binder, false},
+        {"a picture", [] { return Incoming::Image{encoded("png"), QStringLiteral("png"), QStringLiteral("Scan")}; }, folder, true},
+        {"a promised file", [&] { return promised("promised.txt"); }, folder, false},
+    };
+    for (const auto& c : cases) {
+        const Incoming::Item item = c.item();
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const PutAway::Outcome outcome = QCoro::waitFor(Incoming::begin(item, c.into, c.copy)());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        ASSERT_EQ(outcome.placed.size(), 1) << c.what << ": " << outcome.problems.join(u' ').toStdString();
+        const std::optional<QDateTime> added = AddedDate::read(outcome.placed[0]).date;
+        ASSERT_TRUE(added) << c.what;
+        EXPECT_GE(*added, before) << c.what;
+        EXPECT_LE(*added, after) << c.what;
+    }
 }
 
 TEST_F(SaveTest, BeginDoesNothingBeforeTheWorkRuns)

@@ -52,15 +52,16 @@ private:
     QTemporaryDir dir_;
 };
 
-// A small tmpfs mounted for one test (CI runs as root); unmounted when it goes. A test that
-// cannot mount skips itself.
+// A small tmpfs (or another memory file system, such as ramfs, which keeps no user attributes)
+// mounted for one test (CI runs as root); unmounted when it goes. A test that cannot mount skips
+// itself.
 class ScratchMount {
 public:
-    ScratchMount(const QString& path, const QByteArray& options = "size=1m")
+    ScratchMount(const QString& path, const QByteArray& options = "size=1m", const char* type = "tmpfs")
         : path_(QFile::encodeName(path))
     {
         QDir().mkpath(path);
-        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+        mounted_ = ::mount(type, path_.constData(), type, MS_NOSUID | MS_NODEV, options.constData()) == 0;
     }
     ~ScratchMount() { unmount(); }
     ScratchMount(const ScratchMount&) = delete;

@@ -1,5 +1,8 @@
 #include "files/ShelfStore.h"
 
+#include "files/PutAway.h"
+#include "platform/AddedDate.h"
+
 #include "FifoGuard.h"
 #include "HeldReadings.h"
 #include "Scratch.h"
@@ -12,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +52,23 @@ constexpr ShelfStore::Options papersFolder{.createIfMissing = true, .organizesBi
 void finish(QCoro::Task<> task)
 {
     QCoro::waitFor(task);
+}
+
+// The item's change time, to the millisecond as a scan keeps it.
+QDateTime changeTimeOf(const QString& path)
+{
+    struct statx info {};
+    ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_CTIME, &info);
+    return QDateTime::fromMSecsSinceEpoch(info.stx_ctime.tv_sec * 1000 + info.stx_ctime.tv_nsec / 1000000, Qt::UTC);
+}
+
+QDateTime addedOf(const QList<ShelfFile>& files, const QString& name)
+{
+    for (const ShelfFile& file : files) {
+        if (file.name == name)
+            return file.added;
+    }
+    return {};
 }
 
 QDateTime at(qint64 seconds)
@@ -113,6 +135,49 @@ TEST_F(ShelfStoreTest, ScanListsVisiblePapersInTheOrderTheyArrived)
     EXPECT_EQ(files[3].kind, FileKind::pdf) << "a link is listed as itself, never as a folder";
     for (const ShelfFile& file : files)
         EXPECT_GT(file.added, ShelfFile::distantPast()) << file.name.toStdString();
+}
+
+// A rename, a chmod or an edit in place moves the change time; the date recorded at filing holds.
+TEST_F(ShelfStoreTest, TheRecordedDateAddedOutlastsChangesAndTheChangeTimeStandsInForIt)
+{
+    const QString desk = scratch.write(QStringLiteral("Desk/filed.pdf"));
+    const QString filed = PutAway::put({desk}, papers(), false).placed.value(0);
+    ASSERT_FALSE(filed.isEmpty());
+    const QDateTime recorded = addedOf(ShelfStore::scan(papers()), QStringLiteral("filed.pdf"));
+    EXPECT_EQ(std::optional(recorded), AddedDate::read(filed).date);
+
+    const QString plain = scratch.write(QStringLiteral("Tavelin/plain.pdf"));
+    const QString foreign = scratch.write(QStringLiteral("Tavelin/foreign.pdf"));
+    ASSERT_EQ(::lsetxattr(QFile::encodeName(foreign).constData(), AddedDate::attribute, "soon", 4, 0), 0);
+    nextMoment();
+    ASSERT_EQ(::chmod(QFile::encodeName(filed).constData(), 0600), 0);
+    scratch.write(QStringLiteral("Tavelin/filed.pdf"), "edited in place");
+    ASSERT_NE(changeTimeOf(filed), recorded) << "the change time moved";
+
+    const QList<ShelfFile> files = ShelfStore::scan(papers());
+    EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), recorded);
+    EXPECT_EQ(addedOf(files, QStringLiteral("plain.pdf")), changeTimeOf(plain)) << "no date recorded";
+    EXPECT_EQ(addedOf(files, QStringLiteral("foreign.pdf")), changeTimeOf(foreign)) << "a value not ours";
+
+    ASSERT_FALSE(AddedDate::stamp(plain));
+    EXPECT_EQ(std::optional(addedOf(ShelfStore::scan(papers()), QStringLiteral("plain.pdf"))), AddedDate::read(plain).date)
+        << "a date recorded after a scan shows in the next";
+}
+
+// ramfs keeps no user attributes (nor does tmpfs before Linux 6.6): filing still works, and the
+// papers date from their change times.
+TEST_F(ShelfStoreTest, WithoutUserAttributesPapersDateFromTheirChangeTimes)
+{
+    ScratchMount volume(papers(), {}, "ramfs");
+    REQUIRE_MOUNT(volume);
+    const QString desk = scratch.write(QStringLiteral("Desk/filed.pdf"));
+    const PutAway::Outcome outcome = PutAway::put({desk}, papers(), true);
+    ASSERT_EQ(outcome.placed, QStringList{papers() + QStringLiteral("/filed.pdf")});
+    EXPECT_TRUE(outcome.problems.isEmpty());
+    EXPECT_TRUE(AddedDate::read(outcome.placed[0]).unsupported);
+
+    const QList<ShelfFile> files = ShelfStore::scan(papers());
+    EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), changeTimeOf(outcome.placed[0]));
 }
 
 TEST_F(ShelfStoreTest, EmptyAndMissingFoldersListNothing)

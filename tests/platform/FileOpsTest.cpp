@@ -1,3 +1,4 @@
+#include "platform/AddedDate.h"
 #include "platform/DirectoryEntry.h"
 #include "platform/FileOps.h"
 #include "platform/Trash.h"
@@ -20,6 +21,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -331,6 +333,52 @@ TEST_F(FileOpsTest, AMoveAcrossFileSystemsCopiesThenRemovesTheSource)
     EXPECT_FALSE(moved.error);
     EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("folder/inner/deep.txt"))), "deep");
     EXPECT_TRUE(Scratch::names(scratch.path(QStringLiteral("volume"))).isEmpty());
+}
+
+// The date a paper was filed travels with it: a rename keeps its attributes by itself, a copy and
+// a move across file systems must write it on what they make.
+TEST_F(FileOpsTest, CopiesAndMovesAcrossFileSystemsCarryTheDateAdded)
+{
+    ScratchMount volume(scratch.path(QStringLiteral("volume")), "size=4m");
+    REQUIRE_MOUNT(volume);
+    const QByteArray recorded = "1600000000.250000000";
+    const QDateTime expected = QDateTime::fromMSecsSinceEpoch(1600000000250, Qt::UTC);
+    const auto recordOn = [&](const QString& path) {
+        ASSERT_EQ(::lsetxattr(native(path).constData(), AddedDate::attribute, recorded.constData(), recorded.size(), 0), 0);
+    };
+    const struct {
+        const char* what;
+        bool folder;
+        bool move;
+    } cases[] = {
+        {"a file copied", false, false},
+        {"a folder copied", true, false},
+        {"a file moved across", false, true},
+        {"a folder moved across", true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString source = scratch.path(QStringLiteral("volume/item%1").arg(++n));
+        if (c.folder)
+            scratch.write(QStringLiteral("volume/item%1/inner.txt").arg(n));
+        else
+            scratch.write(QStringLiteral("volume/item%1").arg(n));
+        recordOn(source);
+        if (c.folder)
+            recordOn(source + QStringLiteral("/inner.txt"));
+        const QString destination = scratch.path(QStringLiteral("item%1").arg(n));
+        if (c.move) {
+            const FileOps::Moved moved = FileOps::move(source, destination);
+            ASSERT_FALSE(moved.error) << c.what;
+            EXPECT_FALSE(FileOps::exists(source)) << c.what;
+        } else {
+            ASSERT_FALSE(FileOps::copy(source, destination)) << c.what;
+        }
+        EXPECT_EQ(AddedDate::read(destination).date, expected) << c.what;
+        if (c.folder) {
+            EXPECT_EQ(AddedDate::read(destination + QStringLiteral("/inner.txt")).date, expected) << c.what;
+        }
+    }
 }
 
 TEST_F(FileOpsTest, AMoveWhoseSourceVanishesMidwayLeavesTheRestOfTheSource)

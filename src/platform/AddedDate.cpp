@@ -1,0 +1,107 @@
+#include "platform/AddedDate.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+
+#include <sys/xattr.h>
+
+namespace AddedDate {
+namespace {
+
+// Longer than anything encode() writes; a longer value is not ours and fails with ERANGE.
+constexpr std::size_t maxValue = 32;
+// Twelve digits of seconds reach far past any real date and cannot overflow.
+constexpr qsizetype maxSecondsDigits = 12;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool unsupported(int error)
+{
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+Reading fromValue(ssize_t length, const std::array<char, maxValue>& buffer)
+{
+    if (length < 0)
+        return {std::nullopt, unsupported(errno)};
+    return {decode(QByteArrayView(buffer.data(), length)), false};
+}
+
+std::optional<FileError> set(const QByteArray& path, const QByteArray& value)
+{
+    if (::lsetxattr(path.constData(), attribute, value.constData(), std::size_t(value.size()), 0) != 0)
+        return FileError::last();
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray encode(const timespec& when)
+{
+    return QByteArray::number(qint64(when.tv_sec)) + '.' + QByteArray::number(qint64(when.tv_nsec)).rightJustified(9, '0');
+}
+
+std::optional<QDateTime> decode(QByteArrayView value)
+{
+    const qsizetype point = value.indexOf('.');
+    const QByteArrayView seconds = point < 0 ? value : value.first(point);
+    const QByteArrayView fraction = point < 0 ? QByteArrayView() : value.sliced(point + 1);
+    if (seconds.isEmpty() || seconds.size() > maxSecondsDigits || (point >= 0 && (fraction.isEmpty() || fraction.size() > 9)))
+        return std::nullopt;
+    qint64 whole = 0;
+    for (char c : seconds) {
+        if (!isDigit(c))
+            return std::nullopt;
+        whole = whole * 10 + (c - '0');
+    }
+    qint64 millis = 0;
+    for (qsizetype i = 0; i < fraction.size(); ++i) {
+        if (!isDigit(fraction[i]))
+            return std::nullopt;
+        if (i < 3)
+            millis = millis * 10 + (fraction[i] - '0');
+    }
+    for (qsizetype i = fraction.size(); i < 3; ++i)
+        millis *= 10;
+    return QDateTime::fromMSecsSinceEpoch(whole * 1000 + millis, Qt::UTC);
+}
+
+Reading read(const QByteArray& path)
+{
+    std::array<char, maxValue> buffer{};
+    return fromValue(::lgetxattr(path.constData(), attribute, buffer.data(), buffer.size()), buffer);
+}
+
+Reading read(const QString& path)
+{
+    return read(QFile::encodeName(path));
+}
+
+std::optional<FileError> stamp(const QString& path)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return set(QFile::encodeName(path), encode(now));
+}
+
+bool carry(int fromFd, int toFd)
+{
+    std::array<char, maxValue> buffer{};
+    const ssize_t length = ::fgetxattr(fromFd, attribute, buffer.data(), buffer.size());
+    return length > 0 && ::fsetxattr(toFd, attribute, buffer.data(), std::size_t(length), 0) == 0;
+}
+
+bool carry(const QByteArray& from, const QByteArray& to)
+{
+    std::array<char, maxValue> buffer{};
+    const ssize_t length = ::lgetxattr(from.constData(), attribute, buffer.data(), buffer.size());
+    return length > 0 && ::lsetxattr(to.constData(), attribute, buffer.data(), std::size_t(length), 0) == 0;
+}
+
+} // namespace AddedDate

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/FileError.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <ctime>
+#include <optional>
+
+// The date a paper was filed into its folder, kept on the item itself in the extended attribute
+// "user.tavelin.added". The change time would do but for a rename, a chmod or an edit in place,
+// each of which resets it; the attribute stays through all three. Links are never followed: a link
+// filed as a paper must not mark what it points to (and Linux takes no user attributes on links).
+namespace AddedDate {
+
+inline constexpr char attribute[] = "user.tavelin.added";
+
+// What one look at an item found.
+struct Reading {
+    std::optional<QDateTime> date; // none when absent, unreadable or not a date we wrote
+    // The item's file system keeps no user attributes: nothing else on it needs asking.
+    bool unsupported = false;
+};
+
+// The value written: decimal seconds since the epoch with a fraction, "1734400000.123456789". Text
+// rather than a binary struct: no byte order or layout to agree on, readable with getfattr, and
+// nanoseconds as the clock gives them.
+QByteArray encode(const timespec& when);
+// A value encode() could have written (digits, then optionally a point and 1 to 9 digits), to the
+// millisecond; anything else is none.
+std::optional<QDateTime> decode(QByteArrayView value);
+
+// The item's recorded date; path is native, as the file system spells it.
+Reading read(const QByteArray& path);
+Reading read(const QString& path);
+
+// Records the present moment on the item. Failing here never fails the filing: the item then dates
+// from its change time, as on a file system without user attributes.
+std::optional<FileError> stamp(const QString& path);
+// Records the date a copy's source carries on the copy (both open); true when there was one to carry.
+bool carry(int fromFd, int toFd);
+// The same for items by path (folders), links not followed.
+bool carry(const QByteArray& from, const QByteArray& to);
+
+} // namespace AddedDate
