@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/MenuBar.h"
+#include "app/UpdateStart.h"
 #include "cabinet/model/CabinetModel.h"
 #include "browser/BrowserController.h"
 #include "desktop/DesktopContentView.h"
@@ -108,7 +109,7 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 void AppDelegate::didFinishLaunching()
 {
     Handoff::purge();
-    // No move offer on this platform's installs: the launch goes on.
+    // The move offer ran before this process took the single-instance socket (TavelinApp).
     Paths::adoptOldDefaults(setup_.root);
     start();
 }
@@ -167,6 +168,8 @@ void AppDelegate::start()
         Onboarding::begin(*model_);
     else
         showWelcome(false);
+
+    UpdateStart::start(*model_);
 }
 
 void AppDelegate::reopen()
