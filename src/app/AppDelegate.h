@@ -16,6 +16,9 @@ class AutoLock;
 class BrowserController;
 class CabinetModel;
 class DesktopController;
+class FeedbackAskTimer;
+class FeedbackFlow;
+class FeedbackView;
 class LockerSetupFlow;
 class LockerSetupView;
 class MenuBar;
@@ -78,6 +81,10 @@ public:
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
     QWidget* recoveryWindow() const;
+    QWidget* feedbackWindow() const;
+    FeedbackFlow* feedbackFlow() const { return feedbackFlow_.get(); }
+    // The feedback ask's checks; none when the ask is done or the harness drives the application.
+    FeedbackAskTimer* feedbackAsk() const { return feedbackAsk_.get(); }
 
     // CabinetActions.
     void showLockerSetup() override;
@@ -101,6 +108,8 @@ private:
     void finishQuit();
     void closeSetupWindow();
     void closeRecoveryWindow();
+    void startFeedbackAsk();
+    void closeFeedbackWindow();
     static void present(QWidget* window);
 
     Setup setup_;
@@ -130,4 +139,8 @@ private:
     std::unique_ptr<LockerSetupView> setupWindow_;
     std::unique_ptr<RecoveryEntryFlow> recoveryFlow_;
     std::unique_ptr<RecoveryEntryView> recoveryWindow_;
+
+    std::unique_ptr<FeedbackAskTimer> feedbackAsk_;
+    std::unique_ptr<FeedbackFlow> feedbackFlow_;
+    std::unique_ptr<FeedbackView> feedbackWindow_;
 };
