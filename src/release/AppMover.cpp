@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "platform/DefaultsStore.h"
 #include "platform/DesktopEntry.h"
+#include "platform/DownloadMarks.h"
 #include "platform/DurableFile.h"
 #include "platform/ReadOnlyVolume.h"
 #include "platform/SessionProcess.h"
@@ -151,6 +152,7 @@ QString install(const Place& from, const QString& source, const std::optional<QS
         putBack();
         fail(*failure);
     }
+    DownloadMarks::clear(destination);
     // The new copy is in place: only now does the old one go. One that cannot go stays set aside.
     if (aside)
         (options.removeOld ? options.removeOld : Trash::move)(*aside);

@@ -37,7 +37,6 @@ Updater::Updater(Setup setup, Updates& delegate, QObject* parent)
     , setup_(std::move(setup))
     , delegate_(delegate)
 {
-    network_.setCookieJar(nullptr);
     network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     network_.setTransferTimeout(int(setup_.limit.count()));
     timer_.setSingleShot(true);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 namespace {
 
 using namespace AppMover;
@@ -128,10 +130,13 @@ TEST_F(InstallTest, AFailingCopyPutsTheOldCopyBack)
 TEST_F(InstallTest, MovesFromTheDownloadFolderIntoHomeApplications)
 {
     const ScopedEnv home("HOME", folder.path().toUtf8());
+    ASSERT_EQ(::lsetxattr(QFile::encodeName(source).constData(), "user.xdg.origin.url", "https://x", 9, 0), 0);
     ASSERT_TRUE(QDir(applications).removeRecursively());
     EXPECT_EQ(install(Movable{source}, source, std::nullopt, recordingOptions()), destination);
     EXPECT_EQ(read(destination), QByteArray("new copy"));
     EXPECT_FALSE(QFile::exists(source)) << "nothing left in the download folder";
+    EXPECT_EQ(::lgetxattr(QFile::encodeName(destination).constData(), "user.xdg.origin.url", nullptr, 0), -1)
+        << "no mark of the download is kept";
     EXPECT_TRUE(removed.isEmpty());
 }
 

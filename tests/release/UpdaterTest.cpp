@@ -1,4 +1,4 @@
-#include "FeedServer.h"
+#include "LocalHttpServer.h"
 
 #include "platform/MemoryDefaultsStore.h"
 #include "release/Updater.h"
@@ -66,7 +66,7 @@ const QString unreadable = QStringLiteral("The update information couldn’t be 
 
 struct FeedCase {
     const char* what;
-    QByteArray status;
+    int status;
     QByteArray body;
     // What a scheduled check leaves waiting, and what a check the user asked for says (empty:
     // it opens the download page instead).
@@ -75,20 +75,20 @@ struct FeedCase {
 };
 
 const std::vector<FeedCase> feedCases{
-    {"newer, signed", "200 OK", envelope(release("1.10.0"), ours.sign(release("1.10.0"))), QStringLiteral("1.10.0"), {}},
-    {"newer, signed by another key", "200 OK", envelope(release("2.0"), theirs.sign(release("2.0"))), std::nullopt,
+    {"newer, signed", 200, envelope(release("1.10.0"), ours.sign(release("1.10.0"))), QStringLiteral("1.10.0"), {}},
+    {"newer, signed by another key", 200, envelope(release("2.0"), theirs.sign(release("2.0"))), std::nullopt,
         QStringLiteral("The update information isn’t signed by Tavelin’s key.")},
-    {"newer, signature of other bytes", "200 OK", envelope(release("2.0"), ours.sign(release("2.1"))), std::nullopt,
+    {"newer, signature of other bytes", 200, envelope(release("2.0"), ours.sign(release("2.1"))), std::nullopt,
         QStringLiteral("The update information isn’t signed by Tavelin’s key.")},
-    {"older", "200 OK", envelope(release("1.3.9"), ours.sign(release("1.3.9"))), std::nullopt, upToDate},
-    {"same version", "200 OK", envelope(release("1.4.0"), ours.sign(release("1.4.0"))), std::nullopt, upToDate},
-    {"malformed envelope", "200 OK", "{\"payload\": ", std::nullopt, unreadable},
-    {"malformed signed payload", "200 OK", envelope("{\"version\": 3", ours.sign("{\"version\": 3")), std::nullopt, unreadable},
-    {"page not https", "200 OK",
+    {"older", 200, envelope(release("1.3.9"), ours.sign(release("1.3.9"))), std::nullopt, upToDate},
+    {"same version", 200, envelope(release("1.4.0"), ours.sign(release("1.4.0"))), std::nullopt, upToDate},
+    {"malformed envelope", 200, "{\"payload\": ", std::nullopt, unreadable},
+    {"malformed signed payload", 200, envelope("{\"version\": 3", ours.sign("{\"version\": 3")), std::nullopt, unreadable},
+    {"page not https", 200,
         envelope(R"({"version": "9", "page": "http://example.invalid/"})", ours.sign(R"({"version": "9", "page": "http://example.invalid/"})")),
         std::nullopt, unreadable},
-    {"redirect", "302 Found", "", std::nullopt, QStringLiteral("Tavelin couldn’t reach its update information.")},
-    {"server error", "500 Internal Server Error", envelope(release("2.0"), ours.sign(release("2.0"))), std::nullopt,
+    {"redirect", 302, "", std::nullopt, QStringLiteral("Tavelin couldn’t reach its update information.")},
+    {"server error", 500, envelope(release("2.0"), ours.sign(release("2.0"))), std::nullopt,
         QStringLiteral("Tavelin couldn’t reach its update information.")},
 };
 
@@ -127,23 +127,24 @@ TEST_F(UpdaterTest, OffersOnlyANewerReleaseSignedByItsKey)
     delegate.onWaiting = [this](const QString& version) { announced.append(version); };
     for (const FeedCase& c : feedCases) {
         SCOPED_TRACE(c.what);
-        FeedServer server(c.status, c.body, c.status.startsWith("302") ? "Location: /elsewhere.json\r\n" : "");
+        LocalHttpServer server;
+        server.answer(c.status, c.body, "application/json", c.status == 302 ? "Location: /elsewhere.json\r\n" : "");
         opened.clear();
         told.clear();
         announced.clear();
         delegate.setWaiting(std::nullopt);
-        const auto updater = make(server.url());
+        const auto updater = make(server.url(QStringLiteral("/feed.json")));
 
         ASSERT_TRUE(finish(*updater, [&] { updater->checkInBackground(); }));
         EXPECT_EQ(delegate.waiting(), c.waiting);
         EXPECT_EQ(announced, c.waiting ? QStringList{*c.waiting} : QStringList{});
         EXPECT_TRUE(told.isEmpty()) << "a scheduled check says nothing itself";
-        EXPECT_EQ(server.requests(), 1) << "a redirect is never followed";
+        EXPECT_EQ(server.requests().size(), 1) << "a redirect is never followed";
 
         // The user's check: the menu's "Update Available" row or "Check Now".
         if (c.waiting) {
             updater->checkForUpdates();
-            EXPECT_EQ(server.requests(), 1) << "the release already found is installed";
+            EXPECT_EQ(server.requests().size(), 1) << "the release already found is installed";
         } else {
             ASSERT_TRUE(finish(*updater, [&] { updater->checkForUpdates(); }));
         }
@@ -155,12 +156,12 @@ TEST_F(UpdaterTest, OffersOnlyANewerReleaseSignedByItsKey)
 
 TEST_F(UpdaterTest, TheAutomaticCheckSettingIsOnUntilTurnedOffAndIsKept)
 {
-    FeedServer server;
-    const auto updater = make(server.url());
+    LocalHttpServer server;
+    const auto updater = make(server.url(QStringLiteral("/feed.json")));
     EXPECT_TRUE(updater->automaticallyChecksForUpdates());
     updater->setAutomaticallyChecksForUpdates(false);
     EXPECT_FALSE(updater->automaticallyChecksForUpdates());
-    EXPECT_FALSE(make(server.url())->automaticallyChecksForUpdates());
+    EXPECT_FALSE(make(server.url(QStringLiteral("/feed.json")))->automaticallyChecksForUpdates());
     EXPECT_EQ(defaults->value(QStringLiteral("automaticallyChecksForUpdates")), QVariant(false));
 }
 
