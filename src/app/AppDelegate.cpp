@@ -19,6 +19,17 @@
 #include "locker/RecoveryEntryView.h"
 #include "onboarding/Onboarding.h"
 #include "platform/ShutdownWatcher.h"
+#include "release/E2E.h"
+#include "release/FeedbackAsk.h"
+#include "release/FeedbackFlow.h"
+#include "settings/views/FeedbackView.h"
+#include "settings/views/NoteEditorView.h"
+#include "settings/views/SettingsView.h"
+#include "release/Feedback.h"
+#include "release/LoginItem.h"
+#include "release/Updater.h"
+#include "release/Updates.h"
+#include "locker/LockerPlaces.h"
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
@@ -63,10 +74,16 @@ AppDelegate::~AppDelegate()
     if (started_)
         MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
     // The windows go before the flows and the locker they show.
+    settingsWindow_.reset();
+    noteWindow_.reset();
+    loginItem_.reset();
     setupWindow_.reset();
     recoveryWindow_.reset();
+    feedbackWindow_.reset();
     setupFlow_.reset();
     recoveryFlow_.reset();
+    feedbackFlow_.reset();
+    feedbackAsk_.reset();
     autoLock_.reset();
     menuBar_.reset();
     desktop_.reset();
@@ -167,6 +184,14 @@ void AppDelegate::start()
         Onboarding::begin(*model_);
     else
         showWelcome(false);
+    startFeedbackAsk();
+}
+
+// The harness drives the cabinet's bubbles itself: no ask gets in its way.
+void AppDelegate::startFeedbackAsk()
+{
+    if (!E2E::isScripted())
+        feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
 
 void AppDelegate::reopen()
@@ -188,17 +213,128 @@ void AppDelegate::showWelcome(bool)
 
 void AppDelegate::showSettings()
 {
-    // The settings window comes with the settings themselves.
+    if (!model_)
+        return;
+    if (!settingsWindow_)
+        makeSettingsWindow();
+    present(settingsWindow());
+}
+
+// The form's actions come back here, and do nothing once the delegate is gone.
+void AppDelegate::makeSettingsWindow()
+{
+    QPointer<AppDelegate> self(this);
+    const auto call = [self](auto action) {
+        return [self, action] {
+            if (self && self->model_)
+                action(*self);
+        };
+    };
+    SettingsView::Fields fields;
+    fields.setUpLocker = call([](AppDelegate& shell) { shell.showLockerSetup(); });
+    fields.lockNow = call([](AppDelegate& shell) { shell.model_->closeLocker(); });
+    fields.useRecoveryKey = call([](AppDelegate& shell) { shell.showRecoveryEntry(std::nullopt); });
+    fields.showWelcome = call([](AppDelegate& shell) { shell.showWelcome(true); });
+    fields.editNote = call([](AppDelegate& shell) { shell.showNoteEditor(); });
+    fields.sendFeedback = call([](AppDelegate& shell) { shell.showFeedback(QStringLiteral("settings")); });
+    fields.keyStorage = [self] {
+        return self && self->model_ ? LockerKey::storage(self->model_->locker().context()) : LockerKey::Storage::none;
+    };
+    fields.updates = []() -> std::optional<SettingsView::UpdateControls> {
+        QPointer<Updater> updater(Updates::shared().controller());
+        if (!updater)
+            return std::nullopt;
+        return SettingsView::UpdateControls{
+            [updater] { return updater && updater->automaticallyChecksForUpdates(); },
+            [updater](bool on) {
+                if (updater)
+                    updater->setAutomaticallyChecksForUpdates(on);
+            },
+            [updater] {
+                if (updater)
+                    updater->checkForUpdates();
+            }};
+    };
+    const Feedback::Site site = Feedback::Site::built();
+    fields.supportPage = Feedback::supportPage(site);
+    fields.contactAddress = site.contactAddress;
+    fields.papersFolder = Paths::tavelinFolder(setup_.root);
+    fields.lockerFile = LockerPlaces::bundle(setup_.root);
+    fields.workspace = &model_->workspace();
+
+    loginItem_ = std::make_unique<LoginItem>(LoginItem::Setup::application(setup_.root));
+    settingsWindow_ = std::make_unique<SettingsView>(model_->prefs(), model_->locker(), *loginItem_, std::move(fields));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        settingsWindow_->move(screen->availableGeometry().center() - settingsWindow_->rect().center());
 }
 
 void AppDelegate::showNoteEditor()
 {
-    // The note editor comes with the settings window.
+    if (!model_)
+        return;
+    if (!noteWindow_)
+        makeNoteWindow();
+    present(noteWindow());
 }
 
-void AppDelegate::showFeedback(const QString&)
+// Done closes the window, which stays for the next request.
+void AppDelegate::makeNoteWindow()
 {
-    // The feedback window comes with the feedback form.
+    QPointer<AppDelegate> self(this);
+    noteWindow_ = std::make_unique<NoteEditorView>(model_->prefs(), [self] {
+        if (self && self->noteWindow_)
+            self->noteWindow_->close();
+    });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        noteWindow_->move(screen->availableGeometry().center() - noteWindow_->rect().center());
+}
+
+QWidget* AppDelegate::settingsWindow() const
+{
+    return settingsWindow_.get();
+}
+
+QWidget* AppDelegate::noteWindow() const
+{
+    return noteWindow_.get();
+}
+
+// A window on screen is brought front as it stands; a closed one is replaced by a new, empty form.
+void AppDelegate::showFeedback(const QString& source)
+{
+    if (!model_)
+        return;
+    if (feedbackWindow_ && feedbackWindow_->isVisible()) {
+        present(feedbackWindow());
+        return;
+    }
+    feedbackWindow_.reset();
+    // A post still under way finishes without its form.
+    feedbackFlow_ = std::make_unique<FeedbackFlow>(QString(), source);
+    QPointer<AppDelegate> self(this);
+    feedbackFlow_->setOnSent([self] {
+        if (self && self->model_)
+            FeedbackAsk::answered(*self->model_);
+    });
+    feedbackWindow_ = std::make_unique<FeedbackView>(*feedbackFlow_, [self] {
+        if (self)
+            self->closeFeedbackWindow();
+    }, model_->workspace());
+    feedbackWindow_->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        feedbackWindow_->move(screen->availableGeometry().center() - feedbackWindow_->rect().center());
+    present(feedbackWindow());
+}
+
+void AppDelegate::closeFeedbackWindow()
+{
+    if (feedbackWindow_)
+        feedbackWindow_->close();
+}
+
+QWidget* AppDelegate::feedbackWindow() const
+{
+    return feedbackWindow_.get();
 }
 
 void AppDelegate::showBrowser(const std::optional<QString>& binderFolder)

@@ -16,7 +16,12 @@ class AutoLock;
 class BrowserController;
 class CabinetModel;
 class DesktopController;
+class FeedbackAskTimer;
+class FeedbackFlow;
+class FeedbackView;
 class LockerSetupFlow;
+class LoginItem;
+class NoteEditorView;
 class LockerSetupView;
 class MenuBar;
 class PasswordController;
@@ -24,6 +29,7 @@ class Prefs;
 class RecoveryEntryFlow;
 class RecoveryEntryView;
 class ShutdownWatcher;
+class SettingsView;
 class SystemEvents;
 class TerminationSignals;
 class QWidget;
@@ -78,6 +84,12 @@ public:
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
     QWidget* recoveryWindow() const;
+    QWidget* feedbackWindow() const;
+    QWidget* settingsWindow() const;
+    QWidget* noteWindow() const;
+    FeedbackFlow* feedbackFlow() const { return feedbackFlow_.get(); }
+    // The feedback ask's checks; none when the ask is done or the harness drives the application.
+    FeedbackAskTimer* feedbackAsk() const { return feedbackAsk_.get(); }
 
     // CabinetActions.
     void showLockerSetup() override;
@@ -101,6 +113,10 @@ private:
     void finishQuit();
     void closeSetupWindow();
     void closeRecoveryWindow();
+    void startFeedbackAsk();
+    void closeFeedbackWindow();
+    void makeSettingsWindow();
+    void makeNoteWindow();
     static void present(QWidget* window);
 
     Setup setup_;
@@ -130,4 +146,13 @@ private:
     std::unique_ptr<LockerSetupView> setupWindow_;
     std::unique_ptr<RecoveryEntryFlow> recoveryFlow_;
     std::unique_ptr<RecoveryEntryView> recoveryWindow_;
+
+    std::unique_ptr<FeedbackAskTimer> feedbackAsk_;
+    std::unique_ptr<FeedbackFlow> feedbackFlow_;
+    std::unique_ptr<FeedbackView> feedbackWindow_;
+
+    // Made on first use and kept for the rest of the run.
+    std::unique_ptr<LoginItem> loginItem_;
+    std::unique_ptr<SettingsView> settingsWindow_;
+    std::unique_ptr<NoteEditorView> noteWindow_;
 };
