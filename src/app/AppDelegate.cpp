@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/MenuBar.h"
+#include "app/UpdateStart.h"
 #include "cabinet/model/CabinetModel.h"
 #include "browser/BrowserController.h"
 #include "desktop/DesktopContentView.h"
@@ -125,7 +126,7 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 void AppDelegate::didFinishLaunching()
 {
     Handoff::purge();
-    // No move offer on this platform's installs: the launch goes on.
+    // The move offer ran before this process took the single-instance socket (TavelinApp).
     Paths::adoptOldDefaults(setup_.root);
     start();
 }
@@ -185,6 +186,7 @@ void AppDelegate::start()
     else
         showWelcome(false);
     startFeedbackAsk();
+    UpdateStart::start(*model_);
 }
 
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.

@@ -7,9 +7,13 @@
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
 #include "platform/DisplayServer.h"
+#include "platform/MountTable.h"
 #include "platform/SingleInstance.h"
+#include "platform/VolumeEject.h"
+#include "release/AppMover.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <cstdio>
 #include <limits>
@@ -52,6 +56,12 @@ int runHarness(const Harness& harness)
     LockerWatchdog::watch(watchdog.pid, context, Handoff::purge);
 }
 
+int runEject(const Eject& eject, int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    return VolumeEject::runHelper(eject.arguments, MountTable::read, QDBusConnection::systemBus());
+}
+
 int launch(int argc, char** argv)
 {
     if (!DisplayServer::available()) {
@@ -64,14 +74,18 @@ int launch(int argc, char** argv)
     QApplication::setDesktopFileName(QString::fromLatin1(BuildConfig::appId));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const std::optional<QString> path = SingleInstance::socketPath(Paths::devRoot());
     std::optional<SingleInstance> instance;
-    if (const auto path = SingleInstance::socketPath(Paths::devRoot())) {
+    if (path) {
         instance.emplace(*path);
         if (instance->reachRunning())
             return 0; // the running copy shows its cabinet
-        if (!instance->listen())
-            say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(*path));
     }
+    // Before listening: the moved copy, once started, must find no running copy to hand over to.
+    if (AppMover::offerIfNeeded())
+        return 0;
+    if (instance && !instance->listen())
+        say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(*path));
     AppDelegate delegate(AppDelegate::Setup::application());
     if (instance)
         QObject::connect(&*instance, &SingleInstance::activated, &delegate, &AppDelegate::reopen);
@@ -111,6 +125,9 @@ Decision decide(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return Launch{};
+    // Only as the first argument: everything after it, the volume's path too, is the helper's.
+    if (arguments.size() > 1 && arguments.at(1) == VolumeEject::option)
+        return Eject{arguments.mid(2)};
     if (const auto text = after(arguments, arguments.indexOf(QStringLiteral("--locker-watchdog")))) {
         if (const auto pid = parsePid(*text))
             return Watchdog{*pid};
@@ -135,6 +152,8 @@ int main(int argc, char** argv)
     const Decision decision = decide(arguments);
     if (const auto* watchdog = std::get_if<Watchdog>(&decision))
         runWatchdog(*watchdog);
+    if (const auto* eject = std::get_if<Eject>(&decision))
+        return runEject(*eject, argc, argv);
     if (const auto* render = std::get_if<Render>(&decision))
         return runRender(*render);
     if (const auto* harness = std::get_if<Harness>(&decision)) {

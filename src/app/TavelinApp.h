@@ -6,9 +6,10 @@
 #include <optional>
 #include <variant>
 
-// The one executable's four purposes, chosen from the command line alone before any window,
-// settings or event loop exists: the application itself, the locker's watchdog, the developer
-// render tools and the end-to-end harness (which then lets the application start).
+// The one executable's purposes, chosen from the command line alone before any window, settings
+// or event loop exists: the application itself, the locker's watchdog, the helper that unmounts
+// the volume a moved copy came from, the developer render tools and the end-to-end harness (which
+// then lets the application start).
 namespace TavelinApp {
 
 // Becomes the watchdog of the process with this identifier.
@@ -28,10 +29,15 @@ struct Harness {
     QString folder;
     friend bool operator==(const Harness&, const Harness&) = default;
 };
+// Unmounts a volume once a process has ended: the arguments after the option.
+struct Eject {
+    QStringList arguments;
+    friend bool operator==(const Eject&, const Eject&) = default;
+};
 struct Launch {
     friend bool operator==(const Launch&, const Launch&) = default;
 };
-using Decision = std::variant<Watchdog, Render, Harness, Launch>;
+using Decision = std::variant<Watchdog, Eject, Render, Harness, Launch>;
 
 inline const QStringList renderOptions{QStringLiteral("--cabinet-shots"), QStringLiteral("--site-plates"),
     QStringLiteral("--welcome-shots"), QStringLiteral("--dmg-background"), QStringLiteral("--icon")};

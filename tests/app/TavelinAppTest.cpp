@@ -28,6 +28,8 @@ void PrintTo(const Decision& decision, std::ostream* out)
                 *out << "Watchdog " << value.pid;
             else if constexpr (std::is_same_v<T, Launch>)
                 *out << "Launch";
+            else if constexpr (std::is_same_v<T, Eject>)
+                *out << "Eject " << value.arguments.join(QStringLiteral(" | ")).toStdString();
             else
                 *out << value.option.toStdString() << " into " << value.folder.toStdString();
         },
@@ -59,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, DecisionOrder,
     ::testing::Values(
         DecisionCase{"NoArguments", {}, Launch{}},
+        DecisionCase{"EjectTakesEveryArgumentAfterIt", {QStringLiteral("--eject-volume"), QStringLiteral("12"),
+            QStringLiteral("34"), QStringLiteral("--icon")}, Eject{{QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("--icon")}}},
+        DecisionCase{"EjectOnlyAsTheFirstArgument", {icon, QStringLiteral("--eject-volume")}, Render{icon, QStringLiteral("--eject-volume")}},
         DecisionCase{"ListOrderBeatsCommandLineOrder", {icon, QStringLiteral("out"), shots}, Render{shots, QStringLiteral("cabinet-shots")}},
         DecisionCase{"TheNextArgumentIsTakenEvenWhenAnOption", {shots, icon}, Render{shots, icon}},
         DecisionCase{"MalformedWatchdogIsIgnored", {watchdog, QStringLiteral("abc"), icon}, Render{icon, QStringLiteral("icon")}},

@@ -152,6 +152,9 @@ QWidget* FeedbackView::makeForm()
     QPushButton* failureMail = button(emailInstead, failure_);
     connect(failureMail, &QPushButton::clicked, this, &FeedbackView::compose);
     failureRow->addWidget(failureMail, 0, Qt::AlignTop);
+    // A wrapping label beside a button gets its height only from a width of its own.
+    failureText_->setFixedWidth(Style::column - failureMail->sizeHint().width() - Style::spacing);
+    failureRow->setSpacing(Style::spacing);
     column->addWidget(failure_);
 
     QLabel* captionLabel = Style::callout(caption(flow_.site().contactAddress), form);
@@ -235,6 +238,8 @@ void FeedbackView::showStage()
     spinner_->setVisible(sending);
     failure_->setVisible(stage.kind == FeedbackFlow::Stage::failed);
     failureText_->setText(stage.text);
+    // The window takes its size from size hints, which know nothing of wrapping at a set width.
+    failureText_->setMinimumHeight(failureText_->heightForWidth(failureText_->maximumWidth()));
     if (send_)
         send_->setEnabled(flow_.canSend());
     if (sent) {

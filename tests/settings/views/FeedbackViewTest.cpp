@@ -223,8 +223,14 @@ TEST_F(FeedbackViewTest, ABusySiteShowsItsSentenceWithMailBesideIt)
     const qsizetype at = shown.indexOf(QStringLiteral("That’s a lot of feedback at once. Try again in a minute."));
     ASSERT_GE(at, 0);
     EXPECT_EQ(shown.value(at + 1), QStringLiteral("Email Instead"));
-    // The failure line sits between the details and the caption.
+    // The failure line sits between the details and the caption, wrapped to its full height.
     EXPECT_EQ(shown.value(at - 1), details);
+    QLabel* line = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == shown[at])
+            line = label;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->height() >= line->heightForWidth(line->width()); }, 2000));
 
     button(QStringLiteral("Email Instead"))->click();
     EXPECT_EQ(workspace.tries, 1);
