@@ -3,6 +3,8 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/Paths.h"
+#include "dev/CabinetShots.h"
+#include "dev/RenderMode.h"
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 
 #include <cstdio>
 #include <limits>
@@ -34,9 +37,14 @@ void say(const QString& sentence)
     std::fprintf(stderr, "%s\n", sentence.toLocal8Bit().constData());
 }
 
-int runRender(const Render& render)
+// A render tool draws into its folder and ends; a picture it could not write fails the run.
+int runRender(const Render& render, int argc, char** argv)
 {
-    say(QStringLiteral("Tavelin can't run %1 yet: the render tools are not part of this build.").arg(render.option));
+    RenderMode mode(argc, argv);
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(render.folder));
+    if (render.option == QStringLiteral("--cabinet-shots"))
+        return CabinetShots::render(folder) ? 0 : 1;
+    say(QStringLiteral("Tavelin can't run %1 yet: this render tool is not part of this build.").arg(render.option));
     return 1;
 }
 
@@ -155,7 +163,7 @@ int main(int argc, char** argv)
     if (const auto* eject = std::get_if<Eject>(&decision))
         return runEject(*eject, argc, argv);
     if (const auto* render = std::get_if<Render>(&decision))
-        return runRender(*render);
+        return runRender(*render, argc, argv);
     if (const auto* harness = std::get_if<Harness>(&decision)) {
         const int status = runHarness(*harness);
         if (status != 0)
