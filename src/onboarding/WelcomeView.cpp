@@ -11,6 +11,7 @@
 #include "onboarding/Page.h"
 #include "onboarding/PageDots.h"
 #include "onboarding/WelcomeColors.h"
+#include "onboarding/WelcomeStage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,9 +112,7 @@ WelcomeView::WelcomeView(WelcomeFlow& flow, Setup setup, QWidget* parent)
     setFixedSize(width, height);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    stage_ = setup_.stage ? setup_.stage : new QWidget;
-    stage_->setParent(this);
-    stage_->setObjectName(QStringLiteral("stage"));
+    stage_ = new WelcomeStage(flow_, this);
     stage_->setGeometry(stageMargin, stageMargin, stageWidth, stageHeight);
 
     auto* column = new QWidget(this);
@@ -187,6 +186,7 @@ void WelcomeView::setDark(bool dark)
     if (dark == dark_)
         return;
     dark_ = dark;
+    stage_->setScheme(dark ? WelcomeColors::Scheme::dark : WelcomeColors::Scheme::light);
     showStep(false);
     update();
 }
