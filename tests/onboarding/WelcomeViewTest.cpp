@@ -118,7 +118,7 @@ TEST_F(WelcomeViewTest, EachPageHasItsTitleDotsAndButtons)
         EXPECT_EQ(button(QStringLiteral("Skip")) != nullptr, row.skip);
         EXPECT_EQ(button(QStringLiteral("Back")) != nullptr, row.back);
         EXPECT_TRUE(button(QString::fromUtf8(row.primary)));
-        EXPECT_EQ(view->page()->width(), 328) << "the page column";
+        EXPECT_EQ(view->page()->findChild<QLabel*>(QStringLiteral("title"))->width(), 328) << "texts wrap at the column's width";
     }
 }
 
