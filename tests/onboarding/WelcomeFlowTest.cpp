@@ -252,6 +252,12 @@ TEST_F(WelcomeFlowTest, TheTakeOutPageAddsTheSampleOnceAndHighlightsIt)
     EXPECT_EQ(doors(), DoorState::open) << "the locker page leaves the demo alone";
     flow->go(Step::takeOut);
     EXPECT_EQ(samples().size(), 1) << "added once";
+
+    demo().setDropHover(DropTarget::cabinet());
+    flow->go(Step::yours);
+    EXPECT_EQ(doors(), DoorState::closed);
+    EXPECT_FALSE(demo().pointer().hovered()) << "each page starts without hover";
+    EXPECT_FALSE(demo().drops().target()) << "or a drop target";
 }
 
 // Going back to drop the paper after the take-out page put it on the shelf.
