@@ -18,15 +18,26 @@
 #include "locker/PasswordController.h"
 #include "locker/RecoveryEntryFlow.h"
 #include "locker/RecoveryEntryView.h"
+#include "app/StatusIcon.h"
 #include "onboarding/Onboarding.h"
+#include "onboarding/WelcomeFlow.h"
+#include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
 #include "release/E2E.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
 #include "settings/views/FeedbackView.h"
+#include "settings/views/NoteEditorView.h"
+#include "settings/views/SettingsView.h"
+#include "release/Feedback.h"
+#include "release/LoginItem.h"
+#include "release/Updater.h"
+#include "release/Updates.h"
+#include "locker/LockerPlaces.h"
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
+#include "release/E2E.h"
 #include "settings/Prefs.h"
 
 #include <QApplication>
@@ -68,6 +79,11 @@ AppDelegate::~AppDelegate()
     if (started_)
         MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
     // The windows go before the flows and the locker they show.
+    settingsWindow_.reset();
+    noteWindow_.reset();
+    loginItem_.reset();
+    welcomeWindow_.reset();
+    welcomeFlow_.reset();
     setupWindow_.reset();
     recoveryWindow_.reset();
     feedbackWindow_.reset();
@@ -170,8 +186,8 @@ void AppDelegate::start()
     if (shutdown_)
         connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
 
-    // The welcome tour decides on the hints once it ends.
-    if (prefs.welcomeDone())
+    // The welcome tour decides on the hints once it ends; the harness never sees it.
+    if (prefs.welcomeDone() || E2E::isScripted())
         Onboarding::begin(*model_);
     else
         showWelcome(false);
@@ -198,19 +214,188 @@ void AppDelegate::showCabinet()
         desktop_->raise();
 }
 
-void AppDelegate::showWelcome(bool)
+void AppDelegate::showWelcome(bool replay)
 {
-    // The welcome tour's window comes with the tour itself.
+    if (!model_)
+        return;
+    if (welcomeWindow_) {
+        present(welcomeWindow_.get());
+        return;
+    }
+    const bool lockerReady = model_->locker().state() != Locker::State::notSetUp;
+    const bool openAtLogin = replay ? setup_.loginItem && setup_.loginItem.isOn() : true;
+    welcomeFlow_ = std::make_unique<WelcomeFlow>(model_->prefs(), replay, lockerReady, openAtLogin, setup_.root, setup_.clock);
+    welcomeFlow_->setOnFinish([self = QPointer<AppDelegate>(this)](WelcomeFlow& flow, bool closedEarly) {
+        if (self)
+            self->welcomeFinished(flow, closedEarly);
+    });
+
+    WelcomeView::Setup look;
+    look.sealedKey = model_->locker().context().enclave != nullptr;
+    look.menuIcon = StatusIcon::icon(false);
+    look.reduceMotion = [model = QPointer<CabinetModel>(model_.get())] { return model && model->reducesMotion(); };
+    welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
+    ColorScheme& scheme = ColorScheme::shared();
+    welcomeWindow_->setDark(scheme.isDark());
+    connect(&scheme, &ColorScheme::changed, welcomeWindow_.get(), &WelcomeView::setDark);
+    connect(welcomeWindow_.get(), &WelcomeView::closed, this, &AppDelegate::welcomeClosed);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        welcomeWindow_->move(screen->availableGeometry().center() - welcomeWindow_->rect().center());
+    present(welcomeWindow_.get());
+}
+
+// The window's close button: the tour ends as closed early, unless it had ended already.
+void AppDelegate::welcomeClosed()
+{
+    if (!welcomeWindow_)
+        return;
+    welcomeWindow_.release()->deleteLater();
+    if (welcomeFlow_)
+        welcomeFlow_->closedEarly();
+}
+
+void AppDelegate::welcomeFinished(WelcomeFlow& flow, bool closedEarly)
+{
+    if (model_)
+        model_->prefs().setWelcomeDone(true);
+    const bool replay = flow.replay();
+    const bool openAtLogin = flow.openAtLogin();
+    const bool wantsLocker = flow.wantsLocker();
+    forgetWelcome();
+    if (replay || !model_)
+        return;
+    if (!closedEarly)
+        applyLoginChoice(openAtLogin);
+    showCabinet();
+    Onboarding::begin(*model_);
+    if (wantsLocker && !closedEarly)
+        setup_.clock->after(lockerSetupAfterWelcome, this, [this] { showLockerSetup(); });
+}
+
+// The flow may be the caller, and the window shows it: both go once the event loop comes back,
+// the window first. The window is forgotten before it closes, so its closing ends nothing.
+void AppDelegate::forgetWelcome()
+{
+    if (welcomeWindow_) {
+        WelcomeView* window = welcomeWindow_.release();
+        window->close();
+        window->deleteLater();
+    }
+    if (welcomeFlow_)
+        welcomeFlow_.release()->deleteLater();
+}
+
+std::function<void()> AppDelegate::welcomeReplay()
+{
+    return [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->showWelcome(true);
+    };
+}
+
+void AppDelegate::setLoginItem(LoginSwitch loginItem)
+{
+    setup_.loginItem = std::move(loginItem);
+    if (const std::optional<bool> kept = std::exchange(keptLoginChoice_, std::nullopt))
+        applyLoginChoice(*kept);
+}
+
+void AppDelegate::applyLoginChoice(bool choice)
+{
+    if (!setup_.loginItem) {
+        keptLoginChoice_ = choice;
+        return;
+    }
+    if (setup_.loginItem.isOn() != choice)
+        setup_.loginItem.set(choice);
 }
 
 void AppDelegate::showSettings()
 {
-    // The settings window comes with the settings themselves.
+    if (!model_)
+        return;
+    if (!settingsWindow_)
+        makeSettingsWindow();
+    present(settingsWindow());
+}
+
+// The form's actions come back here, and do nothing once the delegate is gone.
+void AppDelegate::makeSettingsWindow()
+{
+    QPointer<AppDelegate> self(this);
+    const auto call = [self](auto action) {
+        return [self, action] {
+            if (self && self->model_)
+                action(*self);
+        };
+    };
+    SettingsView::Fields fields;
+    fields.setUpLocker = call([](AppDelegate& shell) { shell.showLockerSetup(); });
+    fields.lockNow = call([](AppDelegate& shell) { shell.model_->closeLocker(); });
+    fields.useRecoveryKey = call([](AppDelegate& shell) { shell.showRecoveryEntry(std::nullopt); });
+    fields.showWelcome = call([](AppDelegate& shell) { shell.showWelcome(true); });
+    fields.editNote = call([](AppDelegate& shell) { shell.showNoteEditor(); });
+    fields.sendFeedback = call([](AppDelegate& shell) { shell.showFeedback(QStringLiteral("settings")); });
+    fields.keyStorage = [self] {
+        return self && self->model_ ? LockerKey::storage(self->model_->locker().context()) : LockerKey::Storage::none;
+    };
+    fields.updates = []() -> std::optional<SettingsView::UpdateControls> {
+        QPointer<Updater> updater(Updates::shared().controller());
+        if (!updater)
+            return std::nullopt;
+        return SettingsView::UpdateControls{
+            [updater] { return updater && updater->automaticallyChecksForUpdates(); },
+            [updater](bool on) {
+                if (updater)
+                    updater->setAutomaticallyChecksForUpdates(on);
+            },
+            [updater] {
+                if (updater)
+                    updater->checkForUpdates();
+            }};
+    };
+    const Feedback::Site site = Feedback::Site::built();
+    fields.supportPage = Feedback::supportPage(site);
+    fields.contactAddress = site.contactAddress;
+    fields.papersFolder = Paths::tavelinFolder(setup_.root);
+    fields.lockerFile = LockerPlaces::bundle(setup_.root);
+    fields.workspace = &model_->workspace();
+
+    loginItem_ = std::make_unique<LoginItem>(LoginItem::Setup::application(setup_.root));
+    settingsWindow_ = std::make_unique<SettingsView>(model_->prefs(), model_->locker(), *loginItem_, std::move(fields));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        settingsWindow_->move(screen->availableGeometry().center() - settingsWindow_->rect().center());
 }
 
 void AppDelegate::showNoteEditor()
 {
-    // The note editor comes with the settings window.
+    if (!model_)
+        return;
+    if (!noteWindow_)
+        makeNoteWindow();
+    present(noteWindow());
+}
+
+// Done closes the window, which stays for the next request.
+void AppDelegate::makeNoteWindow()
+{
+    QPointer<AppDelegate> self(this);
+    noteWindow_ = std::make_unique<NoteEditorView>(model_->prefs(), [self] {
+        if (self && self->noteWindow_)
+            self->noteWindow_->close();
+    });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        noteWindow_->move(screen->availableGeometry().center() - noteWindow_->rect().center());
+}
+
+QWidget* AppDelegate::settingsWindow() const
+{
+    return settingsWindow_.get();
+}
+
+QWidget* AppDelegate::noteWindow() const
+{
+    return noteWindow_.get();
 }
 
 // A window on screen is brought front as it stands; a closed one is replaced by a new, empty form.

@@ -20,6 +20,8 @@ class FeedbackAskTimer;
 class FeedbackFlow;
 class FeedbackView;
 class LockerSetupFlow;
+class LoginItem;
+class NoteEditorView;
 class LockerSetupView;
 class MenuBar;
 class PasswordController;
@@ -27,8 +29,11 @@ class Prefs;
 class RecoveryEntryFlow;
 class RecoveryEntryView;
 class ShutdownWatcher;
+class SettingsView;
 class SystemEvents;
 class TerminationSignals;
+class WelcomeFlow;
+class WelcomeView;
 class QWidget;
 
 // The running application's owner of every long-lived object: the cabinet model, the desktop
@@ -39,6 +44,14 @@ class AppDelegate final : public CabinetActions {
     Q_OBJECT
 
 public:
+    // Whether Tavelin opens when the user logs in, and the way to change it.
+    struct LoginSwitch {
+        std::function<bool()> isOn;
+        std::function<void(bool)> set;
+
+        explicit operator bool() const { return isOn && set; }
+    };
+
     // What the delegate is made with: the application's own by default, a test's in tests.
     struct Setup {
         Paths::Root root;
@@ -55,9 +68,14 @@ public:
         bool watchSystem = true;
         // Where logind is asked about shutdowns: the system bus when empty.
         QString systemBusAddress;
+        // The login item; until there is one, a first tour's choice is kept for it.
+        LoginSwitch loginItem;
 
         static Setup application();
     };
+
+    // Seconds from the end of a first tour to the locker set-up asked for in it.
+    static constexpr double lockerSetupAfterWelcome = 0.6;
 
     explicit AppDelegate(Setup setup, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -82,6 +100,8 @@ public:
     QWidget* setupWindow() const;
     QWidget* recoveryWindow() const;
     QWidget* feedbackWindow() const;
+    QWidget* settingsWindow() const;
+    QWidget* noteWindow() const;
     FeedbackFlow* feedbackFlow() const { return feedbackFlow_.get(); }
     // The feedback ask's checks; none when the ask is done or the harness drives the application.
     FeedbackAskTimer* feedbackAsk() const { return feedbackAsk_.get(); }
@@ -94,8 +114,17 @@ public:
     void showRecoveryEntry(const std::optional<QString>& reason) override;
     void showSettings() override;
     void showCabinet() override;
-    // The welcome tour, first run or replay.
+    // The welcome tour, first run or replay; an open tour is only brought front.
     void showWelcome(bool replay);
+    // The tour ended: skipped or its window closed (closedEarly), or finished.
+    void welcomeFinished(WelcomeFlow& flow, bool closedEarly);
+    // The settings window's "Show Welcome Tour…": a replay, nothing once the delegate is gone.
+    std::function<void()> welcomeReplay();
+    WelcomeView* welcomeWindow() const { return welcomeWindow_.get(); }
+    WelcomeFlow* welcomeFlow() const { return welcomeFlow_.get(); }
+    // Gives the delegate its login item, which takes a first tour's kept choice at once.
+    void setLoginItem(LoginSwitch loginItem);
+    const std::optional<bool>& keptLoginChoice() const { return keptLoginChoice_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -110,6 +139,11 @@ private:
     void closeRecoveryWindow();
     void startFeedbackAsk();
     void closeFeedbackWindow();
+    void makeSettingsWindow();
+    void makeNoteWindow();
+    void welcomeClosed();
+    void forgetWelcome();
+    void applyLoginChoice(bool choice);
     static void present(QWidget* window);
 
     Setup setup_;
@@ -143,4 +177,12 @@ private:
     std::unique_ptr<FeedbackAskTimer> feedbackAsk_;
     std::unique_ptr<FeedbackFlow> feedbackFlow_;
     std::unique_ptr<FeedbackView> feedbackWindow_;
+
+    // Made on first use and kept for the rest of the run.
+    std::unique_ptr<LoginItem> loginItem_;
+    std::unique_ptr<SettingsView> settingsWindow_;
+    std::unique_ptr<NoteEditorView> noteWindow_;
+    std::unique_ptr<WelcomeFlow> welcomeFlow_;
+    std::unique_ptr<WelcomeView> welcomeWindow_;
+    std::optional<bool> keptLoginChoice_;
 };

@@ -131,6 +131,55 @@ TEST_F(AppDelegateTest, TheFeedbackWindowIsReusedWhileOnScreenAndMadeAnewOnceClo
     EXPECT_EQ(delegate.feedbackFlow()->message(), QString());
 }
 
+// Clicks the visible button of that title in the window.
+void press(QWidget* window, const QString& title)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == title && button->isVisibleTo(window)) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << title.toStdString();
+}
+
+TEST_F(AppDelegateTest, TheSettingsAndNoteWindowsAreMadeOnceKeptWhenClosedAndLeadOnward)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    delegate.showSettings();
+    QWidget* settings = delegate.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Tavelin Settings"));
+    bool filesShown = false;
+    for (const QLabel* label : settings->findChildren<QLabel*>())
+        filesShown |= label->text() == QStringLiteral("Files live in ") + Paths::friendly(papers()) + QStringLiteral(".");
+    EXPECT_TRUE(filesShown) << "the form names the papers folder of the root";
+
+    settings->close();
+    delegate.showSettings();
+    EXPECT_EQ(delegate.settingsWindow(), settings) << "closed, the same window comes back";
+    EXPECT_TRUE(settings->isVisible());
+
+    press(settings, QStringLiteral("Edit Note…"));
+    QWidget* note = delegate.noteWindow();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->windowTitle(), QStringLiteral("Note"));
+    press(note, QStringLiteral("Done"));
+    EXPECT_FALSE(note->isVisible());
+    delegate.showNoteEditor();
+    EXPECT_EQ(delegate.noteWindow(), note);
+    EXPECT_TRUE(note->isVisible());
+
+    press(settings, QStringLiteral("Send Feedback…"));
+    ASSERT_NE(delegate.feedbackFlow(), nullptr);
+    EXPECT_EQ(delegate.feedbackFlow()->source(), QStringLiteral("settings"));
+    press(settings, QStringLiteral("Set Up Locker…"));
+    EXPECT_NE(delegate.setupWindow(), nullptr);
+}
+
 TEST_F(AppDelegateTest, TheFeedbackAskRunsFromStartUpUntilItIsAnswered)
 {
     prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));

@@ -4,6 +4,7 @@
 #include "locker/Locker.h"
 #include "locker/LockerWindowStyle.h"
 #include "platform/Workspace.h"
+#include "release/LoginItem.h"
 #include "settings/Prefs.h"
 #include "settings/views/SegmentedPicker.h"
 #include "settings/views/Swatch.h"
@@ -104,10 +105,11 @@ QStringList titles()
 
 } // namespace
 
-SettingsView::SettingsView(Prefs& prefs, Locker& locker, Fields fields, QWidget* parent)
+SettingsView::SettingsView(Prefs& prefs, Locker& locker, LoginItem& loginItem, Fields fields, QWidget* parent)
     : QWidget(parent)
     , prefs_(prefs)
     , locker_(locker)
+    , loginItem_(loginItem)
     , fields_(std::move(fields))
 {
     setWindowTitle(QStringLiteral("Tavelin Settings"));
@@ -134,6 +136,8 @@ SettingsView::SettingsView(Prefs& prefs, Locker& locker, Fields fields, QWidget*
                          &Prefs::plantChanged, &Prefs::lockerIdleMinutesChanged})
         connect(&prefs_, changed, this, &SettingsView::refresh);
     connect(&locker_, &Locker::stateChanged, this, &SettingsView::refresh);
+    connect(&loginItem_, &LoginItem::isOnChanged, this, &SettingsView::refresh);
+    connect(&loginItem_, &LoginItem::noteChanged, this, &SettingsView::refresh);
     refresh();
 }
 
@@ -178,7 +182,7 @@ QList<QGroupBox*> SettingsView::sections() const
 void SettingsView::showEvent(QShowEvent* event)
 {
     // The login state may have been changed elsewhere since the window was last shown.
-    run(fields_.login.reread);
+    loginItem_.refresh();
     refresh();
     QWidget::showEvent(event);
 }
@@ -234,8 +238,7 @@ QGroupBox* SettingsView::desktop()
     login_ = new QCheckBox(QStringLiteral("Launch at login"));
     // The switch only asks; it shows what the system reports afterwards.
     connect(login_, &QCheckBox::clicked, this, [this](bool wanted) {
-        if (fields_.login.set)
-            fields_.login.set(wanted);
+        loginItem_.set(wanted);
         refresh();
     });
     loginNote_ = caption({});
@@ -333,10 +336,9 @@ void SettingsView::refresh()
     size_->sync();
     lighting_->sync();
     plant_->setCurrentIndex(int(prefs_.plant()));
-    login_->setChecked(fields_.login.isOn && fields_.login.isOn());
-    const std::optional<QString> note = fields_.login.note ? fields_.login.note() : std::nullopt;
-    loginNote_->setText(note.value_or(QString()));
-    loginNote_->setVisible(note.has_value());
+    login_->setChecked(loginItem_.isOn());
+    loginNote_->setText(loginItem_.note().value_or(QString()));
+    loginNote_->setVisible(loginItem_.note().has_value());
     refreshLocker();
     refreshUpdates();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Locker;
+class LoginItem;
 class Prefs;
 class QCheckBox;
 class QComboBox;
@@ -30,16 +31,6 @@ class SettingsView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Open at login, as the switch sees it.
-    struct LoginSwitch {
-        std::function<bool()> isOn;
-        std::function<std::optional<QString>()> note;
-        // Asks for the state; isOn then says what the system made of it.
-        std::function<void(bool)> set;
-        // Reads the state from the system again (the user may have changed it elsewhere).
-        std::function<void()> reread;
-    };
-
     // The updater's two controls; none when no updater runs in this build.
     struct UpdateControls {
         std::function<bool()> automaticChecks;
@@ -50,7 +41,6 @@ public:
     // What the shell gives the form besides the settings and the locker. The actions do nothing
     // once the shell is gone.
     struct Fields {
-        LoginSwitch login;
         std::function<void()> setUpLocker;
         std::function<void()> lockNow;
         std::function<void()> useRecoveryKey;
@@ -70,7 +60,7 @@ public:
         Workspace* workspace = nullptr;
     };
 
-    SettingsView(Prefs& prefs, Locker& locker, Fields fields, QWidget* parent = nullptr);
+    SettingsView(Prefs& prefs, Locker& locker, LoginItem& loginItem, Fields fields, QWidget* parent = nullptr);
 
     // "a minute" for 1, else the number followed by " minutes".
     static QString idleText(int minutes);
@@ -103,6 +93,7 @@ private:
 
     Prefs& prefs_;
     Locker& locker_;
+    LoginItem& loginItem_;
     Fields fields_;
     QVBoxLayout* form_ = nullptr;
 

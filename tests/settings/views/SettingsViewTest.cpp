@@ -2,10 +2,13 @@
 #include "locker/Locker.h"
 #include "platform/MemoryDefaultsStore.h"
 #include "platform/Workspace.h"
+#include "release/LoginItem.h"
 #include "settings/Prefs.h"
 #include "settings/views/SettingsView.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,15 +24,6 @@ public:
     QStringList revealed;
 };
 
-// The login item as the system would keep it: a change may be refused with a reason.
-struct SystemLogin {
-    bool registered = false;
-    std::optional<QString> refusal;
-    // What the switch's object last read.
-    bool isOn = false;
-    std::optional<QString> note;
-};
-
 const QString home = QDir::homePath();
 
 class SettingsViewTest : public ::testing::Test {
@@ -37,17 +31,6 @@ protected:
     SettingsView::Fields fields()
     {
         SettingsView::Fields result;
-        result.login = {[this] { return login.isOn; }, [this] { return login.note; },
-                        [this](bool wanted) {
-                            if (login.refusal)
-                                login.note = QStringLiteral("Couldn’t change this: ") + *login.refusal;
-                            else {
-                                login.registered = wanted;
-                                login.note.reset();
-                            }
-                            login.isOn = login.registered;
-                        },
-                        [this] { login.isOn = login.registered; }};
         const auto record = [this](const char* name) { return [this, name] { calls.append(QString::fromLatin1(name)); }; };
         result.setUpLocker = record("setUpLocker");
         result.lockNow = record("lockNow");
@@ -67,7 +50,7 @@ protected:
 
     SettingsView& show(SettingsView::Fields given)
     {
-        view = std::make_unique<SettingsView>(prefs, locker, std::move(given));
+        view = std::make_unique<SettingsView>(prefs, locker, loginItem, std::move(given));
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return *view;
@@ -115,7 +98,9 @@ protected:
     Prefs prefs{store};
     Locker locker{Locker::State::notSetUp, {}};
     RecordingWorkspace workspace;
-    SystemLogin login;
+    QTemporaryDir scratch;
+    QString autostart = scratch.filePath(QStringLiteral("autostart"));
+    LoginItem loginItem{{autostart, QStringLiteral("/opt/Tavelin/tavelin")}};
     LockerKey::Storage storage = LockerKey::Storage::keychain;
     std::optional<SettingsView::UpdateControls> updates;
     QStringList calls;
@@ -250,17 +235,22 @@ TEST_F(SettingsViewTest, LoginSwitchShowsWhatTheSystemReports)
     show();
     const auto desktop = [this] { return section(QStringLiteral("Desktop")); };
 
-    login.refusal = QStringLiteral("The autostart folder is read-only.");
+    // A file where the autostart folder should be: the entry cannot be written.
+    QFile blocker(autostart);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     click(named<QCheckBox>(QStringLiteral("[ ] Launch at login")));
-    EXPECT_EQ(desktop(), (QStringList{"[ ] Launch at login", "Couldn’t change this: The autostart folder is read-only."}));
+    ASSERT_EQ(desktop().size(), 2);
+    EXPECT_EQ(desktop()[0], QStringLiteral("[ ] Launch at login"));
+    EXPECT_TRUE(desktop()[1].startsWith(QStringLiteral("Couldn’t change this: "))) << desktop()[1].toStdString();
 
-    login.refusal.reset();
+    ASSERT_TRUE(blocker.remove());
     click(named<QCheckBox>(QStringLiteral("[ ] Launch at login")));
     EXPECT_EQ(desktop(), QStringList{"[x] Launch at login"});
 
     // Changed elsewhere while the window was closed: the next showing reads it afresh.
     view->hide();
-    login.registered = false;
+    ASSERT_TRUE(QDir(autostart).removeRecursively());
     view->show();
     EXPECT_EQ(desktop(), QStringList{"[ ] Launch at login"});
 }

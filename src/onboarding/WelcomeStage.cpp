@@ -1,0 +1,270 @@
+#include "onboarding/WelcomeStage.h"
+
+#include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetDrops.h"
+#include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/CabinetPointer.h"
+#include "cabinet/model/LockerCompartment.h"
+#include "cabinet/model/PlantMotion.h"
+#include "draw/Animator.h"
+#include "draw/MotionStore.h"
+#include "files/ShelfStore.h"
+#include "locker/Locker.h"
+#include "onboarding/StageView.h"
+#include "onboarding/WelcomeFlow.h"
+#include "platform/ColorScheme.h"
+#include "settings/Prefs.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QUrl>
+
+#include <cmath>
+
+const QString WelcomeStage::sampleMimeType = QStringLiteral("application/x-tavelin-sample-paper");
+
+namespace {
+
+QImage paintedImage(double scale, const std::function<void(Canvas&)>& paint)
+{
+    const QSizeF size = StageView::size * scale;
+    QImage image(int(std::ceil(size.width())), int(std::ceil(size.height())), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    Canvas canvas(painter);
+    paint(canvas);
+    return image;
+}
+
+} // namespace
+
+WelcomeStage::WelcomeStage(WelcomeFlow& flow, QWidget* parent)
+    : QWidget(parent)
+    , flow_(flow)
+    // The demo's clock outlives the stage; frames, the flow's timers and the cabinet share its time.
+    , animator_(std::make_unique<Animator>(std::shared_ptr<const Clock>(std::shared_ptr<void>{}, &flow.demo().clock())))
+    , motion_(std::make_unique<MotionStore>(animator_.get()))
+    , lockerMotion_(std::make_unique<MotionStore>(animator_.get()))
+    , still_(std::make_unique<MotionStore>())
+    , stillLocker_(std::make_unique<MotionStore>())
+{
+    setFixedSize(StageView::size.toSize());
+    setAcceptDrops(true);
+    connect(&flow, &WelcomeFlow::stepChanged, this, &WelcomeStage::describe);
+    connect(&flow, &WelcomeFlow::swallowedChanged, this, &WelcomeStage::describe);
+    describe();
+    connect(animator_.get(), &Animator::frame, this, qOverload<>(&QWidget::update));
+    repaintOnChanges(&flow);
+    for (const CabinetModel* model : {&flow.demo(), &flow.lockerDemo()}) {
+        for (QObject* part : std::initializer_list<QObject*>{&model->doors(), &model->pointer(), &model->bubbles(),
+                                                             &model->plant(), &model->drops(), &model->compartment(),
+                                                             &model->shelf(), &model->locker()})
+            repaintOnChanges(part);
+    }
+    repaintOnChanges(&flow.demoPrefs());
+}
+
+WelcomeStage::~WelcomeStage() = default;
+
+QString WelcomeStage::paperLabel()
+{
+    return QStringLiteral("A sample paper, ") + WelcomeFlow::sampleName + QStringLiteral(". Drag it onto the tavelin.");
+}
+
+void WelcomeStage::describe()
+{
+    const bool paperShown = flow_.step() == WelcomeFlow::Step::putAway && !flow_.swallowed();
+    setAccessibleName(paperShown ? paperLabel() : QString());
+}
+
+// Every change of what the stage reads asks for one frame; moving parts then keep the animator
+// going for as long as they move.
+void WelcomeStage::repaintOnChanges(QObject* part)
+{
+    const QMetaMethod repaint = metaObject()->method(metaObject()->indexOfSlot("update()"));
+    const QMetaObject* meta = part->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+            connect(part, meta->method(i), this, repaint);
+    }
+}
+
+void WelcomeStage::setScheme(std::optional<WelcomeColors::Scheme> scheme)
+{
+    if (scheme == scheme_)
+        return;
+    scheme_ = scheme;
+    if (!scheme_)
+        connect(&ColorScheme::shared(), &ColorScheme::changed, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    update();
+}
+
+WelcomeColors::Scheme WelcomeStage::scheme() const
+{
+    return WelcomeColors::resolve(scheme_);
+}
+
+StageView WelcomeStage::view() const
+{
+    const bool still = flow_.stillFrames();
+    return StageView{flow_,
+                     still ? *still_ : *motion_,
+                     still ? *stillLocker_ : *lockerMotion_,
+                     scheme(),
+                     flow_.demo().reducesMotion(),
+                     flow_.demo().clock().now()};
+}
+
+QImage WelcomeStage::frame(double scale) const
+{
+    return paintedImage(scale, [this](Canvas& canvas) { view().paint(canvas); });
+}
+
+QImage WelcomeStage::render(const WelcomeFlow& flow, WelcomeColors::Scheme scheme, double scale)
+{
+    MotionStore still;
+    MotionStore stillLocker;
+    return paintedImage(scale, [&](Canvas& canvas) {
+        StageView{flow, still, stillLocker, scheme, flow.demo().reducesMotion(), flow.demo().clock().now()}.paint(canvas);
+    });
+}
+
+bool WelcomeStage::isAnimating() const
+{
+    return animator_->isRunning() || animator_->hasFrameDue();
+}
+
+std::optional<QRectF> WelcomeStage::paperFrame() const
+{
+    return view().paperFrame();
+}
+
+void WelcomeStage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Canvas canvas(painter);
+    view().paint(canvas);
+}
+
+void WelcomeStage::dragChanged(QPointF location, QSizeF translation)
+{
+    if (flow_.step() != WelcomeFlow::Step::putAway)
+        return;
+    flow_.setDragOffset(translation);
+    const bool over = StageView::dropRect(StageLayout::putAway()).contains(location);
+    flow_.demo().drops().setTarget(over ? std::optional(DropTarget::cabinet()) : std::nullopt);
+}
+
+void WelcomeStage::dragEnded(QPointF location)
+{
+    if (flow_.step() != WelcomeFlow::Step::putAway)
+        return;
+    flow_.dropped(StageView::dropRect(StageLayout::putAway()).contains(location));
+}
+
+std::unique_ptr<QMimeData> WelcomeStage::sampleData() const
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(WelcomeFlow::previewFolder + QLatin1Char('/') + WelcomeFlow::sampleName)});
+    data->setData(sampleMimeType, WelcomeFlow::sampleName.toUtf8());
+    return data;
+}
+
+bool WelcomeStage::isSample(const QMimeData& data) const
+{
+    return data.hasFormat(sampleMimeType) && flow_.step() == WelcomeFlow::Step::putAway && !flow_.swallowed();
+}
+
+QSizeF WelcomeStage::translation(QPointF location) const
+{
+    const QPointF from = pressedAt_.value_or(StageView::paperHome);
+    return {location.x() - from.x(), location.y() - from.y()};
+}
+
+void WelcomeStage::mousePressEvent(QMouseEvent* event)
+{
+    const std::optional<QRectF> paper = paperFrame();
+    if (event->button() != Qt::LeftButton || !paper || !paper->contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    pressedAt_ = event->position();
+}
+
+void WelcomeStage::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressedAt_ || dragging_)
+        return;
+    const QPointF moved = event->position() - *pressedAt_;
+    if (std::hypot(moved.x(), moved.y()) < minimumDistance)
+        return;
+    dragChanged(event->position(), translation(event->position()));
+    startDrag();
+}
+
+void WelcomeStage::mouseReleaseEvent(QMouseEvent*)
+{
+    // A press that never moved far enough is no drag: nothing changes.
+    pressedAt_.reset();
+}
+
+void WelcomeStage::startDrag()
+{
+    dragging_ = true;
+    droppedHere_ = false;
+    QPointer<WelcomeStage> self(this);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(sampleData().release());
+    drag->exec(Qt::CopyAction);
+    if (!self)
+        return;
+    // Let go outside the stage, or refused: back to its place.
+    if (!droppedHere_)
+        dragEnded(QPointF(-1, -1));
+    dragging_ = false;
+    pressedAt_.reset();
+}
+
+void WelcomeStage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!isSample(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    dragMoveEvent(event);
+}
+
+void WelcomeStage::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!isSample(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    dragChanged(event->position(), translation(event->position()));
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void WelcomeStage::dragLeaveEvent(QDragLeaveEvent*)
+{
+    flow_.demo().drops().setTarget(std::nullopt);
+}
+
+void WelcomeStage::dropEvent(QDropEvent* event)
+{
+    if (!isSample(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    droppedHere_ = true;
+    dragEnded(event->position());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
