@@ -17,11 +17,15 @@
 #include "locker/PasswordController.h"
 #include "locker/RecoveryEntryFlow.h"
 #include "locker/RecoveryEntryView.h"
+#include "app/StatusIcon.h"
 #include "onboarding/Onboarding.h"
+#include "onboarding/WelcomeFlow.h"
+#include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
+#include "release/E2E.h"
 #include "settings/Prefs.h"
 
 #include <QApplication>
@@ -63,6 +67,8 @@ AppDelegate::~AppDelegate()
     if (started_)
         MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
     // The windows go before the flows and the locker they show.
+    welcomeWindow_.reset();
+    welcomeFlow_.reset();
     setupWindow_.reset();
     recoveryWindow_.reset();
     setupFlow_.reset();
@@ -162,8 +168,8 @@ void AppDelegate::start()
     if (shutdown_)
         connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
 
-    // The welcome tour decides on the hints once it ends.
-    if (prefs.welcomeDone())
+    // The welcome tour decides on the hints once it ends; the harness never sees it.
+    if (prefs.welcomeDone() || E2E::isScripted())
         Onboarding::begin(*model_);
     else
         showWelcome(false);
@@ -181,9 +187,100 @@ void AppDelegate::showCabinet()
         desktop_->raise();
 }
 
-void AppDelegate::showWelcome(bool)
+void AppDelegate::showWelcome(bool replay)
 {
-    // The welcome tour's window comes with the tour itself.
+    if (!model_)
+        return;
+    if (welcomeWindow_) {
+        present(welcomeWindow_.get());
+        return;
+    }
+    const bool lockerReady = model_->locker().state() != Locker::State::notSetUp;
+    const bool openAtLogin = replay ? setup_.loginItem && setup_.loginItem.isOn() : true;
+    welcomeFlow_ = std::make_unique<WelcomeFlow>(model_->prefs(), replay, lockerReady, openAtLogin, setup_.root, setup_.clock);
+    welcomeFlow_->setOnFinish([self = QPointer<AppDelegate>(this)](WelcomeFlow& flow, bool closedEarly) {
+        if (self)
+            self->welcomeFinished(flow, closedEarly);
+    });
+
+    WelcomeView::Setup look;
+    look.sealedKey = model_->locker().context().enclave != nullptr;
+    look.menuIcon = StatusIcon::icon(false);
+    look.reduceMotion = [model = QPointer<CabinetModel>(model_.get())] { return model && model->reducesMotion(); };
+    welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
+    ColorScheme& scheme = ColorScheme::shared();
+    welcomeWindow_->setDark(scheme.isDark());
+    connect(&scheme, &ColorScheme::changed, welcomeWindow_.get(), &WelcomeView::setDark);
+    connect(welcomeWindow_.get(), &WelcomeView::closed, this, &AppDelegate::welcomeClosed);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        welcomeWindow_->move(screen->availableGeometry().center() - welcomeWindow_->rect().center());
+    present(welcomeWindow_.get());
+}
+
+// The window's close button: the tour ends as closed early, unless it had ended already.
+void AppDelegate::welcomeClosed()
+{
+    if (!welcomeWindow_)
+        return;
+    welcomeWindow_.release()->deleteLater();
+    if (welcomeFlow_)
+        welcomeFlow_->closedEarly();
+}
+
+void AppDelegate::welcomeFinished(WelcomeFlow& flow, bool closedEarly)
+{
+    if (model_)
+        model_->prefs().setWelcomeDone(true);
+    const bool replay = flow.replay();
+    const bool openAtLogin = flow.openAtLogin();
+    const bool wantsLocker = flow.wantsLocker();
+    forgetWelcome();
+    if (replay || !model_)
+        return;
+    if (!closedEarly)
+        applyLoginChoice(openAtLogin);
+    showCabinet();
+    Onboarding::begin(*model_);
+    if (wantsLocker && !closedEarly)
+        setup_.clock->after(lockerSetupAfterWelcome, this, [this] { showLockerSetup(); });
+}
+
+// The flow may be the caller, and the window shows it: both go once the event loop comes back,
+// the window first. The window is forgotten before it closes, so its closing ends nothing.
+void AppDelegate::forgetWelcome()
+{
+    if (welcomeWindow_) {
+        WelcomeView* window = welcomeWindow_.release();
+        window->close();
+        window->deleteLater();
+    }
+    if (welcomeFlow_)
+        welcomeFlow_.release()->deleteLater();
+}
+
+std::function<void()> AppDelegate::welcomeReplay()
+{
+    return [self = QPointer<AppDelegate>(this)] {
+        if (self)
+            self->showWelcome(true);
+    };
+}
+
+void AppDelegate::setLoginItem(LoginSwitch loginItem)
+{
+    setup_.loginItem = std::move(loginItem);
+    if (const std::optional<bool> kept = std::exchange(keptLoginChoice_, std::nullopt))
+        applyLoginChoice(*kept);
+}
+
+void AppDelegate::applyLoginChoice(bool choice)
+{
+    if (!setup_.loginItem) {
+        keptLoginChoice_ = choice;
+        return;
+    }
+    if (setup_.loginItem.isOn() != choice)
+        setup_.loginItem.set(choice);
 }
 
 void AppDelegate::showSettings()

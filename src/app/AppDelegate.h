@@ -26,6 +26,8 @@ class RecoveryEntryView;
 class ShutdownWatcher;
 class SystemEvents;
 class TerminationSignals;
+class WelcomeFlow;
+class WelcomeView;
 class QWidget;
 
 // The running application's owner of every long-lived object: the cabinet model, the desktop
@@ -36,6 +38,14 @@ class AppDelegate final : public CabinetActions {
     Q_OBJECT
 
 public:
+    // Whether Tavelin opens when the user logs in, and the way to change it.
+    struct LoginSwitch {
+        std::function<bool()> isOn;
+        std::function<void(bool)> set;
+
+        explicit operator bool() const { return isOn && set; }
+    };
+
     // What the delegate is made with: the application's own by default, a test's in tests.
     struct Setup {
         Paths::Root root;
@@ -52,9 +62,14 @@ public:
         bool watchSystem = true;
         // Where logind is asked about shutdowns: the system bus when empty.
         QString systemBusAddress;
+        // The login item; until there is one, a first tour's choice is kept for it.
+        LoginSwitch loginItem;
 
         static Setup application();
     };
+
+    // Seconds from the end of a first tour to the locker set-up asked for in it.
+    static constexpr double lockerSetupAfterWelcome = 0.6;
 
     explicit AppDelegate(Setup setup, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -87,8 +102,17 @@ public:
     void showRecoveryEntry(const std::optional<QString>& reason) override;
     void showSettings() override;
     void showCabinet() override;
-    // The welcome tour, first run or replay.
+    // The welcome tour, first run or replay; an open tour is only brought front.
     void showWelcome(bool replay);
+    // The tour ended: skipped or its window closed (closedEarly), or finished.
+    void welcomeFinished(WelcomeFlow& flow, bool closedEarly);
+    // The settings window's "Show Welcome Tour…": a replay, nothing once the delegate is gone.
+    std::function<void()> welcomeReplay();
+    WelcomeView* welcomeWindow() const { return welcomeWindow_.get(); }
+    WelcomeFlow* welcomeFlow() const { return welcomeFlow_.get(); }
+    // Gives the delegate its login item, which takes a first tour's kept choice at once.
+    void setLoginItem(LoginSwitch loginItem);
+    const std::optional<bool>& keptLoginChoice() const { return keptLoginChoice_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +125,9 @@ private:
     void finishQuit();
     void closeSetupWindow();
     void closeRecoveryWindow();
+    void welcomeClosed();
+    void forgetWelcome();
+    void applyLoginChoice(bool choice);
     static void present(QWidget* window);
 
     Setup setup_;
@@ -130,4 +157,7 @@ private:
     std::unique_ptr<LockerSetupView> setupWindow_;
     std::unique_ptr<RecoveryEntryFlow> recoveryFlow_;
     std::unique_ptr<RecoveryEntryView> recoveryWindow_;
+    std::unique_ptr<WelcomeFlow> welcomeFlow_;
+    std::unique_ptr<WelcomeView> welcomeWindow_;
+    std::optional<bool> keptLoginChoice_;
 };

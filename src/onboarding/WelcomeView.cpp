@@ -10,6 +10,7 @@
 #include "onboarding/Note.h"
 #include "onboarding/Page.h"
 #include "onboarding/PageDots.h"
+#include "onboarding/WelcomeColors.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,11 +36,6 @@ constexpr int bottom = 26;
 constexpr int pageTop = 54;
 
 const QString pageSince = QStringLiteral("welcome.pageSince");
-
-QColor hex(QRgb rgb)
-{
-    return QColor(rgb);
-}
 
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
 {
@@ -166,21 +162,22 @@ WelcomeView::~WelcomeView() = default;
 
 QColor WelcomeView::tone(Tone which) const
 {
+    const WelcomeColors::Scheme scheme = dark_ ? WelcomeColors::Scheme::dark : WelcomeColors::Scheme::light;
     switch (which) {
     case Tone::paper:
-        return hex(dark_ ? 0x1F1B17 : 0xF4F0E9);
+        return WelcomeColors::paper().in(scheme);
     case Tone::ink:
-        return hex(dark_ ? 0xF1ECE4 : 0x1D1915);
+        return WelcomeColors::ink().in(scheme);
     case Tone::secondary:
-        return hex(dark_ ? 0xB3AA9F : 0x6A6158);
+        return WelcomeColors::secondary().in(scheme);
     case Tone::done:
-        return hex(dark_ ? 0x7FC495 : 0x3D7A52);
+        return WelcomeColors::done().in(scheme);
     case Tone::dot:
-        return hex(dark_ ? 0x4A433C : 0xD5CDC2);
+        return WelcomeColors::dot().in(scheme);
     case Tone::chip:
-        return hex(dark_ ? 0x2E2924 : 0xE9E3DA);
+        return WelcomeColors::chip().in(scheme);
     case Tone::accent:
-        return hex(0xA9502E);
+        return WelcomeColors::accent();
     }
     return {};
 }

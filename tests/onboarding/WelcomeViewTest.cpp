@@ -253,6 +253,23 @@ TEST_F(WelcomeViewTest, PagesSlideInUnlessMotionIsReduced)
     }
 }
 
+TEST_F(WelcomeViewTest, TheColoursFollowTheDarkStyle)
+{
+    struct Row {
+        bool dark;
+        QRgb paper;
+        QRgb ink;
+    };
+    for (const Row& row : {Row{false, 0xF4F0E9, 0x1D1915}, Row{true, 0x1F1B17, 0xF1ECE4}}) {
+        SCOPED_TRACE(row.dark);
+        view->setDark(row.dark);
+        const QImage shot = view->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(600, 4), QColor(row.paper)) << "the window's ground";
+        const QLabel* title = view->page()->findChild<QLabel*>(QStringLiteral("title"));
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(row.ink));
+    }
+}
+
 TEST_F(WelcomeViewTest, ClosingTheWindowSaysSo)
 {
     int closed = 0;
