@@ -20,7 +20,6 @@
 #include "app/StatusIcon.h"
 #include "onboarding/Onboarding.h"
 #include "onboarding/WelcomeFlow.h"
-#include "onboarding/WelcomeStage.h"
 #include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
 #include "platform/SystemEvents.h"
@@ -208,7 +207,6 @@ void AppDelegate::showWelcome(bool replay)
     look.sealedKey = model_->locker().context().enclave != nullptr;
     look.menuIcon = StatusIcon::icon(false);
     look.reduceMotion = [model = QPointer<CabinetModel>(model_.get())] { return model && model->reducesMotion(); };
-    look.stage = new WelcomeStage(*welcomeFlow_);
     welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
     ColorScheme& scheme = ColorScheme::shared();
     welcomeWindow_->setDark(scheme.isDark());

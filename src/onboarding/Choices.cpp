@@ -1,7 +1,7 @@
 #include "onboarding/Choices.h"
 
 #include "cabinet/model/CabinetModel.h"
-#include "draw/Fonts.h"
+#include "onboarding/Page.h"
 #include "onboarding/WelcomeFlow.h"
 #include "settings/Prefs.h"
 
@@ -37,7 +37,7 @@ constexpr std::array<PlantChoice, 4> plants{{{PlantKind::moneyPlant, "Money plan
 
 QFont choiceFont(double size, bool selected)
 {
-    return Fonts::font(Fonts::systemFamily(), size, selected ? QFont::DemiBold : QFont::Normal);
+    return Page::systemFont(size, selected ? QFont::DemiBold : QFont::Normal);
 }
 
 // A button drawn by a paint routine over its own checked state; checked means selected.
@@ -83,6 +83,7 @@ Choices::Choices(WelcomeFlow& flow, Tones tones, QWidget* parent)
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(12);
     column->setAlignment(Qt::AlignLeading);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     auto* swatchRow = new QHBoxLayout;
     swatchRow->setSpacing(12);
     auto* chipRow = new QHBoxLayout;
@@ -116,6 +117,7 @@ Choices::Choices(WelcomeFlow& flow, Tones tones, QWidget* parent)
                              Qt::AlignHCenter | Qt::AlignTop, name);
         };
         auto* swatch = new Drawn(paint, measure, this);
+        swatch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         swatch->setAccessibleName(name + tr(" finish"));
         connect(swatch, &QAbstractButton::clicked, this, [this, finish = choice.finish] {
             flow_.prefs().setFinish(finish);
@@ -142,6 +144,8 @@ Choices::Choices(WelcomeFlow& flow, Tones tones, QWidget* parent)
             painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, title);
         };
         auto* chip = new Drawn(paint, measure, this);
+        // Never squeezed: a chip keeps its natural size.
+        chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         chip->setAccessibleName(tr(choice.spoken));
         connect(chip, &QAbstractButton::clicked, this, [this, plant = choice.plant] { flow_.choose(plant); });
         chipRow->addWidget(chip);

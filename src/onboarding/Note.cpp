@@ -1,6 +1,6 @@
 #include "onboarding/Note.h"
 
-#include "draw/Fonts.h"
+#include "onboarding/Page.h"
 
 Note::Note(const QString& text, QColor secondary, QWidget* parent)
     : QLabel(text, parent)
@@ -8,7 +8,7 @@ Note::Note(const QString& text, QColor secondary, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeading | Qt::AlignTop);
-    setFont(Fonts::font(Fonts::systemFamily(), size));
+    setFont(Page::systemFont(size));
     setContentsMargins(0, 4, 0, 0);
     secondary.setAlphaF(0.85f);
     QPalette palette = this->palette();

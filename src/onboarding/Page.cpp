@@ -2,7 +2,9 @@
 
 #include "draw/Fonts.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,36 +27,54 @@ void colour(QLabel* label, QColor color)
 
 } // namespace
 
+QFont Page::systemFont(double size, QFont::Weight weight)
+{
+    QFont font = Fonts::font(Fonts::systemFamily(), size, weight);
+    // Widgets turn points into pixels at the screen's logical resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96;
+    font.setPointSizeF(size * 72 / dpi);
+    return font;
+}
+
 Page::Page(const QString& title, QColor ink, QColor secondary, QWidget* parent)
     : QWidget(parent)
     , layout_(new QVBoxLayout(this))
     , secondary_(secondary)
 {
-    layout_->setContentsMargins(0, 0, 0, 0);
+    // Texts wrap at the column's width; a wider item (a row of choices at its natural size) may
+    // reach into the margin beside it.
+    layout_->setContentsMargins(0, 0, trailingRoom, 0);
     layout_->setSpacing(spacing);
-    layout_->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    // Items keep the height their width needs; the room left over goes below the last one.
+    layout_->addStretch(1);
 
     QLabel* heading = wrapping(title, this);
     heading->setObjectName(QStringLiteral("title"));
-    QFont font = Fonts::font(Fonts::systemFamily(), titleSize, QFont::Bold);
+    QFont font = systemFont(titleSize, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
     heading->setFont(font);
     colour(heading, ink);
     heading->setContentsMargins(0, 0, 0, 2);
-    layout_->addWidget(heading);
+    add(heading);
 }
 
 QLabel* Page::addText(const QString& text)
 {
     QLabel* label = wrapping(text, this);
-    label->setFont(Fonts::font(Fonts::systemFamily(), bodySize));
+    label->setFont(systemFont(bodySize));
     colour(label, secondary_);
-    layout_->addWidget(label);
+    add(label);
     return label;
 }
 
 void Page::addItem(QWidget* item)
 {
     item->setParent(this);
-    layout_->addWidget(item);
+    add(item);
+}
+
+void Page::add(QWidget* item)
+{
+    layout_->insertWidget(layout_->count() - 1, item);
 }

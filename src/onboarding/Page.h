@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,9 @@ class Page final : public QWidget {
 public:
     Page(const QString& title, QColor ink, QColor secondary, QWidget* parent = nullptr);
 
+    // The system face at `size` points, one point being one pixel of a widget on any screen.
+    static QFont systemFont(double size, QFont::Weight weight = QFont::Normal);
+
     // A body text, plain text.
     QLabel* addText(const QString& text);
     // An item with its own look.
@@ -24,8 +28,12 @@ public:
     static constexpr double titleSize = 27;
     static constexpr double bodySize = 14.5;
     static constexpr int spacing = 14;
+    // Beside the texts, for an item wider than the column.
+    static constexpr int trailingRoom = 36;
 
 private:
+    void add(QWidget* item);
+
     QVBoxLayout* layout_;
     QColor secondary_;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Paths.h"
 #include "draw/Animator.h"
-#include "draw/Fonts.h"
 #include "draw/MotionStore.h"
 #include "draw/SteadyClock.h"
 #include "draw/Timing.h"
@@ -11,6 +10,7 @@
 #include "onboarding/Page.h"
 #include "onboarding/PageDots.h"
 #include "onboarding/WelcomeColors.h"
+#include "onboarding/WelcomeStage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ const QString pageSince = QStringLiteral("welcome.pageSince");
 
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
 {
-    return Fonts::font(Fonts::systemFamily(), size, weight);
+    return Page::systemFont(size, weight);
 }
 
 void colour(QWidget* widget, QColor color, QPalette::ColorRole role = QPalette::WindowText)
@@ -111,21 +111,21 @@ WelcomeView::WelcomeView(WelcomeFlow& flow, Setup setup, QWidget* parent)
     setFixedSize(width, height);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    stage_ = setup_.stage ? setup_.stage : new QWidget;
-    stage_->setParent(this);
-    stage_->setObjectName(QStringLiteral("stage"));
+    stage_ = new WelcomeStage(flow_, this);
     stage_->setGeometry(stageMargin, stageMargin, stageWidth, stageHeight);
 
     auto* column = new QWidget(this);
     column->setGeometry(columnLeft, 0, width - columnLeft, height);
     auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(leading, pageTop, trailing, bottom);
+    // The page reaches into the trailing margin itself (see Page); the footer keeps clear of it.
+    columnLayout->setContentsMargins(leading, pageTop, trailing - Page::trailingRoom, bottom);
     columnLayout->setSpacing(0);
     pages_ = new QWidget(column);
     columnLayout->addWidget(pages_, 1);
 
     footer_ = new QHBoxLayout;
     footer_->setSpacing(10);
+    footer_->setContentsMargins(0, 0, Page::trailingRoom, 0);
     columnLayout->addLayout(footer_);
     skip_ = new QPushButton(tr("Skip"), column);
     skip_->setFlat(true);
@@ -133,8 +133,10 @@ WelcomeView::WelcomeView(WelcomeFlow& flow, Setup setup, QWidget* parent)
     skip_->setAutoDefault(false);
     back_ = new QPushButton(tr("Back"), column);
     back_->setAutoDefault(false);
+    back_->setFont(systemFont(13));
     primary_ = new QPushButton(column);
     primary_->setDefault(true);
+    primary_->setFont(systemFont(13, QFont::Medium));
     footer_->addStretch(1);
     footer_->addWidget(skip_);
     footer_->addSpacing(6);
@@ -187,6 +189,7 @@ void WelcomeView::setDark(bool dark)
     if (dark == dark_)
         return;
     dark_ = dark;
+    stage_->setScheme(dark ? WelcomeColors::Scheme::dark : WelcomeColors::Scheme::light);
     showStep(false);
     update();
 }

@@ -16,6 +16,7 @@ class Page;
 class QCheckBox;
 class QHBoxLayout;
 class QPushButton;
+class WelcomeStage;
 
 // The welcome tour's window: the stage on the left, the page of the flow's step on the right with
 // the page dots and the buttons below it. It only shows the flow and calls it: it never changes a
@@ -35,8 +36,6 @@ public:
         std::function<bool()> reduceMotion;
         // Times the page changes; the steady clock when none.
         std::shared_ptr<const Clock> clock;
-        // The stage on the left, 404 x 488; an empty area when none.
-        QWidget* stage = nullptr;
     };
 
     static constexpr int width = 820;
@@ -53,7 +52,7 @@ public:
     bool isDark() const { return dark_; }
     void setDark(bool dark);
 
-    QWidget* stageArea() const { return stage_; }
+    WelcomeStage* stage() const { return stage_; }
     // The page of the current step, for the shell's tests and the screenshots.
     Page* page() const { return page_; }
     Animator& animator() const { return *animator_; }
@@ -92,7 +91,7 @@ private:
     bool dark_ = false;
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<MotionStore> motion_;
-    QWidget* stage_ = nullptr;
+    WelcomeStage* stage_ = nullptr;
     QWidget* pages_ = nullptr;
     Page* page_ = nullptr;
     QPointer<Page> leaving_;

@@ -2,7 +2,6 @@
 
 #include "desktop/DesktopController.h"
 #include "onboarding/WelcomeFlow.h"
-#include "onboarding/WelcomeStage.h"
 #include "onboarding/WelcomeView.h"
 
 #include <QCoreApplication>
@@ -51,7 +50,6 @@ TEST_F(WelcomeShellTest, TheFirstLaunchShowsTheTourOnce)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Welcome to Tavelin"));
     EXPECT_EQ(window->size(), QSize(820, 520));
-    EXPECT_TRUE(qobject_cast<WelcomeStage*>(window->stageArea())) << "the stage with the demo cabinet";
     WelcomeFlow* flow = delegate->welcomeFlow();
     EXPECT_FALSE(flow->replay());
     EXPECT_TRUE(flow->openAtLogin());

@@ -6,6 +6,9 @@
 #include "draw/ManualClock.h"
 #include "draw/ManualModelClock.h"
 #include "onboarding/Page.h"
+#include "onboarding/StageLayout.h"
+#include "onboarding/StageView.h"
+#include "onboarding/WelcomeStage.h"
 #include "onboarding/WelcomeFlow.h"
 #include "platform/MemoryDefaultsStore.h"
 #include "settings/Prefs.h"
@@ -106,7 +109,7 @@ TEST_F(WelcomeViewTest, EachPageHasItsTitleDotsAndButtons)
     };
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Welcome to Tavelin"));
     EXPECT_EQ(view->size(), QSize(820, 520));
-    EXPECT_EQ(view->stageArea()->geometry(), QRect(16, 16, 404, 488));
+    EXPECT_EQ(view->stage()->geometry(), QRect(16, 16, 404, 488));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.title);
         flow->go(row.step);
@@ -115,7 +118,7 @@ TEST_F(WelcomeViewTest, EachPageHasItsTitleDotsAndButtons)
         EXPECT_EQ(button(QStringLiteral("Skip")) != nullptr, row.skip);
         EXPECT_EQ(button(QStringLiteral("Back")) != nullptr, row.back);
         EXPECT_TRUE(button(QString::fromUtf8(row.primary)));
-        EXPECT_EQ(view->page()->width(), 328) << "the page column";
+        EXPECT_EQ(view->page()->findChild<QLabel*>(QStringLiteral("title"))->width(), 328) << "texts wrap at the column's width";
     }
 }
 
@@ -169,6 +172,16 @@ TEST_F(WelcomeViewTest, ThePutAwayPageTriesThenConfirms)
     flow->go(Step::takeOut);
     flow->go(Step::putAway);
     EXPECT_TRUE(texts().contains(done)) << "still done when back";
+}
+
+TEST_F(WelcomeViewTest, DraggingThePaperOntoTheCabinetPutsItAway)
+{
+    flow->go(Step::putAway);
+    const QPointF doors = StageView::dropRect(StageLayout::putAway()).center();
+    view->stage()->dragChanged(doors, {-170, -40});
+    view->stage()->dragEnded(doors);
+    EXPECT_TRUE(flow->putAway());
+    EXPECT_TRUE(texts().contains(QStringLiteral("Put away. It peeks out of the doors until you next open them.")));
 }
 
 TEST_F(WelcomeViewTest, TheLockerPageFitsTheLocker)

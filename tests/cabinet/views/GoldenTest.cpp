@@ -1,4 +1,5 @@
 #include "CabinetPixels.h"
+#include "GoldenImage.h"
 #include "RootFixture.h"
 
 #include "cabinet/model/DropTarget.h"
@@ -8,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-// Reference pictures of the doors and of the whole root view, compared with a small tolerance. They are written anew only
-// when TAVELIN_UPDATE_GOLDEN=1 is set, and are looked at before they are committed.
+// Reference pictures of the doors and of the whole root view (see GoldenImage).
 namespace {
 
 using namespace CabinetPixels;
@@ -36,34 +36,9 @@ void PrintTo(const Case& c, std::ostream* out)
 
 class Golden : public ::testing::TestWithParam<Case> {};
 
-// Compares the image with the reference picture of that name, or writes it when asked to. A
-// picture not made yet fails, unless it may still be missing: then the test is skipped, named.
 void expectLikeGolden(const QImage& image, const QString& name, bool mayBeMissing = false)
 {
-    const QString path = QDir(goldenFolder()).filePath(name);
-    if (qgetenv("TAVELIN_UPDATE_GOLDEN") == "1") {
-        QDir().mkpath(goldenFolder());
-        ASSERT_TRUE(image.save(path)) << path.toStdString();
-        GTEST_SKIP() << "wrote " << path.toStdString();
-    }
-    if (mayBeMissing && !QFileInfo::exists(path))
-        GTEST_SKIP() << "no picture yet: " << path.toStdString() << " (TAVELIN_UPDATE_GOLDEN=1 makes it)";
-    const QImage golden = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_FALSE(golden.isNull()) << "missing " << path.toStdString();
-    ASSERT_EQ(golden.size(), image.size());
-    qsizetype off = 0;
-    int worst = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor a = image.pixelColor(x, y);
-            const QColor b = golden.pixelColor(x, y);
-            const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                    std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
-            worst = std::max(worst, d);
-            off += d > 8;
-        }
-    // Text and edge antialiasing may move a little; the picture may not.
-    EXPECT_LE(off, image.width() * image.height() / 500) << name.toStdString() << ": worst " << worst;
+    GoldenImage::expectLike(image, goldenFolder(), name, mayBeMissing);
 }
 
 TEST_P(Golden, DoorsMatchTheirPicture)
