@@ -5,13 +5,17 @@
 
 const KeyframeTrack& Carry::progressTrack()
 {
-    static const KeyframeTrack track({KeyframeTrack::linear(0, 0.5), KeyframeTrack::cubic(1, 1.4), KeyframeTrack::linear(1, 0.9)});
+    // Waits in the cabinet, arcs into the field, rests there.
+    static const KeyframeTrack track(
+        {KeyframeTrack::linear(0, 0.5), KeyframeTrack::cubic(1, 1.4), KeyframeTrack::linear(1, 0.9)});
     return track;
 }
 
 const KeyframeTrack& Carry::opacityTrack()
 {
-    static const KeyframeTrack track({KeyframeTrack::linear(1, 0.25), KeyframeTrack::linear(1, 2.15), KeyframeTrack::linear(0, 0.4)});
+    // Fades in, stays, fades out.
+    static const KeyframeTrack track(
+        {KeyframeTrack::linear(1, 0.25), KeyframeTrack::linear(1, 2.15), KeyframeTrack::linear(0, 0.4)});
     return track;
 }
 

@@ -4,7 +4,6 @@
 #include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/DrawPass.h"
-#include "cabinet/views/View.h"
 #include "cabinet/views/locker/LockerView.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "draw/Color.h"
@@ -90,6 +89,23 @@ struct UploadField {
         canvas.text(QStringLiteral("Drop a file"), hint, drop);
     }
 };
+
+// A sample sheet centred on `centre`, scaled and turned about it, at that opacity.
+void drawSheet(Canvas& canvas, const SamplePaper& paper, QPointF centre, double scale, double degrees, double opacity)
+{
+    if (opacity <= 0)
+        return;
+    const QRectF frame = centred(centre, paper.size());
+    const auto draw = [&](Canvas& c) {
+        c.rotated(degrees, centre, [&](Canvas& turned) {
+            turned.scaled(scale, scale, centre, [&](Canvas& s) { s.moved(frame.topLeft(), [&](Canvas& p) { paper.paint(p); }); });
+        });
+    };
+    if (opacity >= 1)
+        draw(canvas);
+    else
+        canvas.layer(frame.adjusted(-12, -12, 12, 12), opacity, draw);
+}
 
 } // namespace
 
@@ -220,8 +236,8 @@ void StageView::paint(Canvas& canvas) const
 
 void StageView::paintBackdrop(Canvas& canvas) const
 {
-    canvas.fill(Shape::continuous(cornerRadius), stageRect(),
-                LinearGradient::topToBottom({{WelcomeColors::wallTop().in(scheme), 0}, {WelcomeColors::wallBottom().in(scheme), 1}}));
+    const GradientStops wall{{WelcomeColors::wallTop().in(scheme), 0}, {WelcomeColors::wallBottom().in(scheme), 1}};
+    canvas.fill(Shape::continuous(cornerRadius), stageRect(), LinearGradient::topToBottom(wall));
 }
 
 void StageView::paintTavelin(Canvas& canvas) const
@@ -237,17 +253,7 @@ void StageView::paintTavelin(Canvas& canvas) const
 void StageView::paintSamplePaper(Canvas& canvas) const
 {
     const PaperPose pose = paperPose();
-    if (pose.opacity <= 0)
-        return;
-    const SamplePaper paper{WelcomeFlow::sampleName, false};
-    const QRectF frame = centred(pose.centre, paper.size());
-    const auto draw = [&](Canvas& c) {
-        c.scaled(pose.scale, pose.scale, pose.centre, [&](Canvas& s) { s.moved(frame.topLeft(), [&](Canvas& p) { paper.paint(p); }); });
-    };
-    if (pose.opacity >= 1)
-        draw(canvas);
-    else
-        canvas.layer(frame.adjusted(-12, -12, 12, 12), pose.opacity, draw);
+    drawSheet(canvas, SamplePaper{WelcomeFlow::sampleName, false}, pose.centre, pose.scale, 0, pose.opacity);
 }
 
 void StageView::paintUploadField(Canvas& canvas) const
@@ -258,28 +264,17 @@ void StageView::paintUploadField(Canvas& canvas) const
 
 void StageView::paintCarriedPaper(Canvas& canvas) const
 {
-    const Carry value = carry();
-    if (reduceMotion || value.opacity <= 0)
+    if (reduceMotion)
         return;
-    const std::optional<StageLayout> place = layout(WelcomeFlow::Step::takeOut);
-    const Carry::Pose pose = value.pose(carryStart(*place), carryEnd);
-    const SamplePaper paper{QString(), true};
-    const QRectF frame = centred(pose.centre, paper.size());
-    const auto draw = [&](Canvas& c) {
-        c.rotated(pose.degrees, pose.centre, [&](Canvas& r) {
-            r.scaled(pose.scale, pose.scale, pose.centre, [&](Canvas& s) { s.moved(frame.topLeft(), [&](Canvas& p) { paper.paint(p); }); });
-        });
-    };
-    if (pose.opacity >= 1)
-        draw(canvas);
-    else
-        canvas.layer(frame.adjusted(-12, -12, 12, 12), pose.opacity, draw);
+    const Carry::Pose pose = carry().pose(carryStart(StageLayout::takeOut()), carryEnd);
+    drawSheet(canvas, SamplePaper{QString(), true}, pose.centre, pose.scale, pose.degrees, pose.opacity);
 }
 
 void StageView::paintLockerCloseUp(Canvas& canvas) const
 {
     const CabinetModel& model = flow.lockerDemo();
-    const DrawPass pass{model, lockerMotion, now, DesktopRootView{model, lockerMotion, scheme == WelcomeColors::Scheme::dark}.night(), reduceMotion};
+    const bool night = DesktopRootView{model, lockerMotion, scheme == WelcomeColors::Scheme::dark}.night();
+    const DrawPass pass{model, lockerMotion, now, night, reduceMotion};
     const QRectF shown = centred(lockerCentre, LockerView::size * lockerZoom);
     canvas.dropShadow(Shape::continuous(8 * lockerZoom), shown, Shadow{QColor::fromRgbF(0, 0, 0, 0.18f), 18, {0, 14}});
     canvas.moved(shown.topLeft(), [&](Canvas& c) {

@@ -101,8 +101,6 @@ void WelcomeStage::setScheme(std::optional<WelcomeColors::Scheme> scheme)
     if (scheme == scheme_)
         return;
     scheme_ = scheme;
-    if (!scheme_)
-        connect(&ColorScheme::shared(), &ColorScheme::changed, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
     update();
 }
 
@@ -148,6 +146,9 @@ std::optional<QRectF> WelcomeStage::paperFrame() const
 
 void WelcomeStage::paintEvent(QPaintEvent*)
 {
+    // Drawn in the desktop's scheme: a change of it is drawn at once.
+    if (!scheme_)
+        connect(&ColorScheme::shared(), &ColorScheme::changed, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
     QPainter painter(this);
     Canvas canvas(painter);
     view().paint(canvas);

@@ -24,7 +24,8 @@ TEST(PageShape, TheFoldFollowsTheWidthAlone)
         SCOPED_TRACE(row.rect.width());
         EXPECT_NEAR(PageShape::foldSize(row.rect.width()), row.fold, 1e-9);
         const PageShape::Fold fold = PageShape::fold(row.rect);
-        for (const auto& [got, want] : {std::pair{fold.top, row.points.top}, {fold.right, row.points.right}, {fold.corner, row.points.corner}}) {
+        const std::pair<QPointF, QPointF> pairs[] = {{fold.top, row.points.top}, {fold.right, row.points.right}, {fold.corner, row.points.corner}};
+        for (const auto& [got, want] : pairs) {
             EXPECT_NEAR(got.x(), want.x(), 1e-9);
             EXPECT_NEAR(got.y(), want.y(), 1e-9);
         }

@@ -2,7 +2,9 @@
 
 #include "cabinet/layout/CabinetFrames.h"
 #include "cabinet/model/CabinetDrops.h"
+#include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/CabinetPointer.h"
 #include "draw/Color.h"
 #include "draw/ManualModelClock.h"
 #include "locker/Locker.h"
@@ -237,6 +239,22 @@ TEST_F(WelcomeStageTest, APressMovingLessThanTenPointsIsNoDragAndALongerOneSprin
     EXPECT_EQ(flow->dragOffset(), QSizeF(0, 0));
     EXPECT_FALSE(flow->putAway());
     QTest::mouseRelease(stage.get(), Qt::LeftButton, {}, at + QPoint(-20, 0));
+}
+
+TEST_F(WelcomeStageTest, TheDemoCabinetIgnoresThePointer)
+{
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    for (const Step step : {Step::meet, Step::putAway}) {
+        SCOPED_TRACE(int(step));
+        flow->go(step);
+        const QPoint doorsCentre = StageView::layout(step)->rect(CabinetFrames::closedDoors).center().toPoint();
+        QTest::mouseClick(stage.get(), Qt::LeftButton, {}, doorsCentre);
+        QTest::mouseDClick(stage.get(), Qt::LeftButton, {}, doorsCentre);
+        EXPECT_EQ(flow->demo().doors().state(), DoorState::closed);
+        EXPECT_FALSE(flow->demo().pointer().isOver());
+        EXPECT_FALSE(flow->demo().drops().target());
+    }
 }
 
 TEST_F(WelcomeStageTest, TheCarriedPaperLoopsFromEachVisitOfItsPage)
