@@ -22,10 +22,13 @@
 #include "onboarding/WelcomeFlow.h"
 #include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
+#include "release/E2E.h"
+#include "release/FeedbackAsk.h"
+#include "release/FeedbackFlow.h"
+#include "settings/views/FeedbackView.h"
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
-#include "release/E2E.h"
 #include "settings/Prefs.h"
 
 #include <QApplication>
@@ -71,8 +74,11 @@ AppDelegate::~AppDelegate()
     welcomeFlow_.reset();
     setupWindow_.reset();
     recoveryWindow_.reset();
+    feedbackWindow_.reset();
     setupFlow_.reset();
     recoveryFlow_.reset();
+    feedbackFlow_.reset();
+    feedbackAsk_.reset();
     autoLock_.reset();
     menuBar_.reset();
     desktop_.reset();
@@ -173,6 +179,14 @@ void AppDelegate::start()
         Onboarding::begin(*model_);
     else
         showWelcome(false);
+    startFeedbackAsk();
+}
+
+// The harness drives the cabinet's bubbles itself: no ask gets in its way.
+void AppDelegate::startFeedbackAsk()
+{
+    if (!E2E::isScripted())
+        feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
 
 void AppDelegate::reopen()
@@ -293,9 +307,42 @@ void AppDelegate::showNoteEditor()
     // The note editor comes with the settings window.
 }
 
-void AppDelegate::showFeedback(const QString&)
+// A window on screen is brought front as it stands; a closed one is replaced by a new, empty form.
+void AppDelegate::showFeedback(const QString& source)
 {
-    // The feedback window comes with the feedback form.
+    if (!model_)
+        return;
+    if (feedbackWindow_ && feedbackWindow_->isVisible()) {
+        present(feedbackWindow());
+        return;
+    }
+    feedbackWindow_.reset();
+    // A post still under way finishes without its form.
+    feedbackFlow_ = std::make_unique<FeedbackFlow>(QString(), source);
+    QPointer<AppDelegate> self(this);
+    feedbackFlow_->setOnSent([self] {
+        if (self && self->model_)
+            FeedbackAsk::answered(*self->model_);
+    });
+    feedbackWindow_ = std::make_unique<FeedbackView>(*feedbackFlow_, [self] {
+        if (self)
+            self->closeFeedbackWindow();
+    }, model_->workspace());
+    feedbackWindow_->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        feedbackWindow_->move(screen->availableGeometry().center() - feedbackWindow_->rect().center());
+    present(feedbackWindow());
+}
+
+void AppDelegate::closeFeedbackWindow()
+{
+    if (feedbackWindow_)
+        feedbackWindow_->close();
+}
+
+QWidget* AppDelegate::feedbackWindow() const
+{
+    return feedbackWindow_.get();
 }
 
 void AppDelegate::showBrowser(const std::optional<QString>& binderFolder)

@@ -16,6 +16,9 @@ class AutoLock;
 class BrowserController;
 class CabinetModel;
 class DesktopController;
+class FeedbackAskTimer;
+class FeedbackFlow;
+class FeedbackView;
 class LockerSetupFlow;
 class LockerSetupView;
 class MenuBar;
@@ -93,6 +96,10 @@ public:
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
     QWidget* recoveryWindow() const;
+    QWidget* feedbackWindow() const;
+    FeedbackFlow* feedbackFlow() const { return feedbackFlow_.get(); }
+    // The feedback ask's checks; none when the ask is done or the harness drives the application.
+    FeedbackAskTimer* feedbackAsk() const { return feedbackAsk_.get(); }
 
     // CabinetActions.
     void showLockerSetup() override;
@@ -128,6 +135,8 @@ private:
     void welcomeClosed();
     void forgetWelcome();
     void applyLoginChoice(bool choice);
+    void startFeedbackAsk();
+    void closeFeedbackWindow();
     static void present(QWidget* window);
 
     Setup setup_;
@@ -160,4 +169,8 @@ private:
     std::unique_ptr<WelcomeFlow> welcomeFlow_;
     std::unique_ptr<WelcomeView> welcomeWindow_;
     std::optional<bool> keptLoginChoice_;
+
+    std::unique_ptr<FeedbackAskTimer> feedbackAsk_;
+    std::unique_ptr<FeedbackFlow> feedbackFlow_;
+    std::unique_ptr<FeedbackView> feedbackWindow_;
 };

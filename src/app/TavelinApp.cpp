@@ -3,6 +3,11 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/Paths.h"
+#include "dev/CabinetShots.h"
+#include "dev/DMGBackground.h"
+#include "dev/IconRender.h"
+#include "dev/RenderMode.h"
+#include "dev/SitePlates.h"
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
@@ -10,6 +15,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <limits>
@@ -30,9 +36,29 @@ void say(const QString& sentence)
     std::fprintf(stderr, "%s\n", sentence.toLocal8Bit().constData());
 }
 
-int runRender(const Render& render)
+// The tools that draw the site's layers, the icon and the installer background; none for
+// another option. Whether every file was written.
+std::optional<bool> runPictureTool(const Render& render, const QString& folder)
 {
-    say(QStringLiteral("Tavelin can't run %1 yet: the render tools are not part of this build.").arg(render.option));
+    if (render.option == QStringLiteral("--site-plates"))
+        return SitePlates::render(folder);
+    if (render.option == QStringLiteral("--dmg-background"))
+        return DMGBackground::render(folder);
+    if (render.option == QStringLiteral("--icon"))
+        return IconRender::render(folder);
+    return std::nullopt;
+}
+
+// A render tool draws into its folder and ends; a picture it could not write fails the run.
+int runRender(const Render& render, int argc, char** argv)
+{
+    RenderMode mode(argc, argv);
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(render.folder));
+    if (render.option == QStringLiteral("--cabinet-shots"))
+        return CabinetShots::render(folder) ? 0 : 1;
+    if (const auto complete = runPictureTool(render, folder))
+        return *complete ? 0 : 1;
+    say(QStringLiteral("Tavelin can't run %1 yet: this render tool is not part of this build.").arg(render.option));
     return 1;
 }
 
@@ -136,7 +162,7 @@ int main(int argc, char** argv)
     if (const auto* watchdog = std::get_if<Watchdog>(&decision))
         runWatchdog(*watchdog);
     if (const auto* render = std::get_if<Render>(&decision))
-        return runRender(*render);
+        return runRender(*render, argc, argv);
     if (const auto* harness = std::get_if<Harness>(&decision)) {
         const int status = runHarness(*harness);
         if (status != 0)

@@ -76,13 +76,6 @@ Handler withShell(CabinetModel& model, std::function<void(CabinetActions&)> work
     });
 }
 
-QString capitalised(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
 void checkForUpdates()
 {
     const MenuHooks& hooks = MenuHooks::shared();
@@ -135,20 +128,18 @@ MenuEntry decorateMenu(CabinetModel& model)
     Prefs& prefs = model.prefs();
     QList<MenuEntry> finishes;
     for (const Finish finish : allCases<Finish>()) {
-        finishes.append(choice(capitalised(rawValue(finish)), prefs.finish() == finish,
+        finishes.append(choice(title(finish), prefs.finish() == finish,
                                withModel(model, [finish](CabinetModel& live) { live.prefs().setFinish(finish); }),
                                color(finish)));
     }
     QList<MenuEntry> lamps;
     for (const Lamp lamp : allCases<Lamp>()) {
-        lamps.append(choice(capitalised(rawValue(lamp)), prefs.lamp() == lamp,
+        lamps.append(choice(title(lamp), prefs.lamp() == lamp,
                             withModel(model, [lamp](CabinetModel& live) { live.prefs().setLamp(lamp); }), glow(lamp)));
     }
-    static const std::array<QString, rawCount<PlantKind>()> plantTitles{
-        QStringLiteral("Money plant"), QStringLiteral("Snake plant"), QStringLiteral("Cactus"), QStringLiteral("No plant")};
     QList<MenuEntry> plants;
     for (const PlantKind plant : allCases<PlantKind>()) {
-        plants.append(choice(plantTitles[static_cast<std::size_t>(plant)], prefs.plant() == plant,
+        plants.append(choice(title(plant), prefs.plant() == plant,
                              withModel(model, [plant](CabinetModel& live) { live.prefs().setPlant(plant); })));
     }
     return submenu(QStringLiteral("Decorate"),

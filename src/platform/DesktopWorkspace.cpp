@@ -34,6 +34,11 @@ void DesktopWorkspace::open(const QUrl& url)
     QDesktopServices::openUrl(url);
 }
 
+bool DesktopWorkspace::openChecked(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
 void DesktopWorkspace::reveal(const QString& path)
 {
     if (!bus_.isConnected()) {

@@ -12,6 +12,7 @@ public:
     explicit DesktopWorkspace(QDBusConnection bus = QDBusConnection::sessionBus());
 
     void open(const QUrl& url) override;
+    bool openChecked(const QUrl& url) override;
     void reveal(const QString& path) override;
 
     // The process-wide instance on the session bus.

@@ -13,9 +13,7 @@ struct RawNames<CabinetSize> {
 // "Small", "Medium", "Large".
 inline QString title(CabinetSize size)
 {
-    QString text = rawValue(size);
-    text[0] = text[0].toUpper();
-    return text;
+    return rawTitle(size);
 }
 
 inline double scale(CabinetSize size)

@@ -11,6 +11,12 @@ struct RawNames<Finish> {
     static constexpr std::array<const char*, 4> values{"sage", "terracotta", "cream", "slate"};
 };
 
+// "Sage", "Terracotta", "Cream", "Slate".
+inline QString title(Finish finish)
+{
+    return rawTitle(finish);
+}
+
 inline QColor color(Finish finish)
 {
     static constexpr std::array<quint32, 4> hex{0xA7B8A1, 0xCF8A6C, 0xE6DCC8, 0x8197AE};

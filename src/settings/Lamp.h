@@ -11,6 +11,12 @@ struct RawNames<Lamp> {
     static constexpr std::array<const char*, 4> values{"amber", "daylight", "rose", "moonlight"};
 };
 
+// "Amber", "Daylight", "Rose", "Moonlight".
+inline QString title(Lamp lamp)
+{
+    return rawTitle(lamp);
+}
+
 // The coloured light that the lamp casts.
 inline QColor glow(Lamp lamp)
 {

@@ -10,6 +10,12 @@ struct RawNames<Lighting> {
     static constexpr std::array<const char*, 3> values{"automatic", "day", "night"};
 };
 
+// "Automatic", "Day", "Night".
+inline QString title(Lighting lighting)
+{
+    return rawTitle(lighting);
+}
+
 // Whether the cabinet is drawn dimmed for night.
 inline bool isNight(Lighting lighting, bool systemDark)
 {

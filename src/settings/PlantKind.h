@@ -12,6 +12,14 @@ struct RawNames<PlantKind> {
     static constexpr std::array<const char*, 4> values{"moneyPlant", "snakePlant", "cactus", "none"};
 };
 
+// "Money plant", "Snake plant", "Cactus", "No plant".
+inline QString title(PlantKind kind)
+{
+    static const std::array<QString, 4> titles{QStringLiteral("Money plant"), QStringLiteral("Snake plant"),
+                                               QStringLiteral("Cactus"), QStringLiteral("No plant")};
+    return titles[static_cast<std::size_t>(kind)];
+}
+
 // Degrees of the gentle sway; the leaves swing between 0 and twice this.
 inline double swayAmplitude(PlantKind kind)
 {

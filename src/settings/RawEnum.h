@@ -35,6 +35,16 @@ std::optional<E> fromRaw(QStringView text)
     return std::nullopt;
 }
 
+// The raw value with its first letter capitalised, the way the plain names are shown.
+template <typename E>
+QString rawTitle(E value)
+{
+    QString text = rawValue(value);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 template <typename E>
 constexpr std::array<E, rawCount<E>()> allCases()
 {

@@ -3,7 +3,11 @@
 #include "desktop/MenuHooks.h"
 #include "files/ShelfStore.h"
 #include "locker/LockerPlaces.h"
+#include "cabinet/model/CabinetBubbles.h"
 #include "locker/LockerSetupFlow.h"
+#include "release/E2E.h"
+#include "release/FeedbackAsk.h"
+#include "release/FeedbackFlow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +101,72 @@ TEST_F(AppDelegateTest, TheSetUpWindowIsKeptWhenClosedAndForgottenWhenItsFlowFin
     EXPECT_TRUE(cancelled.isNull());
     delegate.showLockerSetup();
     EXPECT_NE(delegate.setupWindow(), nullptr) << "the next request makes a new one";
+}
+
+TEST_F(AppDelegateTest, TheFeedbackWindowIsReusedWhileOnScreenAndMadeAnewOnceClosed)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    delegate.showFeedback(QStringLiteral("menu"));
+    QWidget* window = delegate.feedbackWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Send Feedback"));
+    FeedbackFlow* flow = delegate.feedbackFlow();
+    EXPECT_EQ(flow->source(), QStringLiteral("menu"));
+    EXPECT_EQ(flow->email(), QString());
+    flow->setMessage(QStringLiteral("draft"));
+
+    delegate.showFeedback(QStringLiteral("settings"));
+    EXPECT_EQ(delegate.feedbackWindow(), window);
+    EXPECT_EQ(delegate.feedbackFlow(), flow);
+    EXPECT_EQ(flow->source(), QStringLiteral("menu"));
+    EXPECT_EQ(flow->message(), QStringLiteral("draft"));
+
+    window->close();
+    delegate.showFeedback(QStringLiteral("settings"));
+    ASSERT_NE(delegate.feedbackFlow(), nullptr);
+    EXPECT_TRUE(delegate.feedbackWindow()->isVisible());
+    EXPECT_EQ(delegate.feedbackFlow()->source(), QStringLiteral("settings"));
+    EXPECT_EQ(delegate.feedbackFlow()->message(), QString());
+}
+
+TEST_F(AppDelegateTest, TheFeedbackAskRunsFromStartUpUntilItIsAnswered)
+{
+    prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
+    {
+        AppDelegate delegate(setup());
+        delegate.start();
+        ASSERT_NE(delegate.feedbackAsk(), nullptr);
+        clock->advance(FeedbackAsk::firstCheckSeconds);
+        EXPECT_EQ(delegate.model()->bubbles().prompt(), FeedbackAsk::bubble());
+
+        // "Tell us" opens the form for the ask.
+        delegate.model()->bubbleAction(QStringLiteral("feedback"));
+        ASSERT_NE(delegate.feedbackFlow(), nullptr);
+        EXPECT_EQ(delegate.feedbackFlow()->source(), QStringLiteral("ask"));
+        EXPECT_TRUE(prefs.feedbackAskDone());
+    }
+    AppDelegate later(setup());
+    later.start();
+    EXPECT_EQ(later.feedbackAsk(), nullptr);
+}
+
+// The scripted flag holds for the rest of its process, so the scripted start runs in a child.
+TEST_F(AppDelegateTest, UnderTheHarnessNoFeedbackAskStarts)
+{
+    prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
+    EXPECT_EXIT(
+        {
+            E2E::setScripted();
+            AppDelegate delegate(setup());
+            delegate.start();
+            clock->advance(FeedbackAsk::checkEverySeconds);
+            const bool quiet =
+                delegate.feedbackAsk() == nullptr && delegate.model()->bubbles().prompt() != FeedbackAsk::bubble();
+            std::_Exit(quiet ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AppDelegateTest, AskingForTheSetUpOfALockerThatIsSetUpOpensItInstead)

@@ -7,21 +7,6 @@
 
 namespace {
 
-QString lampName(Lamp lamp)
-{
-    switch (lamp) {
-    case Lamp::amber:
-        return QStringLiteral("Amber");
-    case Lamp::daylight:
-        return QStringLiteral("Daylight");
-    case Lamp::rose:
-        return QStringLiteral("Rose");
-    case Lamp::moonlight:
-        return QStringLiteral("Moonlight");
-    }
-    return {};
-}
-
 QString paperCount(qsizetype count)
 {
     if (count == 0)
@@ -102,7 +87,7 @@ std::optional<HoverLabel> CabinetHitTest::hoverLabel(const CabinetPointer& point
     if (doors != DoorState::open)
         return std::nullopt;
     if (pointer.hoveringLamp()) {
-        return HoverLabel{lampName(lamp) + QStringLiteral(" light · click to change"),
+        return HoverLabel{title(lamp) + QStringLiteral(" light · click to change"),
                           QPointF(CabinetFrames::lamp.center().x(), CabinetFrames::lamp.top() + 2)};
     }
     if (const auto& folder = pointer.hoveredBinder()) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -91,10 +92,11 @@ TEST_F(ExecutableTest, ToolsNotBuiltAndAHarnessWithoutRootEndWithAStatusAndOneSe
     EXPECT_EQ(harness.status, 2);
     EXPECT_EQ(harness.errorOutput, QStringLiteral("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n"));
 
-    const Run icon = run(executable, {QStringLiteral("--icon"), temp.filePath(QStringLiteral("icon"))}, environment());
-    EXPECT_NE(icon.status, 0);
-    EXPECT_EQ(icon.errorOutput.count(u'\n'), 1) << icon.errorOutput.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("icon"))));
+    // The tour's pictures are the render tool this build does not have yet.
+    const Run tour = run(executable, {QStringLiteral("--welcome-shots"), temp.filePath(QStringLiteral("tour"))}, environment());
+    EXPECT_NE(tour.status, 0);
+    EXPECT_EQ(tour.errorOutput.count(u'\n'), 1) << tour.errorOutput.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("tour"))));
 
     const Run headless = run(executable, {}, environment());
     EXPECT_NE(headless.status, 0);
@@ -144,6 +146,11 @@ TEST_F(ExecutableTest, ScriptsRunStartsTavelinAndASecondRunReachesIt)
     QProcess first;
     ASSERT_TRUE(startFirst(first, script, environment));
     EXPECT_TRUE(QFileInfo::exists(dataHome() + QStringLiteral("/applications/app.tavelin.Tavelin.desktop")));
+    // The desktop entry's icon, drawn by the icon mode, in each size of the icon theme.
+    for (const int size : {48, 128, 256, 512}) {
+        const QString icon = dataHome() + QStringLiteral("/icons/hicolor/%1x%1/apps/app.tavelin.Tavelin.png").arg(size);
+        EXPECT_EQ(QImage(icon).size(), QSize(size, size)) << icon.toStdString();
+    }
 
     const Run second = run(script, {}, environment);
     EXPECT_EQ(second.status, 0) << second.errorOutput.toStdString();

@@ -1,0 +1,73 @@
+#include "release/LoginItem.h"
+
+#include "BuildConfig.h"
+#include "platform/AppImageLocation.h"
+#include "platform/AutostartEntry.h"
+#include "platform/ExecutablePath.h"
+
+namespace {
+
+AutostartEntry entryOf(const LoginItem::Setup& setup)
+{
+    return AutostartEntry(setup.folder, QString::fromLatin1(BuildConfig::appId));
+}
+
+} // namespace
+
+LoginItem::Setup LoginItem::Setup::application(const Paths::Root& root)
+{
+    const auto location = AppImageLocation::check(AppImageLocation::current());
+    const auto* file = std::get_if<AppImageLocation::File>(&location);
+    return Setup{
+        .folder = root ? *root + QStringLiteral("/Autostart") : AutostartEntry::userFolder(),
+        .program = file ? file->path : executablePath(),
+    };
+}
+
+LoginItem::LoginItem(Setup setup, QObject* parent)
+    : QObject(parent)
+    , setup_(std::move(setup))
+    , isOn_(entryOf(setup_).runs(setup_.program))
+{
+}
+
+void LoginItem::set(bool on)
+{
+    const AutostartEntry entry = entryOf(setup_);
+    const std::optional<FileError> failure = on ? entry.write(setup_.program, QStringLiteral("Tavelin")) : entry.remove();
+    setNote(failure ? std::optional<QString>(QStringLiteral("Couldn’t change this: ") + failure->reason()) : std::nullopt);
+    refresh();
+}
+
+void LoginItem::refresh()
+{
+    setIsOn(entryOf(setup_).runs(setup_.program));
+}
+
+bool LoginItem::currentlyOn(const Setup& setup)
+{
+    return entryOf(setup).runs(setup.program);
+}
+
+void LoginItem::applyChoice(bool choice, const Setup& setup)
+{
+    LoginItem item(setup);
+    if (item.isOn() != choice)
+        item.set(choice);
+}
+
+void LoginItem::setIsOn(bool on)
+{
+    if (isOn_ == on)
+        return;
+    isOn_ = on;
+    Q_EMIT isOnChanged();
+}
+
+void LoginItem::setNote(const std::optional<QString>& note)
+{
+    if (note_ == note)
+        return;
+    note_ = note;
+    Q_EMIT noteChanged();
+}

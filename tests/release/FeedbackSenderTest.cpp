@@ -1,0 +1,159 @@
+#include "LocalHttpServer.h"
+#include "draw/ManualModelClock.h"
+#include "release/FeedbackSender.h"
+
+#include "../locker/AwaitTask.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const FeedbackPost samplePost{QStringLiteral("Love the drawers"), QStringLiteral("me@example.org"), std::nullopt,
+                              QStringLiteral("menu")};
+
+struct Reply {
+    const char* name;
+    int status;
+    QByteArray body;
+    QByteArray type;
+    std::optional<FeedbackError> expected;
+};
+
+// Runs the post and keeps its outcome where the test can look.
+QCoro::Task<> keep(QCoro::Task<std::optional<FeedbackError>> sending, std::optional<std::optional<FeedbackError>>& outcome)
+{
+    outcome = co_await std::move(sending);
+}
+
+class FeedbackSenderTest : public ::testing::TestWithParam<Reply> {
+protected:
+    FeedbackSender senderTo(const QUrl& endpoint) const { return FeedbackSender{endpoint, network, clock}; }
+
+    LocalHttpServer server;
+    std::shared_ptr<QNetworkAccessManager> network = FeedbackSender::ephemeral({}).network;
+    std::shared_ptr<ManualModelClock> clock = std::make_shared<ManualModelClock>();
+};
+
+TEST_P(FeedbackSenderTest, EachReplyMeansOneOutcome)
+{
+    const Reply& reply = GetParam();
+    server.answer(reply.status, reply.body, reply.type);
+    const std::optional<FeedbackError> outcome = awaitTask(senderTo(server.url()).send(samplePost));
+    EXPECT_EQ(outcome, reply.expected);
+    if (outcome) {
+        EXPECT_FALSE(outcome->sentence().isEmpty());
+    }
+
+    ASSERT_EQ(server.requests().size(), 1);
+    const LocalHttpServer::Request& request = server.requests().first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/api/feedback");
+    EXPECT_EQ(request.headers.value("content-type"), "application/json");
+    EXPECT_EQ(request.headers.value("accept"), "application/json");
+    EXPECT_EQ(FeedbackPost::fromJson(request.body), samplePost);
+}
+
+const QByteArray html = "<html><body>Bad request</body></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, FeedbackSenderTest,
+    ::testing::Values(
+        Reply{"Ok", 200, R"({"ok":true})", "application/json", std::nullopt},
+        Reply{"Created", 201, {}, "application/json", std::nullopt},
+        Reply{"NoContent", 204, {}, "application/json", std::nullopt},
+        Reply{"TooLargeWithText", 413, R"({"error":"Keep it under 5000 characters."})", "application/json",
+              FeedbackError{FeedbackError::Kind::refused, QStringLiteral("Keep it under 5000 characters.")}},
+        Reply{"RefusedWithText", 400, R"({"error":"Say a little more."})", "application/json",
+              FeedbackError{FeedbackError::Kind::refused, QStringLiteral("Say a little more.")}},
+        Reply{"RefusedHtml", 400, html, "text/html", FeedbackError::refused()},
+        Reply{"RefusedNoError", 400, R"({"message":"no"})", "application/json", FeedbackError::refused()},
+        Reply{"RefusedNumber", 400, R"({"error":42})", "application/json", FeedbackError::refused()},
+        Reply{"RefusedNotObject", 413, R"(["error"])", "application/json", FeedbackError::refused()},
+        // An empty or blank text would show an empty failure line: the fixed sentence instead.
+        Reply{"RefusedEmptyText", 400, R"({"error":""})", "application/json", FeedbackError::refused()},
+        Reply{"RefusedBlankText", 413, R"({"error":" \n\t "})", "application/json", FeedbackError::refused()},
+        Reply{"Busy", 429, {}, "application/json", FeedbackError::busy()},
+        Reply{"ServerError", 500, {}, "application/json", FeedbackError::unreachable()},
+        Reply{"Unavailable", 503, {}, "application/json", FeedbackError::unreachable()},
+        Reply{"NotFound", 404, html, "text/html", FeedbackError::unreachable()},
+        Reply{"Forbidden", 403, R"({"error":"no"})", "application/json", FeedbackError::unreachable()}),
+    [](const ::testing::TestParamInfo<Reply>& info) { return std::string(info.param.name); });
+
+TEST(FeedbackErrorTest, SentencesAreTheFixedOnes)
+{
+    EXPECT_EQ(FeedbackError::refused().sentence(),
+              QStringLiteral("The website couldn’t take this feedback. Try making it shorter."));
+    EXPECT_EQ(FeedbackError::busy().sentence(),
+              QStringLiteral("That’s a lot of feedback at once. Try again in a minute."));
+    EXPECT_EQ(FeedbackError::unreachable().sentence(),
+              QStringLiteral("Tavelin couldn’t send it. Check your internet connection and try again, or email us instead."));
+}
+
+TEST(FeedbackErrorTest, AServersTextIsShownCleanAndShort)
+{
+    struct Case {
+        QString server;
+        QString shown;
+    };
+    const QString long400 = QString(400, u'a');
+    const Case cases[] = {
+        {QStringLiteral("Too long."), QStringLiteral("Too long.")},
+        // Markup stays text; the label shows it as it is.
+        {QStringLiteral("<b>No</b>"), QStringLiteral("<b>No</b>")},
+        // Line breaks and tabs become spaces; other controls and direction overrides go.
+        {QStringLiteral("Line one\nline\ttwo"), QStringLiteral("Line one line two")},
+        {QStringLiteral("ab\u0007c\u202Edef\u0000"), QStringLiteral("abcdef")},
+        {long400, QString(300, u'a') + QStringLiteral("…")},
+        {QString(300, u'b'), QString(300, u'b')},
+        {QStringLiteral("\u200B\u0001"), FeedbackError::refusedSentence},
+    };
+    for (const Case& c : cases) {
+        const FeedbackError error = FeedbackError::refused(c.server);
+        EXPECT_EQ(error.kind, FeedbackError::Kind::refused);
+        EXPECT_EQ(error.sentence(), c.shown) << c.server.toStdString();
+    }
+}
+
+class FeedbackSenderFailureTest : public FeedbackSenderTest {};
+
+TEST_F(FeedbackSenderFailureTest, ARedirectIsUnreachableAndTheBodyGoesNowhereElse)
+{
+    LocalHttpServer elsewhere;
+    server.answer(307, {}, "text/plain", "Location: " + elsewhere.url().toEncoded() + "\r\n");
+    EXPECT_EQ(awaitTask(senderTo(server.url()).send(samplePost)), FeedbackError::unreachable());
+    EXPECT_EQ(server.requests().size(), 1);
+    QTest::qWait(0);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST_F(FeedbackSenderFailureTest, ASilentServerIsGivenUpAfterTwentySeconds)
+{
+    server.neverAnswer();
+    std::optional<std::optional<FeedbackError>> outcome;
+    QCoro::Task<> sending = keep(senderTo(server.url()).send(samplePost), outcome);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 10000));
+    clock->advance(19.9);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outcome.has_value());
+    clock->advance(0.1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    EXPECT_EQ(*outcome, FeedbackError::unreachable());
+}
+
+TEST_F(FeedbackSenderFailureTest, NoServerOrNoEndpointIsUnreachable)
+{
+    QUrl closed;
+    {
+        LocalHttpServer gone;
+        closed = gone.url();
+    }
+    EXPECT_EQ(awaitTask(senderTo(closed).send(samplePost)), FeedbackError::unreachable());
+    EXPECT_EQ(awaitTask(senderTo(QUrl()).send(samplePost)), FeedbackError::unreachable());
+}
+
+} // namespace
