@@ -23,6 +23,7 @@
 #include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
 #include "release/E2E.h"
+#include "release/LoginItem.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
 #include "settings/views/FeedbackView.h"
@@ -47,6 +48,9 @@ AppDelegate::Setup AppDelegate::Setup::application()
         return LockerContext::application(root, std::move(authenticate));
     };
     setup.terminate = [] { QCoreApplication::exit(0); };
+    // Asked anew each time: the entry may have been changed outside Tavelin meanwhile.
+    const LoginItem::Setup login = LoginItem::Setup::application(setup.root);
+    setup.loginItem = {[login] { return LoginItem::currentlyOn(login); }, [login](bool on) { LoginItem(login).set(on); }};
     return setup;
 }
 
