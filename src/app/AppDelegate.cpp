@@ -24,6 +24,7 @@
 #include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
 #include "release/E2E.h"
+#include "release/LoginItem.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
 #include "settings/views/FeedbackView.h"
@@ -37,7 +38,6 @@
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
-#include "release/E2E.h"
 #include "settings/Prefs.h"
 
 #include <QApplication>
@@ -56,6 +56,9 @@ AppDelegate::Setup AppDelegate::Setup::application()
         return LockerContext::application(root, std::move(authenticate));
     };
     setup.terminate = [] { QCoreApplication::exit(0); };
+    // Asked anew each time: the entry may have been changed outside Tavelin meanwhile.
+    const LoginItem::Setup login = LoginItem::Setup::application(setup.root);
+    setup.loginItem = {[login] { return LoginItem::currentlyOn(login); }, [login](bool on) { LoginItem(login).set(on); }};
     return setup;
 }
 

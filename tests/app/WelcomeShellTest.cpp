@@ -3,9 +3,12 @@
 #include "desktop/DesktopController.h"
 #include "onboarding/WelcomeFlow.h"
 #include "onboarding/WelcomeView.h"
+#include "release/E2E.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -60,6 +63,19 @@ TEST_F(WelcomeShellTest, TheFirstLaunchShowsTheTourOnce)
     EXPECT_EQ(delegate->welcomeWindow(), window) << "the open tour is brought front";
     EXPECT_EQ(delegate->welcomeFlow(), flow);
     EXPECT_FALSE(flow->replay()) << "it stays a first run";
+}
+
+// The scripted flag holds for the rest of its process, so the scripted start runs in a child.
+TEST_F(WelcomeShellTest, UnderTheHarnessTheFirstLaunchShowsNoTour)
+{
+    EXPECT_EXIT(
+        {
+            E2E::setScripted();
+            start();
+            const bool hintsInstead = !delegate->welcomeWindow() && prefs.firstRunDone() && !prefs.welcomeDone();
+            std::_Exit(hintsInstead ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WelcomeShellTest, AFinishedFirstTourAppliesItsAnswersInOrder)
