@@ -3,8 +3,12 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/Paths.h"
+#include "cabinet/model/CabinetModel.h"
+#include "desktop/DesktopController.h"
 #include "dev/CabinetShots.h"
+#include "dev/E2ERun.h"
 #include "dev/RenderMode.h"
+#include "dev/Runner.h"
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
@@ -13,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <limits>
@@ -44,14 +49,60 @@ int runRender(const Render& render, int argc, char** argv)
     return 1;
 }
 
-int runHarness(const Harness& harness)
+// The live objects a harness run asks for by label.
+QObject* harnessPart(const AppDelegate& delegate, const QString& label)
 {
-    if (!Paths::devRoot()) {
-        std::fputs("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n", stderr);
+    if (label == QStringLiteral("model"))
+        return delegate.model();
+    if (label == QStringLiteral("desktop"))
+        return delegate.desktop();
+    if (label == QStringLiteral("setupWindow"))
+        return delegate.setupWindow();
+    return nullptr;
+}
+
+// The harness's run, started once the event loop serves the launch.
+struct HarnessRun {
+    E2E::Run run;
+    std::unique_ptr<Runner> runner;
+    std::optional<QCoro::Task<>> task;
+
+    void startAfterLaunch(const AppDelegate& delegate)
+    {
+        QTimer::singleShot(std::chrono::milliseconds(400), [this, &delegate] {
+            runner = std::make_unique<Runner>(run.out, run.root,
+                                              [&delegate](const QString& label) { return harnessPart(delegate, label); });
+            if (run.mode == E2E::Mode::crash)
+                task.emplace(runner->crash());
+        });
+    }
+};
+
+LockerContext harnessLockerContext()
+{
+    return E2E::lockerContext(LockerContext::application(Paths::devRoot(), nullptr));
+}
+
+// The harness prepares its scratch root before anything else; none when it refused (already said).
+std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
+{
+#ifdef TAVELIN_E2E
+    const auto mode = E2E::modeOf(harness.option);
+    if (mode != E2E::Mode::crash) {
+        say(QStringLiteral("Tavelin can't run %1 yet: this run is not part of this build.").arg(harness.option));
+        return 1;
+    }
+    const auto prepared = E2E::prepare(*mode, harness.option, E2E::outFolder(harness.folder), harnessLockerContext(),
+                                       QDir::homePath());
+    if (const auto* refusal = std::get_if<E2E::Refusal>(&prepared)) {
+        say(refusal->sentence);
         return 2;
     }
-    say(QStringLiteral("Tavelin can't run %1 yet: the test harness is not part of this build.").arg(harness.option));
+    return std::get<E2E::Run>(prepared);
+#else
+    say(QStringLiteral("Tavelin can't run %1: the test harness is not part of this build.").arg(harness.option));
     return 1;
+#endif
 }
 
 [[noreturn]] void runWatchdog(const Watchdog& watchdog)
@@ -60,7 +111,7 @@ int runHarness(const Harness& harness)
     LockerWatchdog::watch(watchdog.pid, context, Handoff::purge);
 }
 
-int launch(int argc, char** argv)
+int launch(int argc, char** argv, std::optional<HarnessRun> harness)
 {
     if (!DisplayServer::available()) {
         say(QStringLiteral("Tavelin needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set."));
@@ -80,10 +131,15 @@ int launch(int argc, char** argv)
         if (!instance->listen())
             say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(*path));
     }
-    AppDelegate delegate(AppDelegate::Setup::application());
+    AppDelegate::Setup setup = AppDelegate::Setup::application();
+    if (harness) // only the check of the user is replaced
+        setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
+    AppDelegate delegate(std::move(setup));
     if (instance)
         QObject::connect(&*instance, &SingleInstance::activated, &delegate, &AppDelegate::reopen);
     delegate.didFinishLaunching();
+    if (harness)
+        harness->startAfterLaunch(delegate);
     return QApplication::exec();
 }
 
@@ -145,12 +201,14 @@ int main(int argc, char** argv)
         runWatchdog(*watchdog);
     if (const auto* render = std::get_if<Render>(&decision))
         return runRender(*render, argc, argv);
+    std::optional<HarnessRun> run;
     if (const auto* harness = std::get_if<Harness>(&decision)) {
-        const int status = runHarness(*harness);
-        if (status != 0)
-            return status;
+        auto prepared = prepareHarness(*harness);
+        if (const int* status = std::get_if<int>(&prepared))
+            return *status;
+        run.emplace(HarnessRun{std::get<E2E::Run>(std::move(prepared)), nullptr, std::nullopt});
     }
-    return launch(argc, argv);
+    return launch(argc, argv, std::move(run));
 }
 
 } // namespace TavelinApp
