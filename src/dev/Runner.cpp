@@ -187,6 +187,8 @@ bool Runner::drop(QPointF at, bool copyOnly, const ScriptedDrag::Fill& fill)
     const QPoint point = drag.location().toPoint();
     QDragEnterEvent enter(point, drag.mask(), &drag.data(), Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &enter);
+    QDragMoveEvent move(point, drag.mask(), &drag.data(), Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
     QDropEvent dropped(drag.location(), drag.mask(), &drag.data(), Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&view, &dropped);
     return dropped.isAccepted();
