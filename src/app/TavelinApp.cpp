@@ -2,9 +2,8 @@
 
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
+#include "app/HarnessParts.h"
 #include "app/Paths.h"
-#include "cabinet/model/CabinetModel.h"
-#include "desktop/DesktopController.h"
 #include "dev/CabinetShots.h"
 #include "dev/E2ERun.h"
 #include "dev/RenderMode.h"
@@ -47,18 +46,6 @@ int runRender(const Render& render, int argc, char** argv)
         return CabinetShots::render(folder) ? 0 : 1;
     say(QStringLiteral("Tavelin can't run %1 yet: this render tool is not part of this build.").arg(render.option));
     return 1;
-}
-
-// The live objects a harness run asks for by label.
-QObject* harnessPart(const AppDelegate& delegate, const QString& label)
-{
-    if (label == QStringLiteral("model"))
-        return delegate.model();
-    if (label == QStringLiteral("desktop"))
-        return delegate.desktop();
-    if (label == QStringLiteral("setupWindow"))
-        return delegate.setupWindow();
-    return nullptr;
 }
 
 // The harness's run, started once the event loop serves the launch.

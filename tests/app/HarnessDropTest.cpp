@@ -1,0 +1,53 @@
+#include "AppFixture.h"
+
+#include "app/HarnessParts.h"
+#include "app/MenuBar.h"
+#include "desktop/DesktopController.h"
+#include "dev/Runner.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Scripted drops go through the live application's own drag handlers and filing.
+class HarnessDropTest : public AppFixture {
+protected:
+    QString filed(const QString& name) const { return QDir(papers()).filePath(name); }
+};
+
+TEST_F(HarnessDropTest, ACopyOnlyDropCopiesAndAnyOtherDropMoves)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    Runner runner(scratch.filePath(QStringLiteral("out")), root.path(),
+                  [&delegate](const QString& label) { return harnessPart(delegate, label); }, nullptr);
+    ASSERT_NE(runner.part<CabinetModel>(QStringLiteral("model")), nullptr);
+    ASSERT_NE(runner.part<MenuBar>(QStringLiteral("menuBar")), nullptr);
+    EXPECT_EQ(runner.part<CabinetModel>(QStringLiteral("desktop")), nullptr); // another type answers nothing
+
+    const QString kept = runner.make(QStringLiteral("kept.txt"), QStringLiteral("x"));
+    EXPECT_TRUE(runner.drop({QUrl::fromLocalFile(kept)}, Runner::doors.center(), true));
+    EXPECT_TRUE(QCoro::waitFor(runner.wait(10, [&] { return QFile::exists(filed(QStringLiteral("kept.txt"))); })));
+    EXPECT_TRUE(QFile::exists(kept));
+
+    const QString moved = runner.make(QStringLiteral("moved.txt"), QStringLiteral("x"));
+    EXPECT_TRUE(runner.drop({QUrl::fromLocalFile(moved)}, Runner::doors.center(), false));
+    EXPECT_TRUE(QCoro::waitFor(runner.wait(10, [&] { return QFile::exists(filed(QStringLiteral("moved.txt"))); })));
+    EXPECT_FALSE(QFile::exists(moved));
+}
+
+TEST_F(HarnessDropTest, ADropBesideTheCabinetIsRefused)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    Runner runner(scratch.filePath(QStringLiteral("out")), root.path(),
+                  [&delegate](const QString& label) { return harnessPart(delegate, label); }, nullptr);
+    const QString paper = runner.make(QStringLiteral("paper.txt"), QStringLiteral("x"));
+    EXPECT_FALSE(runner.drop({QUrl::fromLocalFile(paper)}, QPointF(10, 600), true));
+    EXPECT_TRUE(QFile::exists(paper));
+    EXPECT_FALSE(QFile::exists(filed(QStringLiteral("paper.txt"))));
+}
+
+} // namespace
