@@ -74,6 +74,10 @@ LockerContext harnessLockerContext()
 std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
 {
 #ifdef TAVELIN_E2E
+    if (const auto refusal = E2E::refusal(harness.option, Paths::devRoot(), QDir::homePath())) {
+        say(*refusal);
+        return 2;
+    }
     const auto mode = E2E::modeOf(harness.option);
     if (mode != E2E::Mode::crash) {
         say(QStringLiteral("Tavelin can't run %1 yet: this run is not part of this build.").arg(harness.option));

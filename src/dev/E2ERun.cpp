@@ -53,13 +53,18 @@ QString outFolder(const QString& given)
     return QDir::cleanPath(QDir::current().absoluteFilePath(given));
 }
 
+std::optional<QString> refusal(const QString& option, const Paths::Root& root, const QString& home)
+{
+    if (!root)
+        return QStringLiteral("%1 needs TAVELIN_ROOT pointing at a scratch folder.").arg(option);
+    return ScratchRoot::refusal(*root, option, home);
+}
+
 std::variant<Run, Refusal> prepare(Mode mode, const QString& option, const QString& out, const LockerContext& context,
                                    const QString& home)
 {
-    if (!context.root)
-        return Refusal{QStringLiteral("%1 needs TAVELIN_ROOT pointing at a scratch folder.").arg(option)};
-    if (const auto refusal = ScratchRoot::refusal(*context.root, option, home))
-        return Refusal{*refusal};
+    if (const auto sentence = refusal(option, context.root, home))
+        return Refusal{*sentence};
     setScripted();
     detachLeftLocker(context);
     const QString real = ScratchRoot::realPath(*context.root);

@@ -27,6 +27,10 @@ struct Refusal {
 // The out folder given on the command line, resolved against the current folder.
 QString outFolder(const QString& given);
 
+// Why the harness may not start on this root (see ScratchRoot::refusal), naming the option; none
+// when it may.
+std::optional<QString> refusal(const QString& option, const Paths::Root& root, const QString& home);
+
 // Checks the root named by the context, marks the process as scripted, detaches a locker left
 // attached, removes the papers folder, the support folder, the fake desktop and the development
 // settings (only inside the root's real path, never following links), seeds the first-run flags
