@@ -8,16 +8,18 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
-// Scripted drops go through the live application's own drag handlers and filing.
-class HarnessDropTest : public AppFixture {
+// The runner over the live application: scripted drops go through its own drag handlers and filing,
+// snapshots draw its own cabinet.
+class HarnessLiveTest : public AppFixture {
 protected:
     QString filed(const QString& name) const { return QDir(papers()).filePath(name); }
 };
 
-TEST_F(HarnessDropTest, ACopyOnlyDropCopiesAndAnyOtherDropMoves)
+TEST_F(HarnessLiveTest, ACopyOnlyDropCopiesAndAnyOtherDropMoves)
 {
     AppDelegate delegate(setup());
     delegate.start();
@@ -38,7 +40,7 @@ TEST_F(HarnessDropTest, ACopyOnlyDropCopiesAndAnyOtherDropMoves)
     EXPECT_FALSE(QFile::exists(moved));
 }
 
-TEST_F(HarnessDropTest, ADropBesideTheCabinetIsRefused)
+TEST_F(HarnessLiveTest, ADropBesideTheCabinetIsRefused)
 {
     AppDelegate delegate(setup());
     delegate.start();
@@ -48,6 +50,24 @@ TEST_F(HarnessDropTest, ADropBesideTheCabinetIsRefused)
     EXPECT_FALSE(runner.drop({QUrl::fromLocalFile(paper)}, QPointF(10, 600), true));
     EXPECT_TRUE(QFile::exists(paper));
     EXPECT_FALSE(QFile::exists(filed(QStringLiteral("paper.txt"))));
+}
+
+TEST_F(HarnessLiveTest, ASnapshotIsTheLiveCabinetAtTwicePanelSizeOverThePaperBackdrop)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    Runner runner(out, root.path(), [&delegate](const QString& label) { return harnessPart(delegate, label); }, nullptr);
+    runner.snap(QStringLiteral("launch"));
+    runner.snap(QStringLiteral("after"));
+
+    // A medium cabinet: 560 x 0.65 by 650 x 0.65 + 84 points, two pixels per point.
+    const QImage first(QDir(out).filePath(QStringLiteral("01-launch.png")));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(728, 1013));
+    EXPECT_EQ(first.pixelColor(0, 0).rgb(), QColor(244, 240, 233).rgb());
+    EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("02-after.png"))));
 }
 
 } // namespace
