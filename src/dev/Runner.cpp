@@ -166,7 +166,7 @@ QAction* Runner::menuItem(const QList<QAction*>& items, const QStringList& path)
 
 void Runner::fire(QAction* item)
 {
-    if (item && item->isEnabled())
+    if (item)
         item->trigger();
 }
 
@@ -199,14 +199,27 @@ bool Runner::drop(const QList<QUrl>& files, QPointF at, bool copyOnly)
     return drop(at, copyOnly, [&files](QMimeData& data) { data.setUrls(files); });
 }
 
+QString Runner::crashFailure(const std::exception_ptr& error, const QString& recoveryKey)
+{
+    QString sentence = UserError::sentenceOf(error);
+    QString bare = recoveryKey;
+    bare.remove(u'-');
+    for (const QString& form : {recoveryKey, bare}) {
+        if (!form.isEmpty())
+            sentence.replace(form, QStringLiteral("[recovery key]"), Qt::CaseInsensitive);
+    }
+    return QStringLiteral("CRASH  couldn't open the locker: ") + sentence;
+}
+
 QCoro::Task<> Runner::crash()
 {
     QString line;
+    const QString key = RecoveryKey::generate();
     try {
         auto* model = part<CabinetModel>(QStringLiteral("model"));
         if (!model)
             throw UserError(QStringLiteral("The harness found no cabinet model."));
-        co_await model->locker().create(RecoveryKey::generate());
+        co_await model->locker().create(key);
         model = part<CabinetModel>(QStringLiteral("model"));
         if (!model)
             throw UserError(QStringLiteral("The harness found no cabinet model."));
@@ -214,7 +227,7 @@ QCoro::Task<> Runner::crash()
         const bool mounted = model->locker().isMounted();
         line = QStringLiteral("CRASH  locker open (%1); killing the app now").arg(mounted ? QStringLiteral("true") : QStringLiteral("false"));
     } catch (...) {
-        line = QStringLiteral("CRASH  couldn't open the locker: ") + UserError::sentenceOf(std::current_exception());
+        line = crashFailure(std::current_exception(), key);
     }
     add(line);
     flush();

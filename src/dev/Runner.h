@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <functional>
 
 class QAction;
@@ -79,6 +80,9 @@ public:
     // The run that opens a new locker and kills the process with it open.
     QCoro::Task<> crash();
 
+    // The crash run's line for a locker that did not open; the recovery key never shows in it, with
+    // or without its dashes, whatever the failure's sentence says.
+    static QString crashFailure(const std::exception_ptr& error, const QString& recoveryKey);
     // "%02d-<name>.png" for the step counted with this snapshot.
     static QString snapshotName(int step, const QString& name);
     // The item at the end of the path of exact titles; null when a title is missing.

@@ -1,4 +1,5 @@
 #include "dev/Runner.h"
+#include "platform/UserError.h"
 
 #include <QAction>
 #include <QCoroTask>
@@ -207,6 +208,32 @@ INSTANTIATE_TEST_SUITE_P(Paths, RunnerMenuItem,
                                          MenuCase{"BelowAnItemWithoutSubmenu", {QStringLiteral("Show Tavelin"), QStringLiteral("Work")}, nullptr},
                                          MenuCase{"EmptyPath", {}, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerMenuItem, AFoundItemFiresAsAClickWould)
+{
+    QMenu menu;
+    int fired = 0;
+    QObject::connect(menu.addAction(QStringLiteral("Lock Now")), &QAction::triggered, [&] { ++fired; });
+    Runner::fire(Runner::menuItem(menu.actions(), {QStringLiteral("Lock Now")}));
+    Runner::fire(Runner::menuItem(menu.actions(), {QStringLiteral("Lock now")}));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(RunnerCrash, AFailureLineNeverShowsTheRecoveryKey)
+{
+    const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
+    const struct {
+        QString sentence;
+        QString line;
+    } cases[] = {
+        {QStringLiteral("The disk image couldn't be made."), QStringLiteral("CRASH  couldn't open the locker: The disk image couldn't be made.")},
+        {QStringLiteral("gocryptfs: bad password ") + key, QStringLiteral("CRASH  couldn't open the locker: gocryptfs: bad password [recovery key]")},
+        {QStringLiteral("read abcdefghjklmnpqrstuvwxyz234567 from stdin"),
+         QStringLiteral("CRASH  couldn't open the locker: read [recovery key] from stdin")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Runner::crashFailure(std::make_exception_ptr(UserError(c.sentence)), key), c.line) << c.sentence.toStdString();
+}
 
 TEST(RunnerDrop, DesignPointsLandInThePanelBelowTheBubbleBand)
 {
