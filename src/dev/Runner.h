@@ -17,7 +17,6 @@
 #include <functional>
 
 class QAction;
-class QWidget;
 
 // What a runner's waits read and how they pause: the steady clock and a timer by default; tests
 // give a clock moved by hand.
