@@ -96,6 +96,7 @@ public:
 
     CabinetModel* model() const { return model_.get(); }
     DesktopController* desktop() const { return desktop_.get(); }
+    MenuBar* menuBar() const { return menuBar_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
     QWidget* recoveryWindow() const;

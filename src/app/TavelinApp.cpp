@@ -2,11 +2,14 @@
 
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
+#include "app/HarnessParts.h"
 #include "app/Paths.h"
 #include "dev/CabinetShots.h"
 #include "dev/DMGBackground.h"
+#include "dev/E2ERun.h"
 #include "dev/IconRender.h"
 #include "dev/RenderMode.h"
+#include "dev/Runner.h"
 #include "dev/SitePlates.h"
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <limits>
@@ -66,14 +70,52 @@ int runRender(const Render& render, int argc, char** argv)
     return 1;
 }
 
-int runHarness(const Harness& harness)
+// The harness's run, started once the event loop serves the launch.
+struct HarnessRun {
+    E2E::Run run;
+    std::unique_ptr<Runner> runner;
+    std::optional<QCoro::Task<>> task;
+
+    void startAfterLaunch(const AppDelegate& delegate)
+    {
+        QTimer::singleShot(std::chrono::milliseconds(400), [this, &delegate] {
+            runner = std::make_unique<Runner>(run.out, run.root,
+                                              [&delegate](const QString& label) { return harnessPart(delegate, label); });
+            if (run.mode == E2E::Mode::crash)
+                task.emplace(runner->crash());
+        });
+    }
+};
+
+LockerContext harnessLockerContext()
 {
-    if (!Paths::devRoot()) {
-        std::fputs("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n", stderr);
+    return E2E::lockerContext(LockerContext::application(Paths::devRoot(), nullptr));
+}
+
+// The harness prepares its scratch root before anything else; none when it refused (already said).
+std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
+{
+#ifdef TAVELIN_E2E
+    if (const auto refusal = E2E::refusal(harness.option, Paths::devRoot(), QDir::homePath())) {
+        say(*refusal);
         return 2;
     }
-    say(QStringLiteral("Tavelin can't run %1 yet: the test harness is not part of this build.").arg(harness.option));
+    const auto mode = E2E::modeOf(harness.option);
+    if (mode != E2E::Mode::crash) {
+        say(QStringLiteral("Tavelin can't run %1 yet: this run is not part of this build.").arg(harness.option));
+        return 1;
+    }
+    const auto prepared = E2E::prepare(*mode, harness.option, E2E::outFolder(harness.folder), harnessLockerContext(),
+                                       QDir::homePath());
+    if (const auto* refusal = std::get_if<E2E::Refusal>(&prepared)) {
+        say(refusal->sentence);
+        return 2;
+    }
+    return std::get<E2E::Run>(prepared);
+#else
+    say(QStringLiteral("Tavelin can't run %1: the test harness is not part of this build.").arg(harness.option));
     return 1;
+#endif
 }
 
 [[noreturn]] void runWatchdog(const Watchdog& watchdog)
@@ -88,7 +130,7 @@ int runEject(const Eject& eject, int argc, char** argv)
     return VolumeEject::runHelper(eject.arguments, MountTable::read, QDBusConnection::systemBus());
 }
 
-int launch(int argc, char** argv)
+int launch(int argc, char** argv, std::optional<HarnessRun> harness)
 {
     if (!DisplayServer::available()) {
         say(QStringLiteral("Tavelin needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set."));
@@ -112,10 +154,15 @@ int launch(int argc, char** argv)
         return 0;
     if (instance && !instance->listen())
         say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(*path));
-    AppDelegate delegate(AppDelegate::Setup::application());
+    AppDelegate::Setup setup = AppDelegate::Setup::application();
+    if (harness) // only the check of the user is replaced
+        setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
+    AppDelegate delegate(std::move(setup));
     if (instance)
         QObject::connect(&*instance, &SingleInstance::activated, &delegate, &AppDelegate::reopen);
     delegate.didFinishLaunching();
+    if (harness)
+        harness->startAfterLaunch(delegate);
     return QApplication::exec();
 }
 
@@ -182,12 +229,14 @@ int main(int argc, char** argv)
         return runEject(*eject, argc, argv);
     if (const auto* render = std::get_if<Render>(&decision))
         return runRender(*render, argc, argv);
+    std::optional<HarnessRun> run;
     if (const auto* harness = std::get_if<Harness>(&decision)) {
-        const int status = runHarness(*harness);
-        if (status != 0)
-            return status;
+        auto prepared = prepareHarness(*harness);
+        if (const int* status = std::get_if<int>(&prepared))
+            return *status;
+        run.emplace(HarnessRun{std::get<E2E::Run>(std::move(prepared)), nullptr, std::nullopt});
     }
-    return launch(argc, argv);
+    return launch(argc, argv, std::move(run));
 }
 
 } // namespace TavelinApp

@@ -1,0 +1,88 @@
+#include "dev/E2ERun.h"
+
+#include "app/Paths.h"
+#include "dev/ScratchRoot.h"
+#include "locker/Hdiutil.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerPlaces.h"
+#include "platform/DefaultsStore.h"
+#include "platform/FileOps.h"
+#include "platform/ScratchTree.h"
+#include "release/E2E.h"
+
+#include <QDir>
+
+namespace E2E {
+namespace {
+
+// Everything a run may leave, relative to the root; the development settings last.
+QStringList leftovers(const QString& root)
+{
+    return {QStringLiteral("Tavelin"), QStringLiteral("Application Support/Tavelin"), QStringLiteral("Desktop"),
+            QDir(root).relativeFilePath(Paths::defaultsPath(root))};
+}
+
+void detachLeftLocker(const LockerContext& context)
+{
+    if (LockerPlaces::isMounted(context.root))
+        Hdiutil::detachNow(context.tool, LockerPlaces::mountPoint(context.root));
+    for (const QString& device : Hdiutil::attachedDevices(context.tool, LockerPlaces::bundle(context.root))) {
+        try {
+            Hdiutil::runSync(context.tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), device});
+        } catch (...) {
+            try {
+                Hdiutil::runSync(context.tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), device, QStringLiteral("-force")});
+            } catch (...) {
+                // The next device still gets its turn.
+            }
+        }
+    }
+}
+
+void seedFirstRun(const Paths::Root& root)
+{
+    const auto defaults = Paths::defaults(root);
+    for (const char* key : {"firstRunDone", "firstDropDone", "lockerOfferDone", "bindersSeeded"})
+        defaults->setValue(QString::fromLatin1(key), true);
+}
+
+} // namespace
+
+QString outFolder(const QString& given)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(given));
+}
+
+std::optional<QString> refusal(const QString& option, const Paths::Root& root, const QString& home)
+{
+    if (!root)
+        return QStringLiteral("%1 needs TAVELIN_ROOT pointing at a scratch folder.").arg(option);
+    return ScratchRoot::refusal(*root, option, home);
+}
+
+std::variant<Run, Refusal> prepare(Mode mode, const QString& option, const QString& out, const LockerContext& context,
+                                   const QString& home)
+{
+    if (const auto sentence = refusal(option, context.root, home))
+        return Refusal{*sentence};
+    setScripted();
+    detachLeftLocker(context);
+    const QString real = ScratchRoot::realPath(*context.root);
+    for (const QString& item : leftovers(*context.root))
+        ScratchTree::remove(real, item);
+    if (mode == Mode::perf || mode == Mode::menu)
+        seedFirstRun(context.root);
+    LockerKey::remove(context);
+    FileOps::makePath(out);
+    return Run{mode, out, *context.root};
+}
+
+LockerContext lockerContext(const LockerContext& application)
+{
+    LockerContext context = application;
+    context.userPresence = false;
+    context.authenticate = [](QString) -> QCoro::Task<> { co_return; };
+    return context;
+}
+
+} // namespace E2E

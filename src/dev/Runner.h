@@ -1,0 +1,103 @@
+#pragma once
+
+#include "dev/ScriptedDrag.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+class QAction;
+
+// What a runner's waits read and how they pause: the steady clock and a timer by default; tests
+// give a clock moved by hand.
+struct RunnerPace {
+    std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+    std::function<QCoro::Task<>(std::chrono::milliseconds)> sleep;
+};
+
+// One harness run over the live application: the report it writes into its out folder, the
+// fixtures it makes on the fake desktop, snapshots of the cabinet and the scripted input. Lives on
+// the main thread; its waits let the application's own work go on between steps.
+class Runner {
+public:
+    // The live object the application holds under a label ("model", "desktop", "menuBar",
+    // "browser", "setupWindow"), looked up afresh at each use; null when there is none.
+    using Parts = std::function<QObject*(const QString& label)>;
+    using Pace = RunnerPace;
+
+    // The cabinet's design rectangles (560 x 650 points, y down) the scripted drops aim at.
+    static constexpr QRectF doors{133, 125, 294, 424};
+    static constexpr QRectF interior{138, 130, 284, 414};
+    static constexpr QRectF locker{292, 280, 112, 110};
+    static constexpr QRectF plant{160, 14, 96, 92};
+
+    // The fake desktop is "Desktop" in the root, made here.
+    Runner(QString out, const QString& root, Parts parts, std::FILE* output = stdout, Pace pace = {});
+
+    const QString& out() const { return out_; }
+    const QString& desk() const { return desk_; }
+    const QStringList& lines() const { return lines_; }
+    int failures() const { return failures_; }
+    int step() const { return step_; }
+
+    // A PASS or FAIL line, printed and flushed; the detail is only worked out for a failure.
+    void check(const QString& id, const QString& name, bool result, const std::function<QString()>& detail = {});
+    // A NOTE line, flushed, not printed.
+    void note(const QString& text);
+    // Any other line (CRASH, PERF, MENU, SUMMARY) as given; neither printed nor flushed.
+    void add(const QString& line);
+    // Rewrites report.txt whole, atomically; a failure is ignored.
+    void flush();
+    // The next numbered picture of the live cabinet.
+    void snap(const QString& name);
+    // A file on the fake desktop with the text; its path.
+    QString make(const QString& name, const QString& contents);
+
+    template <typename T>
+    T* part(const QString& label) const
+    {
+        return qobject_cast<T*>(parts_ ? parts_(label) : nullptr);
+    }
+
+    // True as soon as the condition holds; after the deadline, one last look decides.
+    QCoro::Task<bool> wait(double seconds, std::function<bool()> condition);
+
+    // A drop at a design point onto the panel's content view; whether the application took it.
+    bool drop(QPointF at, bool copyOnly, const ScriptedDrag::Fill& fill);
+    bool drop(const QList<QUrl>& files, QPointF at, bool copyOnly);
+
+    // The run that opens a new locker and kills the process with it open.
+    QCoro::Task<> crash();
+
+    // The crash run's line for a locker that did not open; the recovery key never shows in it, with
+    // or without its dashes, whatever the failure's sentence says.
+    static QString crashFailure(const std::exception_ptr& error, const QString& recoveryKey);
+    // "%02d-<name>.png" for the step counted with this snapshot.
+    static QString snapshotName(int step, const QString& name);
+    // The item at the end of the path of exact titles; null when a title is missing.
+    static QAction* menuItem(const QList<QAction*>& items, const QStringList& path);
+    // Fires a found item's action as a click would, without opening its menu.
+    static void fire(QAction* item);
+    // Where a design point lies in the panel at the cabinet size's scale.
+    static QPointF panelPoint(QPointF design, double scale);
+
+private:
+    QString out_;
+    QString desk_;
+    Parts parts_;
+    std::FILE* output_;
+    Pace pace_;
+    QStringList lines_;
+    int failures_ = 0;
+    int step_ = 0;
+};
