@@ -9,6 +9,7 @@
 #include "cabinet/model/PlantMotion.h"
 #include "draw/Animator.h"
 #include "draw/MotionStore.h"
+#include "draw/PaintedImage.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "onboarding/StageView.h"
@@ -28,22 +29,6 @@
 #include <cmath>
 
 const QString WelcomeStage::sampleMimeType = QStringLiteral("application/x-tavelin-sample-paper");
-
-namespace {
-
-QImage paintedImage(double scale, const std::function<void(Canvas&)>& paint)
-{
-    const QSizeF size = StageView::size * scale;
-    QImage image(int(std::ceil(size.width())), int(std::ceil(size.height())), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    Canvas canvas(painter);
-    paint(canvas);
-    return image;
-}
-
-} // namespace
 
 WelcomeStage::WelcomeStage(WelcomeFlow& flow, QWidget* parent)
     : QWidget(parent)
@@ -122,14 +107,14 @@ StageView WelcomeStage::view() const
 
 QImage WelcomeStage::frame(double scale) const
 {
-    return paintedImage(scale, [this](Canvas& canvas) { view().paint(canvas); });
+    return paintedImage(StageView::size, scale, [this](Canvas& canvas) { view().paint(canvas); });
 }
 
 QImage WelcomeStage::render(const WelcomeFlow& flow, WelcomeColors::Scheme scheme, double scale)
 {
     MotionStore still;
     MotionStore stillLocker;
-    return paintedImage(scale, [&](Canvas& canvas) {
+    return paintedImage(StageView::size, scale, [&](Canvas& canvas) {
         StageView{flow, still, stillLocker, scheme, flow.demo().reducesMotion(), flow.demo().clock().now()}.paint(canvas);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/Canvas.h"
+#include "draw/PaintedImage.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,13 +13,7 @@
 // on a transparent image.
 inline QImage renderImage(QSizeF size, double scale, const std::function<void(Canvas&)>& paint)
 {
-    QImage image(qCeil(size.width() * scale), qCeil(size.height() * scale), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    Canvas canvas(painter);
-    paint(canvas);
-    return image;
+    return paintedImage(size, scale, paint);
 }
 
 // The colour of the device pixel under a design point.
