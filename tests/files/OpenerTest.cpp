@@ -1,4 +1,5 @@
 #include "FifoGuard.h"
+#include "RecordingWorkspace.h"
 #include "files/Opener.h"
 #include "platform/Webloc.h"
 #include "platform/Workspace.h"
@@ -10,15 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingWorkspace final : public Workspace {
-public:
-    void open(const QUrl& url) override { opened.append(url); }
-    void reveal(const QString& path) override { revealed.append(path); }
-
-    QList<QUrl> opened;
-    QStringList revealed;
-};
 
 class OpenerTest : public ::testing::Test {
 protected:

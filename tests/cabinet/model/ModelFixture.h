@@ -14,6 +14,7 @@
 #include "settings/Prefs.h"
 
 #include "../../files/Scratch.h"
+#include "RecordingWorkspace.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -52,16 +53,6 @@ public:
     }
     void showSettings() override { requests.append(QStringLiteral("showSettings()")); }
     void showCabinet() override { requests.append(QStringLiteral("showCabinet()")); }
-};
-
-// The desktop played by a test: what would have been opened or shown in the file manager.
-class RecordingWorkspace final : public Workspace {
-public:
-    QList<QUrl> opened;
-    QStringList revealed;
-
-    void open(const QUrl& url) override { opened.append(url); }
-    void reveal(const QString& path) override { revealed.append(path); }
 };
 
 // A cabinet model over a papers folder in a temporary folder and a preview locker that is not set

@@ -5,6 +5,7 @@
 #include "release/LoginItem.h"
 #include "settings/Prefs.h"
 #include "settings/views/SettingsView.h"
+#include "RecordingWorkspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingWorkspace final : public Workspace {
-public:
-    void open(const QUrl& url) override { opened.append(url); }
-    void reveal(const QString& path) override { revealed.append(path); }
-
-    QList<QUrl> opened;
-    QStringList revealed;
-};
 
 const QString home = QDir::homePath();
 
