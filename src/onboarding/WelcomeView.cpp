@@ -300,8 +300,9 @@ void WelcomeView::fillPutAway(Page& page)
         tryIt->setObjectName(QStringLiteral("tryIt"));
         auto* stack = new QVBoxLayout(tryIt);
         stack->setContentsMargins(0, 0, 0, 0);
+        // No alignment on the whole stack: it would hold the block to its narrow hint and the
+        // wrapped line would lose its second row.
         stack->setSpacing(4);
-        stack->setAlignment(Qt::AlignLeading);
         auto* ask = new QLabel(tr("Try it: drag the paper onto the tavelin."), tryIt);
         ask->setTextFormat(Qt::PlainText);
         ask->setWordWrap(true);
