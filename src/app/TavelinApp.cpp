@@ -11,6 +11,7 @@
 #include "dev/RenderMode.h"
 #include "dev/Runner.h"
 #include "dev/SitePlates.h"
+#include "dev/WelcomeShots.h"
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
@@ -44,12 +45,14 @@ void say(const QString& sentence)
     std::fprintf(stderr, "%s\n", sentence.toLocal8Bit().constData());
 }
 
-// The tools that draw the site's layers, the icon and the installer background; none for
+// The tools that draw the site's layers, the tour's pages, the icon and the installer background; none for
 // another option. Whether every file was written.
 std::optional<bool> runPictureTool(const Render& render, const QString& folder)
 {
     if (render.option == QStringLiteral("--site-plates"))
         return SitePlates::render(folder);
+    if (render.option == QStringLiteral("--welcome-shots"))
+        return WelcomeShots::render(folder);
     if (render.option == QStringLiteral("--dmg-background"))
         return DMGBackground::render(folder);
     if (render.option == QStringLiteral("--icon"))

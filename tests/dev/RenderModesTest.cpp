@@ -172,6 +172,13 @@ TEST(RenderModes, UnwritableFolderClaimsNothingAndFails)
     for (const QString& name : PlatePlaces::names())
         plates.append(name + QStringLiteral(".png"));
     plates.append(QStringLiteral("manifest.json"));
+    QStringList tour;
+    for (const char* suffix : {"", "-dark"}) {
+        for (const char* page : {"1-meet", "2-put-away", "3-put-away-done", "4-take-out", "5-locker", "6-yours"}) {
+            const QString name = QLatin1String(page) + QLatin1String(suffix) + QStringLiteral(".png");
+            tour.append({name, QStringLiteral("stage-") + name});
+        }
+    }
     const QList<Case> cases{
         {"--site-plates", plates, QStringLiteral("0 layers \u2192 ") + folder + u'\n'},
         {"--icon",
@@ -179,6 +186,7 @@ TEST(RenderModes, UnwritableFolderClaimsNothingAndFails)
           QStringLiteral("icon-256.png"), QStringLiteral("icon-512.png")},
          QString()},
         {"--dmg-background", {QStringLiteral("background.png"), QStringLiteral("background@2x.png")}, QString()},
+        {"--welcome-shots", tour, QString()},
     };
     for (const Case& c : cases) {
         const RenderRun run = RenderRun::in(temp.path(), {QLatin1String(c.option), folder});

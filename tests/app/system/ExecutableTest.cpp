@@ -84,19 +84,13 @@ protected:
     QTemporaryDir temp;
 };
 
-TEST_F(ExecutableTest, ToolsNotBuiltAndAHarnessWithoutRootEndWithAStatusAndOneSentence)
+TEST_F(ExecutableTest, AHarnessWithoutRootAndAHeadlessStartEndWithAStatusAndOneSentence)
 {
     QProcessEnvironment noRoot = environment();
     noRoot.remove(QStringLiteral("TAVELIN_ROOT"));
     const Run harness = run(executable, {QStringLiteral("--e2e")}, noRoot);
     EXPECT_EQ(harness.status, 2);
     EXPECT_EQ(harness.errorOutput, QStringLiteral("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n"));
-
-    // The tour's pictures are the render tool this build does not have yet.
-    const Run tour = run(executable, {QStringLiteral("--welcome-shots"), temp.filePath(QStringLiteral("tour"))}, environment());
-    EXPECT_NE(tour.status, 0);
-    EXPECT_EQ(tour.errorOutput.count(u'\n'), 1) << tour.errorOutput.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("tour"))));
 
     const Run headless = run(executable, {}, environment());
     EXPECT_NE(headless.status, 0);
