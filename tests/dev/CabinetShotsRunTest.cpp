@@ -222,6 +222,10 @@ void windowsAreLightAndTheSettingsFormIsCentred(const ShotsRun& run)
         for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
             EXPECT_TRUE(near(image.pixelColor(corner), window)) << it.key().toStdString();
     }
+    // The browser's four tiles show the drawn sheet (#FAFAFA inside), not an icon of the machine's theme.
+    const QImage browser = run.picture(QStringLiteral("40-browser"));
+    ASSERT_FALSE(browser.isNull());
+    EXPECT_GT(countNear(browser, browser.rect(), QColor(0xFAFAFA)), 4 * 2000);
     const QImage settings = run.picture(QStringLiteral("65-settings"));
     ASSERT_FALSE(settings.isNull());
     const int margin = (900 - 620) / 2 * 2 - 4;
