@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStyle>
@@ -73,6 +75,28 @@ std::optional<QByteArray> readAtMost(const QString& path, qint64 limit)
     return std::nullopt;
 }
 
+// A plain sheet with a folded corner, the same on every machine whatever its icon theme.
+QPixmap drawnPaper()
+{
+    const int side = Thumbnails::maxPixels;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet(side * 0.15, side * 0.04, side * 0.70, side * 0.92);
+    const double fold = side * 0.2;
+    const QPolygonF outline{sheet.topLeft(), {sheet.right() - fold, sheet.top()}, {sheet.right(), sheet.top() + fold},
+                            sheet.bottomRight(), sheet.bottomLeft()};
+    painter.setPen(QPen(QColor(0x9A9A9A), 2));
+    painter.setBrush(QColor(0xFAFAFA));
+    painter.drawPolygon(outline);
+    painter.setBrush(QColor(0xDDDDDD));
+    painter.drawPolygon(QPolygonF{{sheet.right() - fold, sheet.top()}, {sheet.right() - fold, sheet.top() + fold},
+                                  {sheet.right(), sheet.top() + fold}});
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
 } // namespace
 
 Thumbnails::Thumbnails(QObject* parent)
@@ -91,6 +115,13 @@ const Thumbnails::Picture* Thumbnails::picture(const QString& path) const
 
 void Thumbnails::load(const QString& path)
 {
+    if (drawOnly_) {
+        if (!entries_.contains(path)) {
+            entries_.insert(path, Entry{Version{}, Picture{iconFor(Made{}), Source::icon}});
+            Q_EMIT pictureChanged(path);
+        }
+        return;
+    }
     const Version version = versionOf(path);
     if (const auto entry = entries_.constFind(path); entry != entries_.constEnd() && entry->version == version)
         return;
@@ -99,6 +130,15 @@ void Thumbnails::load(const QString& path)
     pending_.insert(path, version);
     ++generations_;
     generate(path, version);
+}
+
+void Thumbnails::drawOnly()
+{
+    drawOnly_ = true;
+    entries_.clear();
+    pending_.clear();
+    icons_.clear();
+    placeholder_ = QPixmap();
 }
 
 void Thumbnails::keepOnly(const QSet<QString>& paths)
@@ -207,6 +247,8 @@ QPixmap Thumbnails::iconFor(const Made& made)
     const QString key = made.iconName + u'\n' + made.genericIconName + (made.isFolder ? u'/' : u'.');
     if (const auto known = icons_.constFind(key); known != icons_.constEnd())
         return *known;
+    if (drawOnly_)
+        return icons_.insert(key, drawnPaper()).value();
     QIcon icon = QIcon::fromTheme(made.iconName);
     if (icon.isNull())
         icon = QIcon::fromTheme(made.genericIconName);

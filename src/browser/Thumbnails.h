@@ -51,6 +51,11 @@ public:
     // Forgets the pictures of every paper not among these paths; one still being made is dropped.
     void keepOnly(const QSet<QString>& paths);
 
+    // For pictures of the browser that must come out the same on every machine: from now on every
+    // paper, and the placeholder, shows one drawn sheet, made at once on the calling thread; no
+    // file, no shared cache and no icon theme is read.
+    void drawOnly();
+
     // How many pictures were started; each version of a file is made once.
     int generations() const { return generations_; }
 
@@ -99,6 +104,7 @@ private:
     QPixmap placeholder_;
     int generations_ = 0;
     int allocationLimit_ = allocationLimitMegabytes;
+    bool drawOnly_ = false;
     // Its own threads, so that a folder of large pictures never holds up other work; last, so
     // that it is the first to go and waits for the pictures still being made.
     QThreadPool pool_;

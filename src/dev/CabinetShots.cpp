@@ -1,9 +1,13 @@
 #include "dev/CabinetShots.h"
 
+#include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/CabinetPointer.h"
 #include "dev/LineUp.h"
 #include "dev/SceneShot.h"
 #include "dev/ShotList.h"
+#include "dev/WindowShots.h"
 #include "onboarding/Onboarding.h"
+#include "release/FeedbackAsk.h"
 #include "settings/Prefs.h"
 #include "settings/RawEnum.h"
 
@@ -79,6 +83,22 @@ public:
         shot({.name = QStringLiteral("27-peek-light"), .doors = DoorState::peek, .files = f.fourPapers, .lighting = Lighting::night});
     }
 
+    // The application's windows, then the feedback ask over the cabinet and the note inside the
+    // left door.
+    void windowsAndNotes()
+    {
+        const ShotFixtures& f = fixtures_;
+        WindowShots::render(list_, f);
+        shot({.name = QStringLiteral("56-feedback-ask"), .files = f.fourPapers, .prompt = FeedbackAsk::bubble()});
+        shot({.name = QStringLiteral("57-feedback-ask-night"), .files = f.fourPapers, .prompt = FeedbackAsk::bubble(),
+              .lighting = Lighting::night});
+        shot({.name = QStringLiteral("63-own-note"), .doors = DoorState::open, .files = f.fourPapers,
+              .configure = [](Prefs& prefs) { prefs.setNote(SampleNotes::noteA); }});
+        shot({.name = QStringLiteral("66-note-hover"), .doors = DoorState::open, .files = f.fourPapers,
+              .configure = [](Prefs& prefs) { prefs.setNote(SampleNotes::noteB); },
+              .adjust = [](CabinetModel& model) { model.pointer().setHoveringNote(true); }});
+    }
+
     void lineUps()
     {
         list_.write(LineUp::plants(), QStringLiteral("60-plants"));
@@ -122,6 +142,7 @@ bool render(const QString& folder)
     Run run(folder, pixelScale());
     run.firstSeries();
     run.secondSeries();
+    run.windowsAndNotes();
     run.lineUps();
     run.platesAndSizes();
     run.list().print();

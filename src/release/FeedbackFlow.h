@@ -41,6 +41,8 @@ public:
     bool includeDetails() const { return includeDetails_; }
     void setIncludeDetails(bool include);
     const Stage& stage() const { return stage_; }
+    // Shows a stage without posting anything (pictures of the form in each stage).
+    void setStage(const Stage& stage);
     const QString& source() const { return source_; }
     const Feedback::Site& site() const { return site_; }
     // The system line this form would attach.
@@ -68,8 +70,6 @@ Q_SIGNALS:
     void stageChanged();
 
 private:
-    void setStage(const Stage& stage);
-
     QString message_;
     QString email_;
     bool includeDetails_ = true;

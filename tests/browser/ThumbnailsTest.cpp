@@ -179,3 +179,27 @@ TEST_F(ThumbnailsTest, PicturesOfVanishedPapersAreForgotten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ThumbnailsTest, DrawnPicturesAreThereAtOnceAndReadNothing)
+{
+    const QString photo = picture(QStringLiteral("photo.png"), QSize(64, 64), Qt::red);
+    const QString cached = picture(QStringLiteral("cached.png"), QSize(64, 64), Qt::red);
+    cache(cached, "large", modifiedSeconds, Qt::green);
+    thumbnails.drawOnly();
+    QSignalSpy changed(&thumbnails, &Thumbnails::pictureChanged);
+    for (const QString& path : {photo, cached, scratch.path(QStringLiteral("missing.pdf"))}) {
+        thumbnails.load(path);
+        const Thumbnails::Picture* made = thumbnails.picture(path);
+        ASSERT_NE(made, nullptr) << "made before load returns";
+        EXPECT_EQ(made->source, Thumbnails::Source::icon);
+        EXPECT_EQ(middle(*made), QColor(0xFAFAFA)) << "the drawn sheet, neither the file nor the cache";
+        EXPECT_EQ(made->pixmap.size(), QSize(Thumbnails::maxPixels, Thumbnails::maxPixels));
+    }
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(thumbnails.generations(), 0) << "no worker was asked";
+    EXPECT_EQ(middle(Thumbnails::Picture{thumbnails.placeholder(), Thumbnails::Source::icon}), QColor(0xFAFAFA));
+}
+
+} // namespace

@@ -1,6 +1,9 @@
+#include "dev/RenderMode.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -21,6 +24,8 @@ const QStringList expectedNames{
     "12-cream-closed", "12-cream-open", "13-slate-closed", "13-slate-open",
     "22-slate-on-wallpaper", "23-cream-on-wallpaper", "24-new-papers", "30-night-closed", "31-night-open",
     "32-night-cream-new", "33-night-sage", "25-binder-hover", "26-binder-drop", "27-peek-light",
+    "40-browser", "64-note-editor", "65-settings", "67-feedback", "68-feedback-failed", "69-feedback-sent",
+    "56-feedback-ask", "57-feedback-ask-night", "63-own-note", "66-note-hover",
     "60-plants", "50-lights-day", "51-lights-night",
     "plate-closed", "plate-peek", "plate-new-papers", "plate-open-home", "plate-locker-open",
     "plate-closed-sage", "plate-closed-terracotta", "plate-closed-cream", "plate-closed-slate",
@@ -117,24 +122,28 @@ void printsEveryPictureInOrderAndWritesNothingElse(const ShotsRun& run)
     EXPECT_TRUE(QDir(run.scratch.filePath(QStringLiteral("home"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// The windows in points, drawn at two pixels a point whatever the scene scale.
+const QHash<QString, QSize> windowPoints{
+    {"40-browser", {520, 460}},  {"64-note-editor", {330, 360}},     {"65-settings", {460, 900}},
+    {"67-feedback", {470, 520}}, {"68-feedback-failed", {470, 560}}, {"69-feedback-sent", {470, 260}}};
+
 void picturesHaveThePanelSizeAtScaleTwo(const ShotsRun& run)
 {
+    // Pictures whose height follows their captions' text: only the width is fixed.
+    const QHash<QString, int> lineUpWidths{{"60-plants", 2400}, // four cells of 300 points
+                                           {"50-lights-day", 2240}, // four cells of 280 points
+                                           {"51-lights-night", 2240}};
+    const QHash<QString, QSize> otherSizes{{"20-small", {560, 818}}, // 280 x 409
+                                           {"21-medium-open", {728, 1013}}}; // 364 x 506.5
     for (const QString& name : expectedNames) {
         const QImage image = run.picture(name);
         ASSERT_FALSE(image.isNull()) << name.toStdString();
-        QSize expected(896, 1208); // 448 x 604 points
-        if (name == QStringLiteral("20-small"))
-            expected = {560, 818}; // 280 x 409
-        else if (name == QStringLiteral("21-medium-open"))
-            expected = {728, 1013}; // 364 x 506.5
-        else if (name == QStringLiteral("60-plants"))
-            expected.setWidth(2400); // four cells of 300 points
-        else if (name.startsWith(QStringLiteral("5")))
-            expected.setWidth(2240); // four cells of 280 points
-        if (name.startsWith(QStringLiteral("5")) || name.startsWith(QStringLiteral("6")))
-            EXPECT_EQ(image.width(), expected.width()) << name.toStdString();
+        if (lineUpWidths.contains(name))
+            EXPECT_EQ(image.width(), lineUpWidths.value(name)) << name.toStdString();
+        else if (windowPoints.contains(name))
+            EXPECT_EQ(image.size(), windowPoints.value(name) * 2) << name.toStdString();
         else
-            EXPECT_EQ(image.size(), expected) << name.toStdString();
+            EXPECT_EQ(image.size(), otherSizes.value(name, QSize(896, 1208))) << name.toStdString(); // 448 x 604 points
     }
     // The strip of 160 points plus a 13-point caption and 12 below; the half cabinet of 325 with
     // 10 above, the caption and 14 below.
@@ -201,6 +210,30 @@ void lineUpCaptionsAreInkedOnTheirGround(const ShotsRun& run)
     }
 }
 
+// Every window is in the light appearance: its corners show the light window colour. The settings
+// form (620 points tall) sits in the middle of its 900-point window, which shows plain window
+// colour above and below it.
+void windowsAreLightAndTheSettingsFormIsCentred(const ShotsRun& run)
+{
+    const QColor window = RenderMode::lightPalette().color(QPalette::Window);
+    for (auto it = windowPoints.cbegin(); it != windowPoints.cend(); ++it) {
+        const QImage image = run.picture(it.key());
+        ASSERT_FALSE(image.isNull()) << it.key().toStdString();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_TRUE(near(image.pixelColor(corner), window)) << it.key().toStdString();
+    }
+    // The browser's four tiles show the drawn sheet (#FAFAFA inside), not an icon of the machine's theme.
+    const QImage browser = run.picture(QStringLiteral("40-browser"));
+    ASSERT_FALSE(browser.isNull());
+    EXPECT_GT(countNear(browser, browser.rect(), QColor(0xFAFAFA)), 4 * 2000);
+    const QImage settings = run.picture(QStringLiteral("65-settings"));
+    ASSERT_FALSE(settings.isNull());
+    const int margin = (900 - 620) / 2 * 2 - 4;
+    EXPECT_EQ(countNear(settings, QRect(0, 0, settings.width(), margin), window), settings.width() * margin);
+    EXPECT_EQ(countNear(settings, QRect(0, settings.height() - margin, settings.width(), margin), window), settings.width() * margin);
+    EXPECT_LT(countNear(settings, QRect(0, margin + 8, settings.width(), 620 * 2 - 16), window), settings.width() * (620 * 2 - 16));
+}
+
 // The run is made once (it is the slow part) and looked at from every side.
 TEST(CabinetShotsRun, WritesEveryPictureAtItsSizeWithItsColours)
 {
@@ -211,6 +244,7 @@ TEST(CabinetShotsRun, WritesEveryPictureAtItsSizeWithItsColours)
         {"wallpapers", wallpaperRunsFromItsFirstColourToItsLast},
         {"plates", platesAreTransparentAroundTheCabinet},
         {"captions", lineUpCaptionsAreInkedOnTheirGround},
+        {"windows", windowsAreLightAndTheSettingsFormIsCentred},
     };
     for (const auto& [what, check] : checks) {
         SCOPED_TRACE(what);

@@ -19,6 +19,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Style = LockerWindowStyle;
 
 namespace {
@@ -239,7 +241,8 @@ void FeedbackView::showStage()
     failure_->setVisible(stage.kind == FeedbackFlow::Stage::failed);
     failureText_->setText(stage.text);
     // The window takes its size from size hints, which know nothing of wrapping at a set width.
-    failureText_->setMinimumHeight(failureText_->heightForWidth(failureText_->maximumWidth()));
+    // An empty label has no height for a width (-1).
+    failureText_->setMinimumHeight(std::max(0, failureText_->heightForWidth(failureText_->maximumWidth())));
     if (send_)
         send_->setEnabled(flow_.canSend());
     if (sent) {

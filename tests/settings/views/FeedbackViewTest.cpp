@@ -260,4 +260,39 @@ TEST_F(FeedbackViewTest, TheThankYouNamesTheTrimmedAddressAndReturnCloses)
     }
 }
 
+// A stage set on the flow, as the window pictures do, shows its face without posting anything, and
+// no stage makes Qt complain (an empty failure line once asked for a height of -1).
+TEST_F(FeedbackViewTest, EachStageSetOnTheFlowShowsItsFaceQuietly)
+{
+    static QStringList complaints;
+    complaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        // The offscreen platform's own remarks on any window are not the form's.
+        if (!text.startsWith(QStringLiteral("This plugin does not support")))
+            complaints.append(text);
+    });
+    show();
+    const QString unreachable = FeedbackError::unreachable().sentence();
+    struct Case {
+        FeedbackFlow::Stage stage;
+        QString shown; // a row this stage shows
+        QString hidden; // a row it does not
+    };
+    const Case cases[] = {
+        {{FeedbackFlow::Stage::failed, unreachable}, unreachable, QStringLiteral("Thank you")},
+        {{FeedbackFlow::Stage::writing, QString()}, QStringLiteral("Send"), unreachable},
+        {{FeedbackFlow::Stage::sent, QString()}, QStringLiteral("Thank you"), QStringLiteral("Send")},
+    };
+    for (const Case& c : cases) {
+        flow->setStage(c.stage);
+        QCoreApplication::processEvents();
+        const QStringList shown = rows(*view);
+        EXPECT_TRUE(shown.contains(c.shown)) << c.shown.toStdString();
+        EXPECT_FALSE(shown.contains(c.hidden)) << c.hidden.toStdString();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
+    EXPECT_EQ(server.requests().size(), 0);
+}
+
 } // namespace
