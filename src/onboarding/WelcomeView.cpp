@@ -377,7 +377,7 @@ QCheckBox* WelcomeView::checkbox(const QString& text, bool (WelcomeFlow::*get)()
     box->setFont(systemFont(14));
     colour(box, tone(Tone::ink));
     box->setChecked((flow_.*get)());
-    connect(box, &QCheckBox::toggled, this, [this, set](bool checked) { (flow_.*set)(checked); });
+    connect(box, &QCheckBox::toggled, &flow_, set);
     // The flow leads: a change made elsewhere shows here.
     connect(&flow_, changed, box, [this, box, get] {
         const QSignalBlocker quiet(box);

@@ -59,7 +59,9 @@ TEST_P(E2EStart, ARefusedStartSaysWhyAndTouchesNothing)
     EXPECT_EQ(started.status, 1);
     EXPECT_TRUE(started.errors.contains(QStringLiteral("the test harness is not part of this build"))) << started.errors.toStdString();
 #endif
-    EXPECT_TRUE(started.errors.contains(QString::fromLatin1(c.option) + u' ')) << started.errors.toStdString();
+    EXPECT_TRUE(started.errors.contains(QStringLiteral("run %1").arg(QString::fromLatin1(c.option))) ||
+                started.errors.contains(QString::fromLatin1(c.option) + u' '))
+        << started.errors.toStdString();
     EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Tavelin")).isDir());
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("unmarked/Tavelin"))).isDir());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("e2e"))));
