@@ -43,6 +43,11 @@ MenuBar::~MenuBar()
     qApp->removeEventFilter(this);
 }
 
+QObject* MenuBar::item() const
+{
+    return tray_.get();
+}
+
 void MenuBar::menuNeedsUpdate()
 {
     MenuContent::refresh(*menu_, MenuContent::general(model_));

@@ -13,6 +13,8 @@ class QSystemTrayIcon;
 // cabinet's context menu.
 class MenuBar final : public QObject {
     Q_OBJECT
+    // The tray icon, for the harness, which finds it by name.
+    Q_PROPERTY(QObject* item READ item CONSTANT)
 
 public:
     explicit MenuBar(CabinetModel& model, QObject* parent = nullptr);
@@ -20,6 +22,7 @@ public:
 
     QSystemTrayIcon& trayIcon() const { return *tray_; }
     QMenu& menu() const { return *menu_; }
+    QObject* item() const;
 
     // The menu brought up to date before it shows: patched in place, or rebuilt when its rows
     // changed in number or nesting.

@@ -86,6 +86,10 @@ struct HarnessRun {
                                               [&delegate](const QString& label) { return harnessPart(delegate, label); });
             if (run.mode == E2E::Mode::crash)
                 task.emplace(runner->crash());
+            else if (run.mode == E2E::Mode::perf)
+                task.emplace(runner->perf());
+            else if (run.mode == E2E::Mode::menu)
+                task.emplace(runner->menuBench());
         });
     }
 };
@@ -104,7 +108,7 @@ std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
         return 2;
     }
     const auto mode = E2E::modeOf(harness.option);
-    if (mode != E2E::Mode::crash) {
+    if (mode == E2E::Mode::full) {
         say(QStringLiteral("Tavelin can't run %1 yet: this run is not part of this build.").arg(harness.option));
         return 1;
     }

@@ -216,10 +216,14 @@ void DesktopController::menuTracking(bool began)
 {
     const int before = openMenus_;
     openMenus_ = std::max(0, openMenus_ + (began ? 1 : -1));
-    if (before == 1 && openMenus_ == 0) {
-        const QPoint at = content_->mapFromGlobal(QCursor::pos());
-        pointerChanged(content_->rect().contains(at) ? std::optional<QPointF>(at) : std::nullopt);
-    }
+    if (before == 1 && openMenus_ == 0)
+        pointerChanged();
+}
+
+void DesktopController::pointerChanged()
+{
+    const QPoint at = content_->mapFromGlobal(QCursor::pos());
+    pointerChanged(content_->rect().contains(at) ? std::optional<QPointF>(at) : std::nullopt);
 }
 
 bool DesktopController::eventFilter(QObject* watched, QEvent* event)

@@ -56,6 +56,8 @@ public:
 
     // Counts menus opening and closing: while any is open the panel leaves the pointer alone.
     void menuTracking(bool began);
+    // Takes the pointer where it is now, as a mouse event would.
+    void pointerChanged();
 
     // The panel's size at the current size setting: 560 s x (650 s + 84), whole pixels high.
     QSizeF exactSize() const;

@@ -1,9 +1,11 @@
 #include "dev/Runner.h"
 
 #include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/PlantMotion.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/DesktopContentView.h"
+#include "dev/PerfFigures.h"
 #include "dev/PngWrite.h"
 #include "dev/SceneShot.h"
 #include "draw/Canvas.h"
@@ -25,7 +27,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <unistd.h>
 
@@ -38,6 +45,32 @@ constexpr auto pollInterval = 50ms;
 QCoro::Task<> steadySleep(std::chrono::milliseconds interval)
 {
     co_await QCoro::sleepFor(interval);
+}
+
+std::chrono::milliseconds milliseconds(double seconds)
+{
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+// The open menu's window: the first visible pop-up taller than 150 pixels.
+QMenu* openMenuWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (menu && menu->isVisible() && menu->windowType() == Qt::Popup && menu->frameGeometry().height() > 150)
+            return menu;
+    }
+    return nullptr;
+}
+
+// Where the menu opens: at the tray icon when a tray shows it, else mid-screen.
+QPoint menuPlace(const QSystemTrayIcon& tray)
+{
+    const QRect icon = tray.geometry();
+    if (tray.isVisible() && icon.isValid())
+        return icon.bottomLeft();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().center() - QPoint(100, 200) : QPoint(0, 0);
 }
 
 // The snapshot's backdrop: warm paper from the top-left corner to the bottom-right one.
@@ -197,6 +230,142 @@ bool Runner::drop(QPointF at, bool copyOnly, const ScriptedDrag::Fill& fill)
 bool Runner::drop(const QList<QUrl>& files, QPointF at, bool copyOnly)
 {
     return drop(at, copyOnly, [&files](QMimeData& data) { data.setUrls(files); });
+}
+
+QCoro::Task<> Runner::pause(double seconds)
+{
+    co_await pace_.sleep(milliseconds(seconds));
+}
+
+QCoro::Task<double> Runner::percent(double seconds)
+{
+    const double before = pace_.cpu();
+    const auto start = pace_.now();
+    co_await pause(seconds);
+    const double elapsed = std::chrono::duration<double>(pace_.now() - start).count();
+    co_return PerfFigures::percent(pace_.cpu() - before, elapsed);
+}
+
+void Runner::measureCalls(PerfFigures& figures)
+{
+    constexpr int pointerCalls = 20'000;
+    DesktopController* desktop = part<DesktopController>(QStringLiteral("desktop"));
+    double before = pace_.cpu();
+    for (int i = 0; i < pointerCalls; ++i)
+        desktop->pointerChanged();
+    figures.pointerEventMicroseconds = PerfFigures::perCall(pace_.cpu() - before, 1e6, pointerCalls);
+
+    // In and out of the cabinet and its parts: the doors' centre, the plant's centre, a corner.
+    const std::array<QPointF, 3> points{doors.center(), plant.center(), QPointF(5, 5)};
+    constexpr int hoverCalls = 20'000;
+    before = pace_.cpu();
+    for (int i = 0; i < hoverCalls; ++i)
+        part<CabinetModel>(QStringLiteral("model"))->pointerMoved(points.at(std::size_t(i % 3)));
+    figures.hoverEventMicroseconds = PerfFigures::perCall(pace_.cpu() - before, 1e6, hoverCalls);
+    auto* model = part<CabinetModel>(QStringLiteral("model"));
+    model->pointerMoved(std::nullopt);
+    model->plant().setSwayStart(std::nullopt);
+}
+
+QCoro::Task<> Runner::perf()
+{
+    co_await pause(3);
+    PerfFigures figures;
+    figures.idleCpuPercent = co_await percent(8);
+    if (!part<CabinetModel>(QStringLiteral("model")) || !part<DesktopController>(QStringLiteral("desktop"))) {
+        add(QStringLiteral("NOTE  the harness found no cabinet model or desktop controller to measure"));
+        flush();
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    part<CabinetModel>(QStringLiteral("model"))->wakePlant(6);
+    figures.swayCpuPercent = co_await percent(6);
+    co_await pause(1);
+    figures.swayRests = !part<CabinetModel>(QStringLiteral("model"))->plant().swayStart().has_value();
+    measureCalls(figures);
+    // The window system sends the panel moves only where nothing covers it.
+    add(QStringLiteral("NOTE  the window system decides where the panel takes the pointer, so there is no "
+                       "query of the windows in front and no cover check to time"));
+    part<CabinetModel>(QStringLiteral("model"))->openDoors();
+    part<CabinetModel>(QStringLiteral("model"))->plant().setSwayStart(std::nullopt);
+    co_await pause(3);
+    figures.openDoorsIdleCpuPercent = co_await percent(5);
+    figures.residentBytes = ProcessUsage::residentBytes();
+    for (const QString& line : figures.lines())
+        add(line);
+    flush();
+    QCoreApplication::exit(0);
+}
+
+QCoro::Task<MenuWalk> Runner::walk(QSystemTrayIcon& item, int moves)
+{
+    MenuWalk walk;
+    walk.moves = moves;
+    QMenu* menu = item.contextMenu();
+    if (!menu)
+        co_return walk;
+    QTimer timer;
+    timer.setInterval(std::chrono::milliseconds(1000 / 30));
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QMenu* open = openMenuWindow();
+        if (!open || walk.complete())
+            return;
+        if (walk.steps == 0)
+            walk.start = pace_.cpu();
+        const QRect frame = open->frameGeometry();
+        const QPoint global(frame.center().x(), int(std::lround(MenuWalk::rowY(frame, MenuWalk::row(walk.steps)))));
+        QCoreApplication::postEvent(open, new QMouseEvent(QEvent::MouseMove, QPointF(open->mapFromGlobal(global)),
+                                                          QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+        // The highlight seen here follows the moves handled so far.
+        if (const QAction* active = open->activeAction(); active && active != walk.last) {
+            ++walk.changes;
+            walk.last = active;
+        }
+        if (++walk.steps == walk.moves) {
+            walk.used = pace_.cpu() - walk.start;
+            timer.stop();
+            open->close();
+        }
+    });
+    timer.start();
+    for (int attempt = 0; attempt < 5 && !walk.complete(); ++attempt) {
+        menu->popup(menuPlace(item));
+        co_await wait(moves / 30.0 + 5, [&] { return walk.complete() || !menu->isVisible(); });
+        if (walk.complete())
+            break;
+        co_await pause(0.5);
+    }
+    timer.stop();
+    menu->close();
+    co_return walk;
+}
+
+QCoro::Task<> Runner::menuRun(QSystemTrayIcon& item, const QString& label)
+{
+    const MenuWalk done = co_await walk(item, 120);
+    if (const auto shortfall = done.shortfall(label))
+        add(QStringLiteral("NOTE  ") + *shortfall);
+    add(done.line(label));
+    flush();
+}
+
+QCoro::Task<> Runner::menuBench()
+{
+    co_await pause(3);
+    QObject* menuBar = parts_ ? parts_(QStringLiteral("menuBar")) : nullptr;
+    auto* item = menuBar ? qobject_cast<QSystemTrayIcon*>(menuBar->property("item").value<QObject*>()) : nullptr;
+    if (!item || !part<DesktopController>(QStringLiteral("desktop"))) {
+        add(QStringLiteral("NOTE  the harness found no menu bar, tray icon or desktop controller to walk"));
+        flush();
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    co_await menuRun(*item, QStringLiteral("with_tavelin"));
+    if (QWidget* panel = part<DesktopController>(QStringLiteral("desktop"))->panel())
+        panel->hide();
+    co_await pause(1);
+    co_await menuRun(*item, QStringLiteral("without_tavelin"));
+    QCoreApplication::exit(0);
 }
 
 QString Runner::crashFailure(const std::exception_ptr& error, const QString& recoveryKey)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dev/MenuWalk.h"
 #include "dev/ScriptedDrag.h"
+#include "platform/ProcessUsage.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -17,12 +19,16 @@
 #include <functional>
 
 class QAction;
+class QSystemTrayIcon;
+struct PerfFigures;
 
 // What a runner's waits read and how they pause: the steady clock and a timer by default; tests
 // give a clock moved by hand.
 struct RunnerPace {
     std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
     std::function<QCoro::Task<>(std::chrono::milliseconds)> sleep;
+    // The process's processor seconds so far.
+    std::function<double()> cpu = ProcessUsage::cpuSeconds;
 };
 
 // One harness run over the live application: the report it writes into its out folder, the
@@ -79,6 +85,15 @@ public:
     // The run that opens a new locker and kills the process with it open.
     QCoro::Task<> crash();
 
+    // The performance run: eleven PERF lines, one flush, then the application quits with status 0.
+    QCoro::Task<> perf();
+    // The menu benchmark: a MENU line after each walk of the menu, with the panel shown and then
+    // hidden; then the application quits with status 0.
+    QCoro::Task<> menuBench();
+    // The process's processor percent over a pause of that many seconds, divided by the time that
+    // really passed.
+    QCoro::Task<double> percent(double seconds);
+
     // The crash run's line for a locker that did not open; the recovery key never shows in it, with
     // or without its dashes, whatever the failure's sentence says.
     static QString crashFailure(const std::exception_ptr& error, const QString& recoveryKey);
@@ -92,6 +107,14 @@ public:
     static QPointF panelPoint(QPointF design, double scale);
 
 private:
+    // The per-call figures that stop the main thread: pointer, hover and cover checks.
+    void measureCalls(PerfFigures& figures);
+    // Walks the pointer through the menu with posted moves at 30 a second.
+    QCoro::Task<MenuWalk> walk(QSystemTrayIcon& item, int moves);
+    // One walk and its MENU line, flushed; a walk without a figure adds a NOTE.
+    QCoro::Task<> menuRun(QSystemTrayIcon& item, const QString& label);
+    QCoro::Task<> pause(double seconds);
+
     QString out_;
     QString desk_;
     Parts parts_;
