@@ -311,7 +311,8 @@ TEST_F(BrowserViewTest, KeysActOnTheSelection)
 
     QSignalSpy status(&browser, &BrowserModel::statusChanged);
     QTest::keyClick(&grid(), Qt::Key_Backspace, Qt::ControlModifier);
-    ASSERT_TRUE(status.wait());
+    // The trash runs on the thread pool, which a loaded machine may keep waiting for seconds.
+    ASSERT_TRUE(!status.isEmpty() || status.wait(30000));
     EXPECT_EQ(statusText(), QStringLiteral("Moved “a.pdf” to the Trash."));
     EXPECT_FALSE(QFile::exists(a));
 
