@@ -1,5 +1,6 @@
 #include "dev/WindowShots.h"
 
+#include "BuildConfig.h"
 #include "browser/BrowserModel.h"
 #include "browser/BrowserView.h"
 #include "cabinet/model/CabinetModel.h"
@@ -11,6 +12,7 @@
 #include "locker/Locker.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
+#include "platform/SystemInfo.h"
 #include "platform/Workspace.h"
 #include "release/Feedback.h"
 #include "release/FeedbackError.h"
@@ -92,10 +94,18 @@ void settings(ShotList& list)
                QStringLiteral("65-settings"));
 }
 
+// The system line of the feedback shots names a sample system, not this machine's, so that every
+// machine draws the same pictures.
+QString sampleDetails()
+{
+    return Feedback::details(QString::fromUtf8(BuildConfig::version), QString::fromUtf8(BuildConfig::buildNumber),
+                             SystemInfo{QStringLiteral("Debian GNU/Linux"), QStringLiteral("12"), QStringLiteral("x86_64")});
+}
+
 // A form over a flow that has no way to post: setting the stage only changes what it shows.
 void feedback(ShotList& list, const QString& name, QSize points, const QString& message, const FeedbackFlow::Stage& stage)
 {
-    FeedbackFlow flow(sampleAddress, QStringLiteral("menu"), Feedback::Site::built(), FeedbackSender{}, Feedback::details());
+    FeedbackFlow flow(sampleAddress, QStringLiteral("menu"), Feedback::Site::built(), FeedbackSender{}, sampleDetails());
     flow.setMessage(message);
     flow.setStage(stage);
     NoWorkspace workspace;
