@@ -60,28 +60,33 @@ void browserOnAFolder(benchmark::State& state)
     double firstPaint = 0;
     std::vector<double> frames;    // wall, ms
     std::vector<double> frameCpus; // the main thread's CPU, ms
+    double cpuAllThreads = 0; // seconds, the pool's thumbnail work included
     for (auto _ : state) {
-        QElapsedTimer wall;
-        wall.start();
-        BrowserModel browser(*cabinet.model);
-        BrowserPanel panel(browser);
-        panel.show();
-        panel.grab(); // the first frame, painted now
-        firstPaint = wall.nsecsElapsed() / 1e6;
+        const Timing::Sample run = Timing::here([&] {
+            QElapsedTimer wall;
+            wall.start();
+            BrowserModel browser(*cabinet.model);
+            BrowserPanel panel(browser);
+            panel.show();
+            panel.grab(); // the first frame, painted now
+            firstPaint = wall.nsecsElapsed() / 1e6;
 
-        QScrollBar& bar = *panel.view().grid().verticalScrollBar();
-        const int step = panel.view().grid().gridSize().height();
-        for (int value = 0; value <= bar.maximum(); value += step) {
-            QCoreApplication::processEvents(); // the pictures that arrived meanwhile
-            QElapsedTimer frame;
-            const double cpu = Timing::threadCpu();
-            frame.start();
-            bar.setValue(value);
-            panel.view().grid().viewport()->repaint();
-            frames.push_back(frame.nsecsElapsed() / 1e6);
-            frameCpus.push_back((Timing::threadCpu() - cpu) * 1e3);
-        }
-        state.SetIterationTime(wall.nsecsElapsed() / 1e9);
+            QScrollBar& bar = *panel.view().grid().verticalScrollBar();
+            const int step = panel.view().grid().gridSize().height();
+            for (int value = 0; value <= bar.maximum(); value += step) {
+                QCoreApplication::processEvents(); // the pictures that arrived meanwhile
+                QElapsedTimer frame;
+                const double cpu = Timing::threadCpu();
+                frame.start();
+                bar.setValue(value);
+                panel.view().grid().viewport()->repaint();
+                frames.push_back(frame.nsecsElapsed() / 1e6);
+                frameCpus.push_back((Timing::threadCpu() - cpu) * 1e3);
+            }
+            return true;
+        });
+        state.SetIterationTime(run.wall);
+        cpuAllThreads += run.cpu;
     }
     state.counters["papers"] = double(cabinet.model->shelf().files().size());
     state.counters["first_paint_ms"] = firstPaint;
@@ -89,6 +94,7 @@ void browserOnAFolder(benchmark::State& state)
     state.counters["p95_frame_ms"] = percentile(frames, 0.95);
     state.counters["longest_frame_cpu_ms"] = percentile(frameCpus, 1.0);
     state.counters["p95_frame_cpu_ms"] = percentile(frameCpus, 0.95);
+    state.counters["cpu_all_threads_ms"] = cpuAllThreads / double(state.iterations()) * 1e3;
 }
 
 } // namespace
