@@ -6,6 +6,7 @@
 #include "browser/FocusedField.h"
 #include "browser/IncomingDrop.h"
 #include "cabinet/model/CabinetModel.h"
+#include "draw/PaintedPixmap.h"
 #include "files/ShelfStore.h"
 #include "platform/Workspace.h"
 
@@ -45,15 +46,11 @@ QToolButton* iconButton(const QString& icon, const QString& fallback, const QStr
 
 QPixmap binderMarker(const QColor& tint, qreal scale)
 {
-    QPixmap pixmap(QSize(markerBox, markerBox) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
-    painter.drawRoundedRect(QRectF((markerBox - 6) / 2.0, 0, 6, 16), 2, 2);
-    return pixmap;
+    return paintedPixmap(QSizeF(markerBox, markerBox), scale, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(QRectF((markerBox - 6) / 2.0, 0, 6, 16), 2, 2);
+    });
 }
 
 } // namespace

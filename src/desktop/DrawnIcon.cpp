@@ -1,5 +1,7 @@
 #include "desktop/DrawnIcon.h"
 
+#include "draw/PaintedPixmap.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -7,19 +9,12 @@ namespace DrawnIcon {
 
 QIcon make(QSize size, const Paint& paint)
 {
+    const QRectF bounds(QPointF(0, 0), QSizeF(size));
     QIcon icon;
     for (const int scale : {1, 2}) {
-        QPixmap pixmap(size * scale);
-        if (pixmap.isNull())
-            continue;
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-        }
-        icon.addPixmap(pixmap);
+        const QPixmap pixmap = paintedPixmap(bounds.size(), scale, [&](QPainter& painter) { paint(painter, bounds); });
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
     }
     return icon;
 }

@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "draw/Animator.h"
 #include "draw/MotionStore.h"
+#include "draw/PaintedPixmap.h"
 #include "draw/SteadyClock.h"
 #include "draw/Timing.h"
 #include "onboarding/Choices.h"
@@ -54,21 +55,15 @@ void colour(QWidget* widget, QColor color, QPalette::ColorRole role = QPalette::
 // The check mark in a filled circle that confirms a done step.
 QPixmap checkMark(QColor color, double size)
 {
-    const qreal scale = 2;
-    QPixmap pixmap(QSize(int(size * scale), int(size * scale)));
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, size, size));
-    painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    QPen pen(Qt::black, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(QPolygonF{{size * 0.28, size * 0.52}, {size * 0.44, size * 0.67}, {size * 0.72, size * 0.36}});
-    return pixmap;
+    return paintedPixmap(QSizeF(size, size), 2, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(0, 0, size, size));
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setPen(QPen(Qt::black, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF{{size * 0.28, size * 0.52}, {size * 0.44, size * 0.67}, {size * 0.72, size * 0.36}});
+    });
 }
 
 // The icon's shape filled with one colour.

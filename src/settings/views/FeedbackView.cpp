@@ -1,5 +1,6 @@
 #include "settings/views/FeedbackView.h"
 
+#include "draw/PaintedPixmap.h"
 #include "locker/LockerWindowStyle.h"
 #include "release/Feedback.h"
 #include "release/FeedbackFlow.h"
@@ -45,23 +46,18 @@ QLabel* appIcon(QWidget* parent)
 // A filled green circle with a white tick.
 QLabel* checkmark(QWidget* parent)
 {
-    const qreal scale = parent->devicePixelRatioF();
-    QPixmap pixmap(QSize(checkmarkSize, checkmarkSize) * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(green);
-    painter.drawEllipse(QRectF(1, 1, checkmarkSize - 2, checkmarkSize - 2));
-    QPainterPath tick;
-    tick.moveTo(11.5, 20.5);
-    tick.lineTo(17.5, 26.5);
-    tick.lineTo(28.5, 14);
-    painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(tick);
-    painter.end();
+    const QPixmap pixmap = paintedPixmap(QSizeF(checkmarkSize, checkmarkSize), parent->devicePixelRatioF(), [](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(green);
+        painter.drawEllipse(QRectF(1, 1, checkmarkSize - 2, checkmarkSize - 2));
+        QPainterPath tick;
+        tick.moveTo(11.5, 20.5);
+        tick.lineTo(17.5, 26.5);
+        tick.lineTo(28.5, 14);
+        painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(tick);
+    });
     auto* label = new QLabel(parent);
     label->setPixmap(pixmap);
     label->setAccessibleName(QStringLiteral("Sent"));
