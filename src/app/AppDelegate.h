@@ -97,6 +97,8 @@ public:
     CabinetModel* model() const { return model_.get(); }
     DesktopController* desktop() const { return desktop_.get(); }
     MenuBar* menuBar() const { return menuBar_.get(); }
+    // Made when the papers browser is first shown.
+    BrowserController* browser() const { return browser_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
     QWidget* recoveryWindow() const;

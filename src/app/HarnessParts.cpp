@@ -2,8 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBar.h"
+#include "browser/BrowserController.h"
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
+#include "platform/SystemEvents.h"
 
 #include <QWidget>
 
@@ -15,7 +17,11 @@ QObject* harnessPart(const AppDelegate& delegate, const QString& label)
         return delegate.desktop();
     if (label == QStringLiteral("menuBar"))
         return delegate.menuBar();
+    if (label == QStringLiteral("browser"))
+        return delegate.browser();
     if (label == QStringLiteral("setupWindow"))
         return delegate.setupWindow();
+    if (label == QStringLiteral("systemEvents"))
+        return &delegate.systemEvents();
     return nullptr;
 }

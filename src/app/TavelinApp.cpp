@@ -84,7 +84,9 @@ struct HarnessRun {
         QTimer::singleShot(std::chrono::milliseconds(400), [this, &delegate] {
             runner = std::make_unique<Runner>(run.out, run.root,
                                               [&delegate](const QString& label) { return harnessPart(delegate, label); });
-            if (run.mode == E2E::Mode::crash)
+            if (run.mode == E2E::Mode::full)
+                task.emplace(runner->full());
+            else if (run.mode == E2E::Mode::crash)
                 task.emplace(runner->crash());
             else if (run.mode == E2E::Mode::perf)
                 task.emplace(runner->perf());
@@ -108,10 +110,6 @@ std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
         return 2;
     }
     const auto mode = E2E::modeOf(harness.option);
-    if (mode == E2E::Mode::full) {
-        say(QStringLiteral("Tavelin can't run %1 yet: this run is not part of this build.").arg(harness.option));
-        return 1;
-    }
     const auto prepared = E2E::prepare(*mode, harness.option, E2E::outFolder(harness.folder), harnessLockerContext(),
                                        QDir::homePath());
     if (const auto* refusal = std::get_if<E2E::Refusal>(&prepared)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRectF>
 
 #include <functional>
@@ -12,14 +13,16 @@ class CabinetModel;
 
 // Owns the papers browser, its model and its window, and shows it on a binder or the Inbox. A
 // hidden window is placed beside the cabinet as it comes up; a shown one stays where it is.
-class BrowserController final {
+class BrowserController final : public QObject {
+    Q_OBJECT
+
 public:
     // The desktop panel's frame on screen, or none when it cannot be had.
     using Anchor = std::function<std::optional<QRectF>()>;
 
     // The cabinet model outlives the controller.
     BrowserController(CabinetModel& cabinet, Anchor anchor);
-    ~BrowserController();
+    ~BrowserController() override;
 
     BrowserModel& browser() const { return *browser_; }
     BrowserPanel& panel() const { return *panel_; }

@@ -8,6 +8,10 @@
 #include "dev/PerfFigures.h"
 #include "dev/PngWrite.h"
 #include "dev/SceneShot.h"
+#include "dev/ScenarioDrops.h"
+#include "dev/ScenarioLocker.h"
+#include "dev/ScenarioOpening.h"
+#include "dev/ScenarioPanel.h"
 #include "draw/Canvas.h"
 #include "draw/LinearGradient.h"
 #include "draw/MotionStore.h"
@@ -230,6 +234,14 @@ bool Runner::drop(QPointF at, bool copyOnly, const ScriptedDrag::Fill& fill)
 bool Runner::drop(const QList<QUrl>& files, QPointF at, bool copyOnly)
 {
     return drop(at, copyOnly, [&files](QMimeData& data) { data.setUrls(files); });
+}
+
+QCoro::Task<> Runner::full()
+{
+    co_await ScenarioOpening::run(*this);
+    co_await ScenarioDrops::run(*this);
+    co_await ScenarioPanel::run(*this);
+    co_await ScenarioLocker::run(*this);
 }
 
 QCoro::Task<> Runner::pause(double seconds)

@@ -82,6 +82,10 @@ public:
     bool drop(QPointF at, bool copyOnly, const ScriptedDrag::Fill& fill);
     bool drop(const QList<QUrl>& files, QPointF at, bool copyOnly);
 
+    // The end-to-end scenario, stretch after stretch; it ends with the summary line and the
+    // application's own quit.
+    QCoro::Task<> full();
+
     // The run that opens a new locker and kills the process with it open.
     QCoro::Task<> crash();
 
