@@ -380,7 +380,7 @@ QCoro::Task<> Runner::menuBench()
     QCoreApplication::exit(0);
 }
 
-QString Runner::crashFailure(const std::exception_ptr& error, const QString& recoveryKey)
+QString Runner::withoutKey(const std::exception_ptr& error, const QString& recoveryKey)
 {
     QString sentence = UserError::sentenceOf(error);
     QString bare = recoveryKey;
@@ -389,7 +389,12 @@ QString Runner::crashFailure(const std::exception_ptr& error, const QString& rec
         if (!form.isEmpty())
             sentence.replace(form, QStringLiteral("[recovery key]"), Qt::CaseInsensitive);
     }
-    return QStringLiteral("CRASH  couldn't open the locker: ") + sentence;
+    return sentence;
+}
+
+QString Runner::crashFailure(const std::exception_ptr& error, const QString& recoveryKey)
+{
+    return QStringLiteral("CRASH  couldn't open the locker: ") + withoutKey(error, recoveryKey);
 }
 
 QCoro::Task<> Runner::crash()

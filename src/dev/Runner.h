@@ -1,12 +1,14 @@
 #pragma once
 
 #include "dev/MenuWalk.h"
+#include "dev/QuitMonitor.h"
 #include "dev/ScriptedDrag.h"
 #include "platform/ProcessUsage.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -101,6 +103,8 @@ public:
     // The crash run's line for a locker that did not open; the recovery key never shows in it, with
     // or without its dashes, whatever the failure's sentence says.
     static QString crashFailure(const std::exception_ptr& error, const QString& recoveryKey);
+    // A failure's sentence with the recovery key, with or without its dashes, blanked out.
+    static QString withoutKey(const std::exception_ptr& error, const QString& recoveryKey);
     // "%02d-<name>.png" for the step counted with this snapshot.
     static QString snapshotName(int step, const QString& name);
     // The item at the end of the path of exact titles; null when a title is missing.
@@ -109,6 +113,9 @@ public:
     static void fire(QAction* item);
     // Where a design point lies in the panel at the cabinet size's scale.
     static QPointF panelPoint(QPointF design, double scale);
+
+    // The end of the scenario's watch for its own quit event; it outlives the run's task.
+    static inline QPointer<QuitMonitor> quitMonitor;
 
 private:
     // The per-call figures that stop the main thread: pointer, hover and cover checks.

@@ -1,18 +1,294 @@
 #include "dev/ScenarioLocker.h"
 
+#include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/Hit.h"
+#include "desktop/DesktopContentView.h"
+#include "desktop/DesktopController.h"
+#include "desktop/InteractionView.h"
+#include "desktop/MenuContent.h"
+#include "dev/HarnessEvent.h"
+#include "dev/QuitMonitor.h"
 #include "dev/Runner.h"
+#include "files/Handoff.h"
+#include "files/ShelfStore.h"
+#include "locker/Locker.h"
+#include "locker/LockerKey.h"
+#include "locker/LockerWatchdog.h"
+#include "locker/RecoveryKey.h"
+#include "platform/SystemEvents.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+#include <exception>
+#include <functional>
+#include <optional>
 
 namespace ScenarioLocker {
 
-QCoro::Task<> run(Runner& runner)
+namespace {
+
+using State = Locker::State;
+
+// Every wait of the stretch.
+constexpr double timeout = 5;
+
+CabinetModel* modelOf(const Runner& runner)
+{
+    return runner.part<CabinetModel>(QStringLiteral("model"));
+}
+
+// A failed check's detail when the cabinet model itself is gone; empty otherwise.
+QString missingModel(const Runner& runner)
+{
+    return modelOf(runner) ? QString() : QStringLiteral("the harness found no cabinet model");
+}
+
+// Locked means closed and detached: a locker that says locked with its volume still mounted is not.
+bool locked(const Runner& runner)
+{
+    const CabinetModel* model = modelOf(runner);
+    return model && model->locker().state() == State::locked && !model->locker().isMounted();
+}
+
+QCoro::Task<bool> waitLocked(Runner& runner)
+{
+    co_return co_await runner.wait(timeout, [&runner] { return locked(runner); });
+}
+
+void openDoors(const Runner& runner)
+{
+    if (CabinetModel* model = modelOf(runner))
+        model->openDoors();
+}
+
+using Operation = std::function<QCoro::Task<>(Locker&)>;
+
+// Runs an operation on the live locker; the sentence of what it threw (never holding the recovery
+// key), none when it returned. Its arguments are the caller's, kept alive across the await.
+QCoro::Task<std::optional<QString>> attempt(Runner& runner, const Operation& operation, const QString& recoveryKey)
+{
+    CabinetModel* model = modelOf(runner);
+    if (!model)
+        co_return QStringLiteral("The harness found no cabinet model.");
+    std::exception_ptr error;
+    try {
+        co_await operation(model->locker());
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return Runner::withoutKey(error, recoveryKey);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> unlock(Runner& runner)
+{
+    const Operation operation = [](Locker& locker) { return locker.unlock(); };
+    const QString noKey;
+    std::optional<QString> error = co_await attempt(runner, operation, noKey);
+    co_return error;
+}
+
+void failed(Runner& runner, const QString& id, const QString& name, const QString& sentence)
+{
+    runner.check(id, name, false, [sentence] { return sentence; });
+}
+
+// The first top-level row of the menu with exactly that title; none when there is none.
+std::optional<MenuEntry> menuRow(CabinetModel& model, const QString& title)
+{
+    for (const MenuEntry& entry : MenuContent::general(model)) {
+        if (entry.kind == MenuEntry::Kind::item && entry.title == title)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+// ["a", "b"]: the names of the locker's papers in store order.
+QString paperNames(const Runner& runner)
+{
+    QStringList names;
+    if (const CabinetModel* model = modelOf(runner)) {
+        for (const ShelfFile& file : model->locker().store().files())
+            names.append(u'"' + file.name + u'"');
+    }
+    return u'[' + names.join(QStringLiteral(", ")) + u']';
+}
+
+bool watchdogRunning(const Runner& runner)
+{
+    const CabinetModel* model = modelOf(runner);
+    return model && model->locker().watchdog().isRunning();
+}
+
+QCoro::Task<> setUp(Runner& runner)
+{
+    const QString id = QStringLiteral("E14");
+    const QString recoveryKey = RecoveryKey::generate();
+    const Operation create = [&recoveryKey](Locker& locker) { return locker.create(recoveryKey); };
+    const std::optional<QString> error = co_await attempt(runner, create, recoveryKey);
+    if (error) {
+        failed(runner, id, QStringLiteral("locker: set up"), *error);
+    } else {
+        const CabinetModel* model = modelOf(runner);
+        const bool keySaved = model && [&locker = model->locker()] {
+            const auto expected = locker.context().enclave ? LockerKey::Storage::sealed : LockerKey::Storage::keychain;
+            return locker.state() == State::locked && LockerKey::storage(locker.context()) == expected;
+        }();
+        runner.check(id, QStringLiteral("locker: set up, locked, key saved in the keyring"), keySaved,
+                     [&runner] { return missingModel(runner); });
+        CabinetModel* live = modelOf(runner);
+        runner.check(id, QStringLiteral("locker: menu now says Open Locker"),
+                     live && menuRow(*live, QStringLiteral("Open Locker")).has_value(),
+                     [&runner] { return missingModel(runner); });
+    }
+    runner.snap(QStringLiteral("locker-locked"));
+}
+
+// The papers dropped into the open locker, then a copy handed out of it; the copy, if one was made.
+QCoro::Task<std::optional<QString>> fill(Runner& runner)
+{
+    const QString id = QStringLiteral("E15");
+    const QList<QUrl> fixtures{
+        QUrl::fromLocalFile(runner.make(QStringLiteral("Recovery codes.txt"), QStringLiteral("codes"))),
+        QUrl::fromLocalFile(runner.make(QStringLiteral("ID front.jpg"), QStringLiteral("x"))),
+    };
+    runner.check(id, QStringLiteral("locker: drop onto the open locker accepted"),
+                 runner.drop(fixtures, Runner::locker.center(), false));
+    const bool inside = co_await runner.wait(timeout, [&runner] {
+        const CabinetModel* model = modelOf(runner);
+        return model && model->locker().store().files().size() == 2;
+    });
+    runner.check(id, QStringLiteral("locker: papers inside the encrypted image"), inside,
+                 [&runner] { return paperNames(runner); });
+
+    runner.snap(QStringLiteral("locker-open"));
+    std::optional<QString> copy;
+    const CabinetModel* model = modelOf(runner);
+    if (model && !model->locker().store().files().isEmpty())
+        copy = Handoff::copy(model->locker().store().files().first().path);
+    runner.check(id, QStringLiteral("locker: dragging a paper out hands over a copy outside the image"),
+                 copy && model && !model->locker().contains(*copy));
+    co_return copy;
+}
+
+// Opens the locker and looks it over; whether it opened.
+QCoro::Task<std::optional<QString>> open(Runner& runner, bool& opened)
+{
+    const QString id = QStringLiteral("E15");
+    opened = false;
+    if (const auto error = co_await unlock(runner)) {
+        failed(runner, id, QStringLiteral("locker: open"), *error);
+        openDoors(runner);
+        co_return std::nullopt;
+    }
+    opened = true;
+    const auto missing = [&runner] { return missingModel(runner); };
+    const CabinetModel* model = modelOf(runner);
+    runner.check(id, QStringLiteral("locker: open"),
+                 model && model->locker().isMounted() && model->locker().state() == State::unlocked, missing);
+    runner.check(id, QStringLiteral("locker: mounted privately (owners honoured, top folder 0700)"),
+                 model && model->locker().mountIsPrivate(), missing);
+    runner.check(id, QStringLiteral("locker: a watchdog stands by while it's open"), watchdogRunning(runner), missing);
+    co_return co_await fill(runner);
+}
+
+QCoro::Task<> shutDoors(Runner& runner, const std::optional<QString>& copy)
+{
+    const QString id = QStringLiteral("E16");
+    if (CabinetModel* model = modelOf(runner))
+        model->click(Hit::of(Hit::Kind::openDoor), 1);
+    const auto missing = [&runner] { return missingModel(runner); };
+    runner.check(id, QStringLiteral("locker: shutting the doors locks it"), co_await waitLocked(runner), missing);
+    runner.check(id, QStringLiteral("locker: the handed-out copy still reads"), copy && QFileInfo(*copy).isReadable());
+    runner.check(id, QStringLiteral("locker: the watchdog stands down once it's locked"),
+                 modelOf(runner) && !watchdogRunning(runner), missing);
+    openDoors(runner);
+}
+
+QCoro::Task<> screenSleep(Runner& runner)
+{
+    const QString id = QStringLiteral("E17");
+    if (const auto error = co_await unlock(runner)) {
+        failed(runner, id, QStringLiteral("locker: reopen"), *error);
+        co_return;
+    }
+    auto* events = runner.part<SystemEvents>(QStringLiteral("systemEvents"));
+    if (events)
+        events->post(SystemEvents::Event::displaysAsleep);
+    runner.check(id, QStringLiteral("locker: screen sleep locks it (real AutoLock)"), co_await waitLocked(runner),
+                 [&runner, posted = events != nullptr] {
+                     return posted ? missingModel(runner) : QStringLiteral("the harness found no system events to post into");
+                 });
+}
+
+QCoro::Task<> menuLock(Runner& runner)
+{
+    const QString id = QStringLiteral("E18");
+    if (const auto error = co_await unlock(runner)) {
+        failed(runner, id, QStringLiteral("locker: reopen"), *error);
+        co_return;
+    }
+    if (CabinetModel* model = modelOf(runner)) {
+        const auto row = menuRow(*model, QStringLiteral("Lock Locker"));
+        if (row && row->handler)
+            row->handler();
+    }
+    runner.check(id, QStringLiteral("menu: Lock Locker locks it"), co_await waitLocked(runner),
+                 [&runner] { return missingModel(runner); });
+}
+
+void escape(Runner& runner)
+{
+    const QString id = QStringLiteral("E19");
+    openDoors(runner);
+    auto* desktop = runner.part<DesktopController>(QStringLiteral("desktop"));
+    if (desktop) {
+        // Straight to the view, as the key's handler sees it: no queue in between.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(&desktop->content().interaction(), &key);
+    }
+    const CabinetModel* model = modelOf(runner);
+    runner.check(id, QStringLiteral("Esc closes the doors"), model && model->doors().state() == DoorState::closed,
+                 [&runner, found = desktop != nullptr] {
+                     return found ? missingModel(runner) : QStringLiteral("the harness found no desktop controller");
+                 });
+}
+
+// The summary, the report on disk, then the application's own quit behind the waiting events.
+void finish(Runner& runner)
 {
     runner.add(runner.failures() == 0 ? QStringLiteral("SUMMARY  ALL PASS")
                                       : QStringLiteral("SUMMARY  %1 FAILED").arg(runner.failures()));
     runner.flush();
-    QCoreApplication::quit();
-    co_return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (!Runner::quitMonitor)
+        Runner::quitMonitor = new QuitMonitor(*app);
+    QCoreApplication::postEvent(app, new HarnessEvent(QuitMonitor::quitSubtype));
+}
+
+} // namespace
+
+QCoro::Task<> run(Runner& runner)
+{
+    co_await setUp(runner);
+    bool opened = false;
+    const std::optional<QString> copy = co_await open(runner, opened);
+    if (opened)
+        co_await shutDoors(runner, copy);
+    co_await screenSleep(runner);
+    co_await menuLock(runner);
+    escape(runner);
+    if (const auto error = co_await unlock(runner))
+        failed(runner, QStringLiteral("E20"), QStringLiteral("locker: reopen before quit"), *error);
+    else
+        runner.note(QStringLiteral("quitting with the locker open; the harness checks it's detached after exit"));
+    finish(runner);
 }
 
 } // namespace ScenarioLocker

@@ -1,0 +1,162 @@
+#include "AppFixture.h"
+
+#include "app/HarnessParts.h"
+#include "dev/HarnessEvent.h"
+#include "dev/QuitMonitor.h"
+#include "dev/Runner.h"
+#include "dev/ScenarioLocker.h"
+#include "locker/LockerPlaces.h"
+
+#include "../locker/AwaitTask.h"
+
+#include <QCoroTimer>
+#include <QDir>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The locker's stretch over the live application, on a clock that moves by itself at each poll,
+// so a wait that never comes true ends at once. The locker cannot be made here (the tool fails), so
+// these runs take the stretch's failure branches.
+class ScenarioLockerTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        // The quit the stretch posts is not for this test process.
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), HarnessEvent::kind());
+        delete Runner::quitMonitor.data();
+    }
+
+    std::unique_ptr<Runner> runnerFor(AppDelegate& delegate)
+    {
+        Runner::Pace pace;
+        pace.now = [this] { return now; };
+        pace.sleep = [this](std::chrono::milliseconds interval) -> QCoro::Task<> {
+            now += interval;
+            co_await QCoro::sleepFor(1ms); // the application's own work goes on between polls
+        };
+        QDir().mkpath(scratch.filePath(QStringLiteral("out")));
+        return std::make_unique<Runner>(scratch.filePath(QStringLiteral("out")), root.path(),
+                                        [&delegate](const QString& label) { return harnessPart(delegate, label); },
+                                        nullptr, pace);
+    }
+
+    // The run's lines from the stretch's first line on.
+    static QStringList run(Runner& runner)
+    {
+        awaitTask(ScenarioLocker::run(runner));
+        return runner.lines();
+    }
+
+    std::chrono::steady_clock::time_point now;
+};
+
+// Writes down the subtype of every harness event it sees.
+class SubtypeRecorder : public QObject {
+public:
+    QList<int> seen;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == HarnessEvent::kind())
+            seen.append(static_cast<const HarnessEvent*>(event)->subtype());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The id and name of each line, without its detail: "FAIL  E15  locker: open".
+QStringList heads(const QStringList& lines)
+{
+    QStringList result;
+    for (const QString& line : lines)
+        result.append(line.section(QStringLiteral("  \u2014 "), 0, 0));
+    return result;
+}
+
+TEST_F(ScenarioLockerTest, AFailedSetUpLeavesEveryLaterStepToFailWithoutAnErrorLine)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    auto runner = runnerFor(delegate);
+    const QStringList lines = run(*runner);
+
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("FAIL  E14  locker: set up  \u2014 "))) << lines[0].toStdString();
+    EXPECT_GT(lines[0].size(), QStringLiteral("FAIL  E14  locker: set up  \u2014 ").size()); // the error's sentence
+    const QStringList expected{
+        QStringLiteral("FAIL  E14  locker: set up"),
+        QStringLiteral("FAIL  E15  locker: open"),
+        QStringLiteral("FAIL  E15  locker: mounted privately (owners honoured, top folder 0700)"),
+        QStringLiteral("FAIL  E15  locker: a watchdog stands by while it's open"),
+        QStringLiteral("FAIL  E15  locker: drop onto the open locker accepted"),
+        QStringLiteral("FAIL  E15  locker: papers inside the encrypted image"),
+        QStringLiteral("FAIL  E15  locker: dragging a paper out hands over a copy outside the image"),
+        QStringLiteral("FAIL  E16  locker: shutting the doors locks it"),
+        QStringLiteral("FAIL  E16  locker: the handed-out copy still reads"),
+        QStringLiteral("PASS  E16  locker: the watchdog stands down once it's locked"),
+        QStringLiteral("FAIL  E17  locker: screen sleep locks it (real AutoLock)"),
+        QStringLiteral("FAIL  E18  menu: Lock Locker locks it"),
+        QStringLiteral("PASS  E19  Esc closes the doors"),
+        QStringLiteral("NOTE  quitting with the locker open; the harness checks it's detached after exit"),
+        QStringLiteral("SUMMARY  11 FAILED"),
+    };
+    EXPECT_EQ(heads(lines), expected);
+    // No paper reached the locker: empty details, and an empty list of its papers.
+    EXPECT_EQ(lines[1], QStringLiteral("FAIL  E15  locker: open  \u2014 "));
+    EXPECT_EQ(lines[5], QStringLiteral("FAIL  E15  locker: papers inside the encrypted image  \u2014 []"));
+    EXPECT_EQ(lines[6], QStringLiteral("FAIL  E15  locker: dragging a paper out hands over a copy outside the image  \u2014 "));
+    EXPECT_EQ(lines[8], QStringLiteral("FAIL  E16  locker: the handed-out copy still reads  \u2014 "));
+    EXPECT_EQ(runner->failures(), 11);
+}
+
+TEST_F(ScenarioLockerTest, AnOpeningThatThrowsSkipsToTheNextStepWithTheErrorsSentence)
+{
+    // An image without a saved key: the locker is locked at launch and every opening throws.
+    QDir().mkpath(LockerPlaces::bundle(root.path()));
+    AppDelegate delegate(setup());
+    delegate.start();
+    ASSERT_EQ(delegate.model()->locker().state(), Locker::State::locked);
+    auto runner = runnerFor(delegate);
+    const QStringList lines = run(*runner);
+
+    const QString noKey = LockerKey::NeedsRecoveryKey::sentence(LockerKey::NeedsRecoveryKey::Why::noKey);
+    const QStringList expected{
+        QStringLiteral("FAIL  E15  locker: open  \u2014 ") + noKey,
+        QStringLiteral("FAIL  E17  locker: reopen  \u2014 ") + noKey,
+        QStringLiteral("FAIL  E18  locker: reopen  \u2014 ") + noKey,
+        QStringLiteral("PASS  E19  Esc closes the doors"),
+        QStringLiteral("FAIL  E20  locker: reopen before quit  \u2014 ") + noKey,
+        QStringLiteral("SUMMARY  5 FAILED"),
+    };
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("FAIL  E14  locker: set up  \u2014 ")));
+    EXPECT_EQ(lines.mid(1), expected);
+    EXPECT_TRUE(delegate.model()->doors().state() == DoorState::closed);
+}
+
+TEST_F(ScenarioLockerTest, TheReportIsOnDiskAndTheQuitIsPostedBehindIt)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    auto runner = runnerFor(delegate);
+    const QStringList lines = run(*runner);
+
+    QFile report(QDir(runner->out()).filePath(QStringLiteral("report.txt")));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QStringList written = QString::fromUtf8(report.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(written, lines);
+    EXPECT_FALSE(Runner::quitMonitor.isNull());
+
+    // Without the monitor in the way, the waiting event shows itself: the quit's subtype, to the application.
+    delete Runner::quitMonitor.data();
+    SubtypeRecorder recorder;
+    QCoreApplication::instance()->installEventFilter(&recorder);
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), HarnessEvent::kind());
+    EXPECT_EQ(recorder.seen, QList<int>{QuitMonitor::quitSubtype});
+}
+
+} // namespace
