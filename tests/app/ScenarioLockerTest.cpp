@@ -2,6 +2,7 @@
 
 #include "app/HarnessParts.h"
 #include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetPointer.h"
 #include "dev/HarnessEvent.h"
 #include "dev/QuitMonitor.h"
 #include "dev/Runner.h"
@@ -150,6 +151,25 @@ TEST_F(ScenarioLockerTest, AnOpeningThatThrowsSkipsToTheNextStepWithTheErrorsSen
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("FAIL  E14  locker: set up  \u2014 ")));
     EXPECT_EQ(text(lines.mid(1)), text(expected));
     EXPECT_TRUE(delegate.model()->doors().state() == DoorState::closed);
+}
+
+TEST_F(ScenarioLockerTest, WithAPaperSelectedTheOneEscapeOnlyDeselects)
+{
+    QDir().mkpath(LockerPlaces::bundle(root.path()));
+    AppDelegate delegate(setup());
+    delegate.start();
+    const QString paper = QDir(papers()).filePath(QStringLiteral("Lease.txt"));
+    QFile file(paper);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    delegate.model()->pointer().setSelected(paper);
+    auto runner = runnerFor(delegate);
+    const QStringList lines = run(*runner);
+
+    EXPECT_TRUE(lines.contains(QStringLiteral("FAIL  E19  Esc closes the doors  \u2014 "))) << text(lines);
+    EXPECT_EQ(lines.last(), QStringLiteral("SUMMARY  6 FAILED"));
+    EXPECT_EQ(delegate.model()->pointer().selected(), std::nullopt);
+    EXPECT_TRUE(delegate.model()->doors().isOpen());
 }
 
 TEST_F(ScenarioLockerTest, TheReportIsOnDiskAndTheQuitIsPostedBehindIt)
