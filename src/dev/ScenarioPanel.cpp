@@ -6,6 +6,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
+#include "dev/ReportText.h"
 #include "dev/Runner.h"
 #include "files/ShelfStore.h"
 #include "settings/Prefs.h"
@@ -75,26 +76,6 @@ BrowserPanel* browserWindow(bool visibleOnly)
             return panel;
     }
     return nullptr;
-}
-
-// A number as the report writes it: as short as it can be, with a fractional part.
-QString decimal(double value)
-{
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-QString rectText(const QRectF& rect)
-{
-    return u'(' + decimal(rect.x()) + QStringLiteral(", ") + decimal(rect.y()) + QStringLiteral(", ")
-        + decimal(rect.width()) + QStringLiteral(", ") + decimal(rect.height()) + u')';
-}
-
-QString sizeText(const QSizeF& size)
-{
-    return u'(' + decimal(size.width()) + QStringLiteral(", ") + decimal(size.height()) + u')';
 }
 
 std::optional<QRectF> panelFrame(const Runner& runner)
@@ -247,8 +228,8 @@ QCoro::Task<> sizes(Runner& runner)
         const bool stood = resized && frame && std::abs(frame->bottom() - feet) < 1;
         runner.check(sizesId, QStringLiteral("size ") + title(size) + QStringLiteral(": window resizes, feet stay put"),
                      stood, [&runner, expected] {
-                         return rectText(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
-                             + sizeText(expected);
+                         return ReportText::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
+                             + ReportText::size(expected);
                      });
         runner.snap(QStringLiteral("size-") + rawValue(size));
     }
