@@ -33,6 +33,9 @@ protected:
     {
         delegate.start();
         delegate.model()->setWorkspace(&workspace);
+        // The run starts once the launch has read the papers folder.
+        QCoro::waitFor(delegate.model()->shelf().reload(false));
+        QDir().mkpath(scratch.filePath(QStringLiteral("out")));
         runner = std::make_unique<Runner>(
             scratch.filePath(QStringLiteral("out")), root.path(),
             [this](const QString& label) { return harnessPart(delegate, label); }, nullptr, ScenarioPace{clock}.pace());
@@ -88,7 +91,7 @@ TEST_F(ScenarioDropsTest, TextPictureAndLinkBecomePapersAHiddenFileStaysOutAndTh
         "PASS  E10  menu: Move to \u203a Work files the paper",
         "PASS  E10  menu: Move to \u203a Inbox brings it back",
     };
-    EXPECT_EQ(runner->lines(), expected);
+    EXPECT_EQ(runner->lines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     EXPECT_TRUE(QFile::exists(QDir(scratch.filePath(QStringLiteral("out"))).filePath(QStringLiteral("01-open-text-picture-link.png"))));
     EXPECT_TRUE(QFile::exists(QDir(scratch.filePath(QStringLiteral("out"))).filePath(QStringLiteral("02-open-overflow.png"))));
 
@@ -115,7 +118,7 @@ TEST_P(ScenarioDropsMenu, WritesOnlyWhatItCouldDo)
     start();
     GetParam().shape(papers());
     runStretch();
-    EXPECT_EQ(linesOf(QStringLiteral("E10")), GetParam().lines);
+    EXPECT_EQ(linesOf(QStringLiteral("E10")).join(u'\n').toStdString(), GetParam().lines.join(u'\n').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,6 +24,9 @@ protected:
     {
         delegate.start();
         delegate.model()->setWorkspace(&workspace);
+        // The run starts once the launch has read the papers folder.
+        QCoro::waitFor(delegate.model()->shelf().reload(false));
+        QDir().mkpath(scratch.filePath(QStringLiteral("out")));
         runner = std::make_unique<Runner>(
             out(), root.path(), [this](const QString& label) { return harnessPart(delegate, label); }, nullptr,
             ScenarioPace{clock}.pace());
@@ -75,7 +78,7 @@ TEST_F(ScenarioOpeningTest, AFirstLaunchPassesEveryCheckInOrderWithItsNotesAndFo
         if (line.startsWith(QStringLiteral("NOTE  binder drop message: ")))
             line = QStringLiteral("NOTE  binder drop message: …");
     }
-    EXPECT_EQ(report, expected);
+    EXPECT_EQ(report.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     EXPECT_EQ(runner->failures(), 0);
 
     for (const char* name : {"01-first-run-open.png", "02-first-run-prompt.png", "03-locker-offer.png",
@@ -137,7 +140,7 @@ TEST_F(ScenarioOpeningTest, WithoutTheApplicationEachGroupFailsOnceSayingSoAndTh
         "FAIL  E07  copy drop: original stays, copy inside" + none,
         "FAIL  E08  name clash: second Resume.pdf becomes \u201cResume 2.pdf\u201d" + none,
     };
-    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(lines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 } // namespace
