@@ -3,15 +3,35 @@
 #include "app/HarnessParts.h"
 #include "browser/BrowserController.h"
 #include "browser/BrowserPanel.h"
+#include "desktop/DesktopController.h"
+#include "dev/ReportText.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioPanel.h"
 #include "files/ShelfStore.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <cmath>
+#include <memory>
+
 namespace {
+
+// Waits that run out ten times sooner than they say: each 50 ms poll takes 5 ms.
+Runner::Pace quickPace()
+{
+    auto passed = std::make_shared<std::chrono::steady_clock::duration>();
+    Runner::Pace pace;
+    pace.now = [passed] { return std::chrono::steady_clock::time_point(*passed); };
+    pace.sleep = [passed](std::chrono::milliseconds interval) -> QCoro::Task<> {
+        co_await QCoro::sleepFor(interval / 10);
+        *passed += interval;
+    };
+    return pace;
+}
 
 // The papers panel, sizes and decorate stretch over the live application in a root of its own.
 class ScenarioPanelTest : public AppFixture {
@@ -24,10 +44,10 @@ protected:
 
     QString out() const { return scratch.filePath(QStringLiteral("out")); }
 
-    QStringList run()
+    QStringList run(Runner::Pace pace = {})
     {
         Runner runner(out(), root.path(), [this](const QString& label) { return harnessPart(delegate, label); },
-                      nullptr);
+                      nullptr, std::move(pace));
         QCoro::waitFor(ScenarioPanel::run(runner));
         return runner.lines();
     }
@@ -99,6 +119,47 @@ TEST_F(ScenarioPanelTest, WithoutNotesThereIsNoRenameLine)
     EXPECT_EQ(lines.filter(QStringLiteral("rename keeps the extension")), QStringList{});
     EXPECT_EQ(lines.filter(QStringLiteral("FAIL")), QStringList{});
     EXPECT_EQ(lines.size(), 11);
+}
+
+TEST_F(ScenarioPanelTest, WithAFullShelfNoBinderIsAddedAndTheNinthIsRefused)
+{
+    for (const char* name : {"X1", "X2", "X3"}) {
+        const QString folder = QDir(papers()).filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        QFile colour(QDir(folder).filePath(QStringLiteral(".binder")));
+        ASSERT_TRUE(colour.open(QIODevice::WriteOnly));
+        colour.write(R"({"color":5})");
+    }
+    QCoro::waitFor(delegate.model()->shelf().reload(false));
+    ASSERT_EQ(binderNames().size(), 8);
+
+    // Every binder step waits in vain.
+    const QStringList lines = run(quickPace());
+
+    EXPECT_EQ(lines.value(0), QStringLiteral("PASS  E11  papers panel opens"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("FAIL  E11  panel: new binder “Medical”  \u2014 The top shelf holds 8 binders."));
+    EXPECT_TRUE(lines.contains(QStringLiteral("PASS  E11  panel: a ninth binder is refused with a sentence")));
+    QCoro::waitFor(delegate.model()->shelf().reload(false));
+    EXPECT_EQ(binderNames().size(), 8) << "no filler";
+}
+
+TEST_F(ScenarioPanelTest, FeetThatMoveFailTheSizeWithTheFrameAndTheExpectedSize)
+{
+    // Something lifts the panel by 5 points after every resize.
+    QWidget* panel = delegate.desktop()->panel();
+    QObject::connect(
+        &prefs, &Prefs::sizeChanged, panel, [panel] { panel->move(panel->x(), panel->y() - 5); }, Qt::QueuedConnection);
+    const QRectF start(panel->frameGeometry());
+
+    const QStringList sizes = run().filter(QStringLiteral("E12"));
+
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_EQ(sizes[0], QStringLiteral("FAIL  E12  size Small: window resizes, feet stay put  \u2014 (%1, %2, 280.0, 409.0) vs (280.0, 409.0)")
+                            .arg(ReportText::decimal(std::round(start.center().x() - 140)),
+                                 ReportText::decimal(start.bottom() - 5 - 409)));
+    EXPECT_TRUE(sizes[1].startsWith(QStringLiteral("FAIL  E12  size Large: window resizes, feet stay put  \u2014 (")));
+    EXPECT_TRUE(sizes[1].endsWith(QStringLiteral(", 448.0, 604.0) vs (448.0, 604.0)")));
+    EXPECT_TRUE(sizes[2].endsWith(QStringLiteral(", 364.0, 507.0) vs (364.0, 506.5)")));
 }
 
 TEST_F(ScenarioPanelTest, WithoutABrowserOneLineAndTheSizesFollow)
