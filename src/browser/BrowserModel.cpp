@@ -166,6 +166,20 @@ void BrowserModel::forgetVanishedThumbnails()
     thumbnails_->keepOnly(present);
 }
 
+QList<Binder> BrowserModel::bindersNow() const
+{
+    const ShelfStore& shelf = cabinet_.shelf();
+    QList<Binder> binders = shelf.binders();
+    if (shelf.isPreview())
+        return binders;
+    for (Binder& made : BinderOps::listed(shelf.folder())) {
+        const bool known = std::any_of(binders.cbegin(), binders.cend(), [&](const Binder& b) { return b.path == made.path; });
+        if (!known)
+            binders.append(std::move(made));
+    }
+    return binders;
+}
+
 void BrowserModel::reloadStore()
 {
     cabinet_.shelf().reload(true);
@@ -193,7 +207,7 @@ void BrowserModel::open(const std::optional<QString>& binderFolder)
 void BrowserModel::beginAddingBinder()
 {
     cancelEditing();
-    if (cabinet_.shelf().binders().size() >= Binder::shelfLimit) {
+    if (bindersNow().size() >= Binder::shelfLimit) {
         setStatus(QStringLiteral("The top shelf holds %1 binders.").arg(Binder::shelfLimit));
         return;
     }
@@ -212,7 +226,7 @@ void BrowserModel::commitNewBinder()
     ShelfStore& shelf = cabinet_.shelf();
     QString folder;
     try {
-        folder = BinderOps::create(newBinderName_, shelf.folder(), shelf.binders());
+        folder = BinderOps::create(newBinderName_, shelf.folder(), bindersNow());
     } catch (const UserError& failure) {
         setStatus(failure.message);
         return;

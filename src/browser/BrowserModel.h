@@ -124,6 +124,9 @@ private:
     void shownMayHaveChanged();
     // Drops the thumbnails of papers that are no longer in the store.
     void forgetVanishedThumbnails();
+    // The store's binders and those on disk that its reading has not caught up with yet: one made
+    // a moment ago counts towards the limit and keeps its colour from the next.
+    QList<Binder> bindersNow() const;
     // Reads the folder again; the reading finishes on its own.
     void reloadStore();
     // The name the status gives a drop target: its binder's name, else "Inbox".

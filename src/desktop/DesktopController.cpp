@@ -161,6 +161,11 @@ void DesktopController::raise()
     scheduleLowering(raiseSeconds);
 }
 
+bool DesktopController::atDesktopLevel() const
+{
+    return panel_->windowHandle() && windowing_->staysBelow(panel_->winId());
+}
+
 void DesktopController::scheduleLowering(double seconds)
 {
     lowering_ = model_.clock().start(seconds, [this] { lower(); });

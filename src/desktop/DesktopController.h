@@ -51,6 +51,8 @@ public:
     Animator& animator() const { return *animator_; }
 
     bool isRaised() const { return raised_; }
+    // The window system holds the panel below ordinary windows, as at start-up.
+    bool atDesktopLevel() const;
     bool pointerVisitedWhileRaised() const { return pointerVisitedWhileRaised_; }
     bool loweringPending() const { return lowering_ != nullptr; }
 

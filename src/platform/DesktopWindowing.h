@@ -23,6 +23,9 @@ public:
     virtual void setInputRegion(WId window, const QList<QRect>& region) = 0;
     // A compositing manager runs, so translucent windows blend with what lies beneath.
     virtual bool hasCompositor() const = 0;
+    // Whether the window system holds the window in the layer below ordinary windows (and not
+    // above them), as it stands now.
+    virtual bool staysBelow(WId window) const = 0;
 
     // The X11 adapter when the application runs on xcb, else one that does nothing.
     static std::unique_ptr<DesktopWindowing> forPlatform();

@@ -5,6 +5,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     void setRaised(WId, bool) override {}
     void setInputRegion(WId, const QList<QRect>&) override {}
     bool hasCompositor() const override { return true; }
+    // Without a window system nothing stacks above it.
+    bool staysBelow(WId) const override { return true; }
 };
 
 } // namespace
@@ -112,4 +115,20 @@ bool X11DesktopWindowing::hasCompositor() const
     const auto cookie = xcb_get_selection_owner(connection_, atom(name.constData()));
     const Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
     return reply && reply->owner != XCB_NONE;
+}
+
+bool X11DesktopWindowing::staysBelow(WId window) const
+{
+    // Enough for every state a window manager sets.
+    constexpr quint32 maxAtoms = 64;
+    const auto cookie = xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom("_NET_WM_STATE"),
+                                         XCB_ATOM_ATOM, 0, maxAtoms);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    const std::vector<xcb_atom_t> state(atoms, atoms + count);
+    const auto has = [&state](unsigned wanted) { return std::find(state.begin(), state.end(), wanted) != state.end(); };
+    return has(atom("_NET_WM_STATE_BELOW")) && !has(atom("_NET_WM_STATE_ABOVE"));
 }

@@ -7,7 +7,7 @@ struct xcb_connection_t;
 // The desktop window on an X server with an EWMH window manager: _NET_WM_STATE and
 // _NET_WM_DESKTOP set before the window is mapped, raising and lowering by _NET_WM_STATE client
 // messages, the pointer region as an X Shape input region, the compositor by the owner of
-// _NET_WM_CM_S<screen>. Uses the application's own connection.
+// _NET_WM_CM_S<screen>, the layer as the window manager's _NET_WM_STATE says. Uses the application's own connection.
 class X11DesktopWindowing final : public DesktopWindowing {
 public:
     X11DesktopWindowing(xcb_connection_t* connection, int screen);
@@ -16,6 +16,7 @@ public:
     void setRaised(WId window, bool raised) override;
     void setInputRegion(WId window, const QList<QRect>& region) override;
     bool hasCompositor() const override;
+    bool staysBelow(WId window) const override;
 
 private:
     unsigned atom(const char* name) const;

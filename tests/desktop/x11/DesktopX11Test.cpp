@@ -184,6 +184,15 @@ TEST_F(DesktopX11Test, TheWindowManagerKeepsThePanelOnTheDesktop)
     EXPECT_EQ(x11.property(panel().winId(), "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF});
 }
 
+TEST_F(DesktopX11Test, ThePanelIsAtTheDesktopLevelAsTheWindowManagerHoldsItExceptWhileRaised)
+{
+    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel(); }));
+    controller->raise();
+    EXPECT_TRUE(eventually([&] { return !controller->atDesktopLevel(); })) << "raised above ordinary windows";
+    clock->advance(12);
+    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel(); })) << "lowered after 12 s";
+}
+
 TEST_F(DesktopX11Test, ANormalWindowStaysAboveItUntilARaiseForTwelveSeconds)
 {
     QWidget normal;

@@ -1,0 +1,146 @@
+#include "AppFixture.h"
+#include "ScenarioPace.h"
+
+#include "app/HarnessParts.h"
+#include "dev/Runner.h"
+#include "dev/ScenarioOpening.h"
+#include "files/ShelfStore.h"
+
+#include "../../support/RecordingWorkspace.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The opening stretch over a live application on its very first launch (the tour already done, so
+// the first-run hints run as in the harness).
+class ScenarioOpeningTest : public AppFixture {
+protected:
+    ScenarioOpeningTest() { prefs.setWelcomeDone(true); }
+
+    void start()
+    {
+        delegate.start();
+        delegate.model()->setWorkspace(&workspace);
+        // The run starts once the launch has read the papers folder.
+        QCoro::waitFor(delegate.model()->shelf().reload(false));
+        QDir().mkpath(scratch.filePath(QStringLiteral("out")));
+        runner = std::make_unique<Runner>(
+            out(), root.path(), [this](const QString& label) { return harnessPart(delegate, label); }, nullptr,
+            ScenarioPace{clock}.pace());
+    }
+
+    void runStretch() { QCoro::waitFor(ScenarioOpening::run(*runner)); }
+
+    QString out() const { return scratch.filePath(QStringLiteral("out")); }
+    QStringList lines() const { return runner->lines().mid(1); } // after the opening note
+
+    AppDelegate delegate{setup()};
+    RecordingWorkspace workspace;
+    std::unique_ptr<Runner> runner;
+};
+
+TEST_F(ScenarioOpeningTest, AFirstLaunchPassesEveryCheckInOrderWithItsNotesAndFourSnapshots)
+{
+    start();
+    runStretch();
+
+    ASSERT_FALSE(runner->lines().isEmpty());
+    EXPECT_TRUE(runner->lines().first().startsWith(QStringLiteral("NOTE  E2E run ")));
+    EXPECT_TRUE(runner->lines().first().endsWith(QStringLiteral(" +0000 \u00b7 TAVELIN_ROOT=-")));
+    const QStringList expected{
+        "PASS  E01  launch: panel on screen at the desktop level, behind windows",
+        "PASS  E01  launch: tavelin stands inside the visible desktop",
+        "PASS  E01  launch: starter binders made (Bills, Home, IDs, Tax, Work)",
+        "PASS  E01  launch: menu bar item exists",
+        "PASS  E02  first run: the doors open by themselves",
+        "PASS  E02  first run: they close and ask for a file",
+        "PASS  E03  drop: accepted over the doors",
+        "PASS  E03  drop: five things on the shelves",
+        "PASS  E03  drop: originals moved off the desktop",
+        "PASS  E03  drop: tells you where it went",
+        "NOTE  first drop also opens the file manager on the put-away file (by design)",
+        "PASS  E03  drop: offers the locker afterwards",
+        "PASS  E04  locker offer: Set up opens the locker window",
+        "PASS  E05  doors open on click",
+        "PASS  E06  binder: drop onto IDs accepted",
+        "PASS  E06  binder: filed in IDs",
+        "NOTE  binder drop message: …",
+        "PASS  E06  binder: no locker/backups wording for a binder drop",
+        "PASS  E07  copy drop: original stays, copy inside",
+        "PASS  E08  name clash: second Resume.pdf becomes \u201cResume 2.pdf\u201d",
+    };
+    QStringList report = lines();
+    // The message's words are the filing's own; only that the note is there matters here.
+    for (QString& line : report) {
+        if (line.startsWith(QStringLiteral("NOTE  binder drop message: ")))
+            line = QStringLiteral("NOTE  binder drop message: …");
+    }
+    EXPECT_EQ(report.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(runner->failures(), 0);
+
+    for (const char* name : {"01-first-run-open.png", "02-first-run-prompt.png", "03-locker-offer.png",
+                             "04-open-with-papers.png"})
+        EXPECT_TRUE(QFile::exists(QDir(out()).filePath(QString::fromLatin1(name)))) << name;
+    // The first drop is shown in the file manager; the locker is offered but not set up.
+    EXPECT_EQ(workspace.revealed.size(), 1);
+    EXPECT_EQ(delegate.model()->locker().state(), Locker::State::notSetUp);
+    // What the later stretches build on: the papers stay in the Inbox, both desktop copies gone
+    // but the copied one.
+    QStringList inbox;
+    for (const ShelfFile& file : delegate.model()->shelf().files())
+        inbox.append(file.name);
+    for (const char* name : {"Resume.pdf", "notes.txt", "Trip docs", "Offer letter.pdf", "Resume 2.pdf"})
+        EXPECT_TRUE(inbox.contains(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(QFile::exists(QDir(runner->desk()).filePath(QStringLiteral("Offer letter.pdf"))));
+}
+
+TEST_F(ScenarioOpeningTest, WithoutTheIDsBinderLaunchListsTheBindersAndTheBinderDropIsOneFailure)
+{
+    start();
+    ASSERT_TRUE(QDir(QDir(papers()).filePath(QStringLiteral("IDs"))).removeRecursively());
+    QCoro::waitFor(delegate.model()->shelf().reload(false));
+    QStringList left;
+    for (const Binder& binder : delegate.model()->shelf().binders())
+        left.append(u'"' + binder.name + u'"');
+    ASSERT_EQ(left.size(), 4);
+    runStretch();
+
+    const QStringList report = lines();
+    EXPECT_TRUE(report.contains(QStringLiteral("FAIL  E01  launch: starter binders made (Bills, Home, IDs, Tax, Work)  \u2014 [")
+                                + left.join(QStringLiteral(", ")) + u']'))
+        << "the binders left, in the store's order";
+    const qsizetype binder = report.indexOf(QStringLiteral("FAIL  E06  binder: IDs on the top shelf  \u2014 "));
+    ASSERT_GE(binder, 0);
+    ASSERT_LT(binder + 1, report.size());
+    EXPECT_TRUE(report.at(binder + 1).contains(QStringLiteral("  E07  "))) << "E07 follows at once";
+    EXPECT_FALSE(QFile::exists(QDir(runner->desk()).filePath(QStringLiteral("Passport scan.pdf"))));
+    EXPECT_EQ(runner->failures(), 2);
+}
+
+TEST_F(ScenarioOpeningTest, WithoutTheApplicationEachGroupFailsOnceSayingSoAndTheStretchEnds)
+{
+    runner = std::make_unique<Runner>(out(), root.path(), [](const QString&) { return nullptr; }, nullptr,
+                                      ScenarioPace{clock}.pace());
+    runStretch();
+
+    const QString none = QStringLiteral("  \u2014 the harness found no cabinet model");
+    const QStringList expected{
+        "FAIL  E01  launch: panel on screen at the desktop level, behind windows  \u2014 the harness found no desktop panel",
+        "FAIL  E01  launch: tavelin stands inside the visible desktop  \u2014 the harness found no desktop panel",
+        "FAIL  E01  launch: starter binders made (Bills, Home, IDs, Tax, Work)  \u2014 []",
+        "FAIL  E01  launch: menu bar item exists  \u2014 ",
+        "FAIL  E02  first run: the doors open by themselves" + none,
+        "FAIL  E03  drop: accepted over the doors" + none,
+        "FAIL  E04  locker offer: Set up opens the locker window" + none,
+        "FAIL  E05  doors open on click" + none,
+        "FAIL  E06  binder: IDs on the top shelf" + none,
+        "FAIL  E07  copy drop: original stays, copy inside" + none,
+        "FAIL  E08  name clash: second Resume.pdf becomes \u201cResume 2.pdf\u201d" + none,
+    };
+    EXPECT_EQ(lines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+} // namespace
