@@ -9,6 +9,7 @@
 #include "desktop/MenuContent.h"
 #include "dev/HarnessEvent.h"
 #include "dev/QuitMonitor.h"
+#include "dev/ReportText.h"
 #include "dev/Runner.h"
 #include "files/Handoff.h"
 #include "files/ShelfStore.h"
@@ -107,15 +108,15 @@ std::optional<MenuEntry> menuRow(CabinetModel& model, const QString& title)
     return std::nullopt;
 }
 
-// ["a", "b"]: the names of the locker's papers in store order.
+// The names of the locker's papers in store order.
 QString paperNames(const Runner& runner)
 {
     QStringList names;
     if (const CabinetModel* model = modelOf(runner)) {
         for (const ShelfFile& file : model->locker().store().files())
-            names.append(u'"' + file.name + u'"');
+            names.append(file.name);
     }
-    return u'[' + names.join(QStringLiteral(", ")) + u']';
+    return ReportText::names(names);
 }
 
 bool watchdogRunning(const Runner& runner)
