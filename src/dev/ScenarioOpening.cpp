@@ -1,6 +1,5 @@
 #include "dev/ScenarioOpening.h"
 
-#include "app/MenuBar.h"
 #include "app/Paths.h"
 #include "cabinet/layout/BinderShelf.h"
 #include "cabinet/model/CabinetBubbles.h"
@@ -171,7 +170,7 @@ void launch(Runner& runner)
     runner.check(QStringLiteral("E01"), starterTitle(), std::set<QString>(binders.begin(), binders.end()) == starters,
                  [binders] { return nameList(binders); });
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: menu bar item exists"),
-                 runner.part<MenuBar>(QStringLiteral("menuBar")) != nullptr);
+                 runner.part<QObject>(QStringLiteral("menuBar")) != nullptr);
 }
 
 QCoro::Task<> firstRun(Runner& runner)
