@@ -27,7 +27,6 @@ namespace {
 
 const QString noModel = QStringLiteral("the harness found no cabinet model");
 
-
 // A number as a report shows it: always with a fractional part (1.0, 203.45).
 QString decimal(double value)
 {
@@ -138,12 +137,18 @@ bool insideVisibleDesktop(const QRect& frame)
     return false;
 }
 
-QString starterTitle()
+std::set<QString> starterNames()
 {
-    QStringList names;
+    std::set<QString> names;
     for (const Binder::Starter& starter : Binder::starters)
-        names.append(QString::fromUtf8(starter.name));
-    std::sort(names.begin(), names.end());
+        names.insert(QString::fromUtf8(starter.name));
+    return names;
+}
+
+// The check's name lists the starters in ascending order.
+QString starterTitle(const std::set<QString>& starters)
+{
+    const QStringList names(starters.begin(), starters.end());
     return QStringLiteral("launch: starter binders made (") + names.join(QStringLiteral(", ")) + u')';
 }
 
@@ -159,15 +164,13 @@ void launch(Runner& runner)
                      return panel ? rectText(QRectF(panel->frameGeometry())) : noPanel();
                  });
 
-    std::set<QString> starters;
-    for (const Binder::Starter& starter : Binder::starters)
-        starters.insert(QString::fromUtf8(starter.name));
+    const std::set<QString> starters = starterNames();
     QStringList binders;
     if (const CabinetModel* model = cabinet(runner)) {
         for (const Binder& binder : model->shelf().binders())
             binders.append(binder.name);
     }
-    runner.check(QStringLiteral("E01"), starterTitle(), std::set<QString>(binders.begin(), binders.end()) == starters,
+    runner.check(QStringLiteral("E01"), starterTitle(starters), std::set<QString>(binders.begin(), binders.end()) == starters,
                  [binders] { return nameList(binders); });
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: menu bar item exists"),
                  runner.part<QObject>(QStringLiteral("menuBar")) != nullptr);
