@@ -7,6 +7,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
 #include "dev/Runner.h"
+#include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 #include "onboarding/Onboarding.h"
 #include "platform/FilePath.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -25,60 +25,11 @@
 namespace ScenarioOpening {
 namespace {
 
-const QString noModel = QStringLiteral("the harness found no cabinet model");
-
-// A number as a report shows it: always with a fractional part (1.0, 203.45).
-QString decimal(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-// "(x, y, width, height)".
-QString rectText(const QRectF& rect)
-{
-    return u'(' + decimal(rect.x()) + QStringLiteral(", ") + decimal(rect.y()) + QStringLiteral(", ")
-           + decimal(rect.width()) + QStringLiteral(", ") + decimal(rect.height()) + u')';
-}
-
-// ["a", "b"]; [] for none.
-QString nameList(const QStringList& names)
-{
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(u'"' + name + u'"');
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
-}
-
-CabinetModel* cabinet(const Runner& runner)
-{
-    return runner.part<CabinetModel>(QStringLiteral("model"));
-}
-
-// Without the cabinet model a group cannot run: its first check fails saying so.
-bool missingModel(Runner& runner, const QString& id, const QString& name)
-{
-    if (cabinet(runner))
-        return false;
-    runner.check(id, name, false, [] { return noModel; });
-    return true;
-}
+using namespace ScenarioSteps;
 
 QPointF doorsCentre()
 {
     return Runner::doors.center();
-}
-
-QStringList inboxNames(const Runner& runner)
-{
-    QStringList names;
-    if (const CabinetModel* model = cabinet(runner)) {
-        for (const ShelfFile& file : model->shelf().files())
-            names.append(file.name);
-    }
-    return names;
 }
 
 bool inboxHolds(const Runner& runner, const QString& name)
@@ -161,7 +112,7 @@ void launch(Runner& runner)
                  panel && panel->isVisible() && desktop->atDesktopLevel(), panel ? std::function<QString()>{} : noPanel);
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: tavelin stands inside the visible desktop"),
                  panel && insideVisibleDesktop(panel->frameGeometry()), [panel, noPanel] {
-                     return panel ? rectText(QRectF(panel->frameGeometry())) : noPanel();
+                     return panel ? rect(QRectF(panel->frameGeometry())) : noPanel();
                  });
 
     const std::set<QString> starters = starterNames();
@@ -171,7 +122,7 @@ void launch(Runner& runner)
             binders.append(binder.name);
     }
     runner.check(QStringLiteral("E01"), starterTitle(starters), std::set<QString>(binders.begin(), binders.end()) == starters,
-                 [binders] { return nameList(binders); });
+                 [binders] { return names(binders); });
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: menu bar item exists"),
                  runner.part<QObject>(QStringLiteral("menuBar")) != nullptr);
 }
@@ -219,7 +170,7 @@ QCoro::Task<> mixedDrop(Runner& runner)
     QCoro::Task<bool> fiveWait = runner.wait(5, [&runner] { return inboxNames(runner).size() == 5; });
     const bool five = co_await fiveWait;
     runner.check(QStringLiteral("E03"), QStringLiteral("drop: five things on the shelves"), five,
-                 [&runner] { return nameList(inboxNames(runner)); });
+                 [&runner] { return names(inboxNames(runner)); });
     runner.check(QStringLiteral("E03"), QStringLiteral("drop: originals moved off the desktop"), !QFile::exists(resume));
     QCoro::Task<bool> toldWait = runner.wait(5, [&runner] {
         const std::optional<QString> text = messageText(runner);
