@@ -80,14 +80,15 @@ void fillLink(QMimeData& data)
 
 QCoro::Task<> otherDrops(Runner& runner)
 {
-    if (missingModel(runner, QStringLiteral("E23"), QStringLiteral("text dropped in becomes a note (\u201cWi-Fi- Vettik_5G.txt\u201d)")))
+    const QString noteCheck = QStringLiteral("text dropped in becomes a note (\u201cWi-Fi- Vettik_5G.txt\u201d)");
+    if (missingModel(runner, QStringLiteral("E23"), noteCheck))
         co_return;
     runner.drop(doorsCentre(), false, fillText);
     QCoro::Task<bool> noteWait = runner.wait(5, [&runner] {
         return inboxHolds(runner, QStringLiteral("Wi-Fi- Vettik_5G.txt"), FileKind::text);
     });
     const bool note = co_await noteWait;
-    runner.check(QStringLiteral("E23"), QStringLiteral("text dropped in becomes a note (\u201cWi-Fi- Vettik_5G.txt\u201d)"), note);
+    runner.check(QStringLiteral("E23"), noteCheck, note);
 
     runner.drop(doorsCentre(), false, fillPicture);
     QCoro::Task<bool> pictureWait = runner.wait(5, [&runner] {
@@ -159,7 +160,8 @@ QCoro::Task<> moveToMenu(Runner& runner)
         co_return;
     {
         QMenu menu;
-        if (QAction* work = contextItem(menu, *cabinet(runner), resume->path, {QStringLiteral("Move to"), QStringLiteral("Work")})) {
+        const QStringList path{QStringLiteral("Move to"), QStringLiteral("Work")};
+        if (QAction* work = contextItem(menu, *cabinet(runner), resume->path, path)) {
             Runner::fire(work);
             QCoro::Task<bool> filedWait = runner.wait(5, [&runner] {
                 return inBinder(runner, QStringLiteral("Work"), QStringLiteral("Resume.pdf")).has_value();

@@ -270,14 +270,14 @@ QCoro::Task<> copyDrop(Runner& runner)
 
 QCoro::Task<> nameClash(Runner& runner)
 {
-    if (missingModel(runner, QStringLiteral("E08"), QStringLiteral("name clash: second Resume.pdf becomes \u201cResume 2.pdf\u201d")))
+    const QString name = QStringLiteral("name clash: second Resume.pdf becomes \u201cResume 2.pdf\u201d");
+    if (missingModel(runner, QStringLiteral("E08"), name))
         co_return;
     const QString resume = runner.make(QStringLiteral("Resume.pdf"), QStringLiteral("v2"));
     runner.drop({QUrl::fromLocalFile(resume)}, doorsCentre(), false);
     QCoro::Task<bool> renamedWait = runner.wait(5, [&runner] { return inboxHolds(runner, QStringLiteral("Resume 2.pdf")); });
     const bool renamed = co_await renamedWait;
-    runner.check(QStringLiteral("E08"), QStringLiteral("name clash: second Resume.pdf becomes \u201cResume 2.pdf\u201d"),
-                 renamed);
+    runner.check(QStringLiteral("E08"), name, renamed);
 }
 
 } // namespace
