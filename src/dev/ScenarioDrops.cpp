@@ -5,6 +5,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/MenuContent.h"
 #include "dev/Runner.h"
+#include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 
 #include <QColor>
@@ -18,31 +19,11 @@
 namespace ScenarioDrops {
 namespace {
 
-const QString noModel = QStringLiteral("the harness found no cabinet model");
-
-CabinetModel* cabinet(const Runner& runner)
-{
-    return runner.part<CabinetModel>(QStringLiteral("model"));
-}
-
-// Without the cabinet model a group cannot run: its first check fails saying so.
-bool missingModel(Runner& runner, const QString& id, const QString& name)
-{
-    if (cabinet(runner))
-        return false;
-    runner.check(id, name, false, [] { return noModel; });
-    return true;
-}
+using namespace ScenarioSteps;
 
 QPointF doorsCentre()
 {
     return Runner::doors.center();
-}
-
-QList<ShelfFile> inbox(const Runner& runner)
-{
-    const CabinetModel* model = cabinet(runner);
-    return model ? model->shelf().files() : QList<ShelfFile>{};
 }
 
 // The first Inbox paper that answers the test.
@@ -99,14 +80,15 @@ void fillLink(QMimeData& data)
 
 QCoro::Task<> otherDrops(Runner& runner)
 {
-    if (missingModel(runner, QStringLiteral("E23"), QStringLiteral("text dropped in becomes a note (\u201cWi-Fi- Vettik_5G.txt\u201d)")))
+    const QString noteCheck = QStringLiteral("text dropped in becomes a note (\u201cWi-Fi- Vettik_5G.txt\u201d)");
+    if (missingModel(runner, QStringLiteral("E23"), noteCheck))
         co_return;
     runner.drop(doorsCentre(), false, fillText);
     QCoro::Task<bool> noteWait = runner.wait(5, [&runner] {
         return inboxHolds(runner, QStringLiteral("Wi-Fi- Vettik_5G.txt"), FileKind::text);
     });
     const bool note = co_await noteWait;
-    runner.check(QStringLiteral("E23"), QStringLiteral("text dropped in becomes a note (\u201cWi-Fi- Vettik_5G.txt\u201d)"), note);
+    runner.check(QStringLiteral("E23"), noteCheck, note);
 
     runner.drop(doorsCentre(), false, fillPicture);
     QCoro::Task<bool> pictureWait = runner.wait(5, [&runner] {
@@ -178,7 +160,8 @@ QCoro::Task<> moveToMenu(Runner& runner)
         co_return;
     {
         QMenu menu;
-        if (QAction* work = contextItem(menu, *cabinet(runner), resume->path, {QStringLiteral("Move to"), QStringLiteral("Work")})) {
+        const QStringList path{QStringLiteral("Move to"), QStringLiteral("Work")};
+        if (QAction* work = contextItem(menu, *cabinet(runner), resume->path, path)) {
             Runner::fire(work);
             QCoro::Task<bool> filedWait = runner.wait(5, [&runner] {
                 return inBinder(runner, QStringLiteral("Work"), QStringLiteral("Resume.pdf")).has_value();

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -92,8 +93,9 @@ TEST_F(ScenarioDropsTest, TextPictureAndLinkBecomePapersAHiddenFileStaysOutAndTh
         "PASS  E10  menu: Move to \u203a Inbox brings it back",
     };
     EXPECT_EQ(runner->lines().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
-    EXPECT_TRUE(QFile::exists(QDir(scratch.filePath(QStringLiteral("out"))).filePath(QStringLiteral("01-open-text-picture-link.png"))));
-    EXPECT_TRUE(QFile::exists(QDir(scratch.filePath(QStringLiteral("out"))).filePath(QStringLiteral("02-open-overflow.png"))));
+    const QDir out(scratch.filePath(QStringLiteral("out")));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("01-open-text-picture-link.png"))));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("02-open-overflow.png"))));
 
     // What the later stretches find: the dropped papers in the Inbox, the hidden file left where it was.
     const QStringList names = inbox();
@@ -110,6 +112,11 @@ struct MenuCase {
     std::function<void(const QString& papers)> shape;
     QStringList lines;
 };
+
+void PrintTo(const MenuCase& menuCase, std::ostream* out)
+{
+    *out << menuCase.name;
+}
 
 class ScenarioDropsMenu : public ScenarioDropsTest, public testing::WithParamInterface<MenuCase> {};
 
