@@ -10,6 +10,7 @@
 #include "dev/HarnessEvent.h"
 #include "dev/QuitMonitor.h"
 #include "dev/ReportText.h"
+#include "dev/ScenarioSteps.h"
 #include "dev/Runner.h"
 #include "files/Handoff.h"
 #include "files/ShelfStore.h"
@@ -38,13 +39,7 @@ constexpr double timeout = 5;
 
 CabinetModel* modelOf(const Runner& runner)
 {
-    return runner.part<CabinetModel>(QStringLiteral("model"));
-}
-
-// A failed check's detail when the cabinet model itself is gone; empty otherwise.
-QString missingModel(const Runner& runner)
-{
-    return modelOf(runner) ? QString() : QStringLiteral("the harness found no cabinet model");
+    return ScenarioSteps::cabinet(runner);
 }
 
 // Locked means closed and detached: a locker that says locked with its volume still mounted is not.
@@ -128,6 +123,10 @@ bool watchdogRunning(const Runner& runner)
 QCoro::Task<> setUp(Runner& runner)
 {
     const QString id = QStringLiteral("E14");
+    if (ScenarioSteps::missingModel(runner, id, QStringLiteral("locker: set up"))) {
+        runner.snap(QStringLiteral("locker-locked"));
+        co_return;
+    }
     const QString recoveryKey = RecoveryKey::generate();
     const Operation create = [&recoveryKey](Locker& locker) { return locker.create(recoveryKey); };
     const std::optional<QString> error = co_await attempt(runner, create, recoveryKey);
@@ -139,12 +138,10 @@ QCoro::Task<> setUp(Runner& runner)
             const auto expected = locker.context().enclave ? LockerKey::Storage::sealed : LockerKey::Storage::keychain;
             return locker.state() == State::locked && LockerKey::storage(locker.context()) == expected;
         }();
-        runner.check(id, QStringLiteral("locker: set up, locked, key saved in the keyring"), keySaved,
-                     [&runner] { return missingModel(runner); });
+        runner.check(id, QStringLiteral("locker: set up, locked, key saved in the keyring"), keySaved);
         CabinetModel* live = modelOf(runner);
         runner.check(id, QStringLiteral("locker: menu now says Open Locker"),
-                     live && menuRow(*live, QStringLiteral("Open Locker")).has_value(),
-                     [&runner] { return missingModel(runner); });
+                     live && menuRow(*live, QStringLiteral("Open Locker")).has_value());
     }
     runner.snap(QStringLiteral("locker-locked"));
 }
@@ -181,38 +178,42 @@ QCoro::Task<std::optional<QString>> open(Runner& runner, bool& opened)
 {
     const QString id = QStringLiteral("E15");
     opened = false;
+    if (ScenarioSteps::missingModel(runner, id, QStringLiteral("locker: open")))
+        co_return std::nullopt;
     if (const auto error = co_await unlock(runner)) {
         failed(runner, id, QStringLiteral("locker: open"), *error);
         openDoors(runner);
         co_return std::nullopt;
     }
     opened = true;
-    const auto missing = [&runner] { return missingModel(runner); };
     const CabinetModel* model = modelOf(runner);
     runner.check(id, QStringLiteral("locker: open"),
-                 model && model->locker().isMounted() && model->locker().state() == State::unlocked, missing);
+                 model && model->locker().isMounted() && model->locker().state() == State::unlocked);
     runner.check(id, QStringLiteral("locker: mounted privately (owners honoured, top folder 0700)"),
-                 model && model->locker().mountIsPrivate(), missing);
-    runner.check(id, QStringLiteral("locker: a watchdog stands by while it's open"), watchdogRunning(runner), missing);
+                 model && model->locker().mountIsPrivate());
+    runner.check(id, QStringLiteral("locker: a watchdog stands by while it's open"), watchdogRunning(runner));
     co_return co_await fill(runner);
 }
 
 QCoro::Task<> shutDoors(Runner& runner, const std::optional<QString>& copy)
 {
     const QString id = QStringLiteral("E16");
-    if (CabinetModel* model = modelOf(runner))
-        model->click(Hit::of(Hit::Kind::openDoor), 1);
-    const auto missing = [&runner] { return missingModel(runner); };
-    runner.check(id, QStringLiteral("locker: shutting the doors locks it"), co_await waitLocked(runner), missing);
+    if (ScenarioSteps::missingModel(runner, id, QStringLiteral("locker: shutting the doors locks it")))
+        co_return;
+    modelOf(runner)->click(Hit::of(Hit::Kind::openDoor), 1);
+    runner.check(id, QStringLiteral("locker: shutting the doors locks it"), co_await waitLocked(runner));
     runner.check(id, QStringLiteral("locker: the handed-out copy still reads"), copy && QFileInfo(*copy).isReadable());
     runner.check(id, QStringLiteral("locker: the watchdog stands down once it's locked"),
-                 modelOf(runner) && !watchdogRunning(runner), missing);
+                 modelOf(runner) && !watchdogRunning(runner));
     openDoors(runner);
 }
 
 QCoro::Task<> screenSleep(Runner& runner)
 {
     const QString id = QStringLiteral("E17");
+    const QString name = QStringLiteral("locker: screen sleep locks it (real AutoLock)");
+    if (ScenarioSteps::missingModel(runner, id, name))
+        co_return;
     if (const auto error = co_await unlock(runner)) {
         failed(runner, id, QStringLiteral("locker: reopen"), *error);
         co_return;
@@ -220,15 +221,17 @@ QCoro::Task<> screenSleep(Runner& runner)
     auto* events = runner.part<SystemEvents>(QStringLiteral("systemEvents"));
     if (events)
         events->post(SystemEvents::Event::displaysAsleep);
-    runner.check(id, QStringLiteral("locker: screen sleep locks it (real AutoLock)"), co_await waitLocked(runner),
-                 [&runner, posted = events != nullptr] {
-                     return posted ? missingModel(runner) : QStringLiteral("the harness found no system events to post into");
-                 });
+    runner.check(id, name, co_await waitLocked(runner), [posted = events != nullptr] {
+        return posted ? QString() : QStringLiteral("the harness found no system events to post into");
+    });
 }
 
 QCoro::Task<> menuLock(Runner& runner)
 {
     const QString id = QStringLiteral("E18");
+    const QString name = QStringLiteral("menu: Lock Locker locks it");
+    if (ScenarioSteps::missingModel(runner, id, name))
+        co_return;
     if (const auto error = co_await unlock(runner)) {
         failed(runner, id, QStringLiteral("locker: reopen"), *error);
         co_return;
@@ -238,13 +241,15 @@ QCoro::Task<> menuLock(Runner& runner)
         if (row && row->handler)
             row->handler();
     }
-    runner.check(id, QStringLiteral("menu: Lock Locker locks it"), co_await waitLocked(runner),
-                 [&runner] { return missingModel(runner); });
+    runner.check(id, name, co_await waitLocked(runner));
 }
 
 void escape(Runner& runner)
 {
     const QString id = QStringLiteral("E19");
+    const QString name = QStringLiteral("Esc closes the doors");
+    if (ScenarioSteps::missingModel(runner, id, name))
+        return;
     openDoors(runner);
     auto* desktop = runner.part<DesktopController>(QStringLiteral("desktop"));
     if (desktop) {
@@ -253,10 +258,9 @@ void escape(Runner& runner)
         QApplication::sendEvent(&desktop->content().interaction(), &key);
     }
     const CabinetModel* model = modelOf(runner);
-    runner.check(id, QStringLiteral("Esc closes the doors"), model && model->doors().state() == DoorState::closed,
-                 [&runner, found = desktop != nullptr] {
-                     return found ? missingModel(runner) : QStringLiteral("the harness found no desktop controller");
-                 });
+    runner.check(id, name, model && model->doors().state() == DoorState::closed, [found = desktop != nullptr] {
+        return found ? QString() : QStringLiteral("the harness found no desktop controller");
+    });
 }
 
 // The summary, the report on disk, then the application's own quit behind the waiting events.
@@ -285,8 +289,14 @@ QCoro::Task<> run(Runner& runner)
     co_await screenSleep(runner);
     co_await menuLock(runner);
     escape(runner);
+    const QString id = QStringLiteral("E20");
+    const QString name = QStringLiteral("locker: reopen before quit");
+    if (ScenarioSteps::missingModel(runner, id, name)) {
+        finish(runner);
+        co_return;
+    }
     if (const auto error = co_await unlock(runner))
-        failed(runner, QStringLiteral("E20"), QStringLiteral("locker: reopen before quit"), *error);
+        failed(runner, id, name, *error);
     else
         runner.note(QStringLiteral("quitting with the locker open; the harness checks it's detached after exit"));
     finish(runner);

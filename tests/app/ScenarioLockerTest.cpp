@@ -172,6 +172,26 @@ TEST_F(ScenarioLockerTest, WithAPaperSelectedTheOneEscapeOnlyDeselects)
     EXPECT_TRUE(delegate.model()->doors().isOpen());
 }
 
+TEST_F(ScenarioLockerTest, WithoutACabinetModelEachGroupFailsOnceAndTheRunStillEnds)
+{
+    QDir().mkpath(scratch.filePath(QStringLiteral("out")));
+    Runner runner(scratch.filePath(QStringLiteral("out")), root.path(), [](const QString&) { return nullptr; }, nullptr);
+    const QStringList lines = run(runner);
+
+    const QString missing = QStringLiteral("  \u2014 the harness found no cabinet model");
+    const QStringList expected{
+        QStringLiteral("FAIL  E14  locker: set up") + missing,
+        QStringLiteral("FAIL  E15  locker: open") + missing,
+        QStringLiteral("FAIL  E17  locker: screen sleep locks it (real AutoLock)") + missing,
+        QStringLiteral("FAIL  E18  menu: Lock Locker locks it") + missing,
+        QStringLiteral("FAIL  E19  Esc closes the doors") + missing,
+        QStringLiteral("FAIL  E20  locker: reopen before quit") + missing,
+        QStringLiteral("SUMMARY  6 FAILED"),
+    };
+    EXPECT_EQ(text(lines), text(expected));
+    EXPECT_FALSE(Runner::quitMonitor.isNull());
+}
+
 TEST_F(ScenarioLockerTest, TheReportIsOnDiskAndTheQuitIsPostedBehindIt)
 {
     AppDelegate delegate(setup());
