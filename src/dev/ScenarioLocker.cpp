@@ -37,15 +37,10 @@ using State = Locker::State;
 // Every wait of the stretch.
 constexpr double timeout = 5;
 
-CabinetModel* modelOf(const Runner& runner)
-{
-    return ScenarioSteps::cabinet(runner);
-}
-
 // Locked means closed and detached: a locker that says locked with its volume still mounted is not.
 bool locked(const Runner& runner)
 {
-    const CabinetModel* model = modelOf(runner);
+    const CabinetModel* model = ScenarioSteps::cabinet(runner);
     return model && model->locker().state() == State::locked && !model->locker().isMounted();
 }
 
@@ -56,7 +51,7 @@ QCoro::Task<bool> waitLocked(Runner& runner)
 
 void openDoors(const Runner& runner)
 {
-    if (CabinetModel* model = modelOf(runner))
+    if (CabinetModel* model = ScenarioSteps::cabinet(runner))
         model->openDoors();
 }
 
@@ -66,7 +61,7 @@ using Operation = std::function<QCoro::Task<>(Locker&)>;
 // key), none when it returned. Its arguments are the caller's, kept alive across the await.
 QCoro::Task<std::optional<QString>> attempt(Runner& runner, const Operation& operation, const QString& recoveryKey)
 {
-    CabinetModel* model = modelOf(runner);
+    CabinetModel* model = ScenarioSteps::cabinet(runner);
     if (!model)
         co_return QStringLiteral("The harness found no cabinet model.");
     std::exception_ptr error;
@@ -107,7 +102,7 @@ std::optional<MenuEntry> menuRow(CabinetModel& model, const QString& title)
 QString paperNames(const Runner& runner)
 {
     QStringList names;
-    if (const CabinetModel* model = modelOf(runner)) {
+    if (const CabinetModel* model = ScenarioSteps::cabinet(runner)) {
         for (const ShelfFile& file : model->locker().store().files())
             names.append(file.name);
     }
@@ -116,7 +111,7 @@ QString paperNames(const Runner& runner)
 
 bool watchdogRunning(const Runner& runner)
 {
-    const CabinetModel* model = modelOf(runner);
+    const CabinetModel* model = ScenarioSteps::cabinet(runner);
     return model && model->locker().watchdog().isRunning();
 }
 
@@ -133,13 +128,13 @@ QCoro::Task<> setUp(Runner& runner)
     if (error) {
         failed(runner, id, QStringLiteral("locker: set up"), *error);
     } else {
-        const CabinetModel* model = modelOf(runner);
+        const CabinetModel* model = ScenarioSteps::cabinet(runner);
         const bool keySaved = model && [&locker = model->locker()] {
             const auto expected = locker.context().enclave ? LockerKey::Storage::sealed : LockerKey::Storage::keychain;
             return locker.state() == State::locked && LockerKey::storage(locker.context()) == expected;
         }();
         runner.check(id, QStringLiteral("locker: set up, locked, key saved in the keyring"), keySaved);
-        CabinetModel* live = modelOf(runner);
+        CabinetModel* live = ScenarioSteps::cabinet(runner);
         runner.check(id, QStringLiteral("locker: menu now says Open Locker"),
                      live && menuRow(*live, QStringLiteral("Open Locker")).has_value());
     }
@@ -157,7 +152,7 @@ QCoro::Task<std::optional<QString>> fill(Runner& runner)
     runner.check(id, QStringLiteral("locker: drop onto the open locker accepted"),
                  runner.drop(fixtures, Runner::locker.center(), false));
     const bool inside = co_await runner.wait(timeout, [&runner] {
-        const CabinetModel* model = modelOf(runner);
+        const CabinetModel* model = ScenarioSteps::cabinet(runner);
         return model && model->locker().store().files().size() == 2;
     });
     runner.check(id, QStringLiteral("locker: papers inside the encrypted image"), inside,
@@ -165,7 +160,7 @@ QCoro::Task<std::optional<QString>> fill(Runner& runner)
 
     runner.snap(QStringLiteral("locker-open"));
     std::optional<QString> copy;
-    const CabinetModel* model = modelOf(runner);
+    const CabinetModel* model = ScenarioSteps::cabinet(runner);
     if (model && !model->locker().store().files().isEmpty())
         copy = Handoff::copy(model->locker().store().files().first().path);
     runner.check(id, QStringLiteral("locker: dragging a paper out hands over a copy outside the image"),
@@ -173,26 +168,31 @@ QCoro::Task<std::optional<QString>> fill(Runner& runner)
     co_return copy;
 }
 
-// Opens the locker and looks it over; whether it opened.
-QCoro::Task<std::optional<QString>> open(Runner& runner, bool& opened)
+// What the opening leaves for the doors' step: whether the locker opened, and the copy handed out.
+struct Opening {
+    bool opened = false;
+    std::optional<QString> copy;
+};
+
+// Opens the locker, looks it over and fills it.
+QCoro::Task<Opening> open(Runner& runner)
 {
     const QString id = QStringLiteral("E15");
-    opened = false;
     if (ScenarioSteps::missingModel(runner, id, QStringLiteral("locker: open")))
-        co_return std::nullopt;
+        co_return Opening{};
     if (const auto error = co_await unlock(runner)) {
         failed(runner, id, QStringLiteral("locker: open"), *error);
         openDoors(runner);
-        co_return std::nullopt;
+        co_return Opening{};
     }
-    opened = true;
-    const CabinetModel* model = modelOf(runner);
+    const CabinetModel* model = ScenarioSteps::cabinet(runner);
     runner.check(id, QStringLiteral("locker: open"),
                  model && model->locker().isMounted() && model->locker().state() == State::unlocked);
     runner.check(id, QStringLiteral("locker: mounted privately (owners honoured, top folder 0700)"),
                  model && model->locker().mountIsPrivate());
     runner.check(id, QStringLiteral("locker: a watchdog stands by while it's open"), watchdogRunning(runner));
-    co_return co_await fill(runner);
+    std::optional<QString> copy = co_await fill(runner);
+    co_return Opening{true, std::move(copy)};
 }
 
 QCoro::Task<> shutDoors(Runner& runner, const std::optional<QString>& copy)
@@ -200,11 +200,11 @@ QCoro::Task<> shutDoors(Runner& runner, const std::optional<QString>& copy)
     const QString id = QStringLiteral("E16");
     if (ScenarioSteps::missingModel(runner, id, QStringLiteral("locker: shutting the doors locks it")))
         co_return;
-    modelOf(runner)->click(Hit::of(Hit::Kind::openDoor), 1);
+    ScenarioSteps::cabinet(runner)->click(Hit::of(Hit::Kind::openDoor), 1);
     runner.check(id, QStringLiteral("locker: shutting the doors locks it"), co_await waitLocked(runner));
     runner.check(id, QStringLiteral("locker: the handed-out copy still reads"), copy && QFileInfo(*copy).isReadable());
     runner.check(id, QStringLiteral("locker: the watchdog stands down once it's locked"),
-                 modelOf(runner) && !watchdogRunning(runner));
+                 ScenarioSteps::cabinet(runner) && !watchdogRunning(runner));
     openDoors(runner);
 }
 
@@ -236,7 +236,7 @@ QCoro::Task<> menuLock(Runner& runner)
         failed(runner, id, QStringLiteral("locker: reopen"), *error);
         co_return;
     }
-    if (CabinetModel* model = modelOf(runner)) {
+    if (CabinetModel* model = ScenarioSteps::cabinet(runner)) {
         const auto row = menuRow(*model, QStringLiteral("Lock Locker"));
         if (row && row->handler)
             row->handler();
@@ -257,10 +257,23 @@ void escape(Runner& runner)
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
         QApplication::sendEvent(&desktop->content().interaction(), &key);
     }
-    const CabinetModel* model = modelOf(runner);
+    const CabinetModel* model = ScenarioSteps::cabinet(runner);
     runner.check(id, name, model && model->doors().state() == DoorState::closed, [found = desktop != nullptr] {
         return found ? QString() : QStringLiteral("the harness found no desktop controller");
     });
+}
+
+// The application quits with the locker open, for its own quit to close it.
+QCoro::Task<> reopenBeforeQuit(Runner& runner)
+{
+    const QString id = QStringLiteral("E20");
+    const QString name = QStringLiteral("locker: reopen before quit");
+    if (ScenarioSteps::missingModel(runner, id, name))
+        co_return;
+    if (const auto error = co_await unlock(runner))
+        failed(runner, id, name, *error);
+    else
+        runner.note(QStringLiteral("quitting with the locker open; the harness checks it's detached after exit"));
 }
 
 // The summary, the report on disk, then the application's own quit behind the waiting events.
@@ -282,23 +295,13 @@ void finish(Runner& runner)
 QCoro::Task<> run(Runner& runner)
 {
     co_await setUp(runner);
-    bool opened = false;
-    const std::optional<QString> copy = co_await open(runner, opened);
-    if (opened)
-        co_await shutDoors(runner, copy);
+    const Opening opening = co_await open(runner);
+    if (opening.opened)
+        co_await shutDoors(runner, opening.copy);
     co_await screenSleep(runner);
     co_await menuLock(runner);
     escape(runner);
-    const QString id = QStringLiteral("E20");
-    const QString name = QStringLiteral("locker: reopen before quit");
-    if (ScenarioSteps::missingModel(runner, id, name)) {
-        finish(runner);
-        co_return;
-    }
-    if (const auto error = co_await unlock(runner))
-        failed(runner, id, name, *error);
-    else
-        runner.note(QStringLiteral("quitting with the locker open; the harness checks it's detached after exit"));
+    co_await reopenBeforeQuit(runner);
     finish(runner);
 }
 
