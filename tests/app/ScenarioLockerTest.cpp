@@ -128,6 +128,30 @@ TEST_F(ScenarioLockerTest, AFailedSetUpLeavesEveryLaterStepToFailWithoutAnErrorL
     EXPECT_EQ(lines[8].toStdString(), QStringLiteral("FAIL  E16  locker: the handed-out copy still reads  \u2014 ").toStdString());
 }
 
+TEST_F(ScenarioLockerTest, ASetUpFailureThatRepeatsTheKeyNeverPutsItInTheReport)
+{
+    // A tool that answers with the password it was given.
+    const QString tool = scratch.filePath(QStringLiteral("echoing-tool"));
+    QFile script(tool);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"bad password: $(cat)\" >&2\nexit 1\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    useTool(tool);
+    AppDelegate delegate(setup());
+    delegate.start();
+    auto runner = runnerFor(delegate);
+    const QStringList lines = run(*runner);
+
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("FAIL  E14  locker: set up  \u2014 bad password: [recovery key]")))
+        << lines[0].toStdString();
+    const QRegularExpression keyGroups(QStringLiteral("[A-HJ-NP-Z2-9]{5}-?[A-HJ-NP-Z2-9]{5}"));
+    QFile report(QDir(runner->out()).filePath(QStringLiteral("report.txt")));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(report.readAll()).contains(keyGroups));
+}
+
 TEST_F(ScenarioLockerTest, AnOpeningThatThrowsSkipsToTheNextStepWithTheErrorsSentence)
 {
     // An image without a saved key: the locker is locked at launch and every opening throws.
