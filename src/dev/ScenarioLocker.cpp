@@ -58,7 +58,8 @@ void openDoors(const Runner& runner)
 using Operation = std::function<QCoro::Task<>(Locker&)>;
 
 // Runs an operation on the live locker; the sentence of what it threw (never holding the recovery
-// key), none when it returned. Its arguments are the caller's, kept alive across the await.
+// key), none when it returned. The operation is a named object of the caller: GCC 12 destroys a
+// lambda temporary written inside the co_await of a coroutine call twice, captures and all.
 QCoro::Task<std::optional<QString>> attempt(Runner& runner, const Operation& operation, const QString& recoveryKey)
 {
     CabinetModel* model = ScenarioSteps::cabinet(runner);
