@@ -5,6 +5,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/MenuContent.h"
 #include "dev/Runner.h"
+#include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 
 #include <QColor>
@@ -18,31 +19,11 @@
 namespace ScenarioDrops {
 namespace {
 
-const QString noModel = QStringLiteral("the harness found no cabinet model");
-
-CabinetModel* cabinet(const Runner& runner)
-{
-    return runner.part<CabinetModel>(QStringLiteral("model"));
-}
-
-// Without the cabinet model a group cannot run: its first check fails saying so.
-bool missingModel(Runner& runner, const QString& id, const QString& name)
-{
-    if (cabinet(runner))
-        return false;
-    runner.check(id, name, false, [] { return noModel; });
-    return true;
-}
+using namespace ScenarioSteps;
 
 QPointF doorsCentre()
 {
     return Runner::doors.center();
-}
-
-QList<ShelfFile> inbox(const Runner& runner)
-{
-    const CabinetModel* model = cabinet(runner);
-    return model ? model->shelf().files() : QList<ShelfFile>{};
 }
 
 // The first Inbox paper that answers the test.

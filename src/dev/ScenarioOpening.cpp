@@ -1,6 +1,5 @@
 #include "dev/ScenarioOpening.h"
 
-#include "app/MenuBar.h"
 #include "app/Paths.h"
 #include "cabinet/layout/BinderShelf.h"
 #include "cabinet/model/CabinetBubbles.h"
@@ -8,6 +7,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
 #include "dev/Runner.h"
+#include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 #include "onboarding/Onboarding.h"
 #include "platform/FilePath.h"
@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -26,61 +25,11 @@
 namespace ScenarioOpening {
 namespace {
 
-const QString noModel = QStringLiteral("the harness found no cabinet model");
-
-
-// A number as a report shows it: always with a fractional part (1.0, 203.45).
-QString decimal(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-// "(x, y, width, height)".
-QString rectText(const QRectF& rect)
-{
-    return u'(' + decimal(rect.x()) + QStringLiteral(", ") + decimal(rect.y()) + QStringLiteral(", ")
-           + decimal(rect.width()) + QStringLiteral(", ") + decimal(rect.height()) + u')';
-}
-
-// ["a", "b"]; [] for none.
-QString nameList(const QStringList& names)
-{
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(u'"' + name + u'"');
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
-}
-
-CabinetModel* cabinet(const Runner& runner)
-{
-    return runner.part<CabinetModel>(QStringLiteral("model"));
-}
-
-// Without the cabinet model a group cannot run: its first check fails saying so.
-bool missingModel(Runner& runner, const QString& id, const QString& name)
-{
-    if (cabinet(runner))
-        return false;
-    runner.check(id, name, false, [] { return noModel; });
-    return true;
-}
+using namespace ScenarioSteps;
 
 QPointF doorsCentre()
 {
     return Runner::doors.center();
-}
-
-QStringList inboxNames(const Runner& runner)
-{
-    QStringList names;
-    if (const CabinetModel* model = cabinet(runner)) {
-        for (const ShelfFile& file : model->shelf().files())
-            names.append(file.name);
-    }
-    return names;
 }
 
 bool inboxHolds(const Runner& runner, const QString& name)
@@ -139,12 +88,18 @@ bool insideVisibleDesktop(const QRect& frame)
     return false;
 }
 
-QString starterTitle()
+std::set<QString> starterNames()
 {
-    QStringList names;
+    std::set<QString> names;
     for (const Binder::Starter& starter : Binder::starters)
-        names.append(QString::fromUtf8(starter.name));
-    std::sort(names.begin(), names.end());
+        names.insert(QString::fromUtf8(starter.name));
+    return names;
+}
+
+// The check's name lists the starters in ascending order.
+QString starterTitle(const std::set<QString>& starters)
+{
+    const QStringList names(starters.begin(), starters.end());
     return QStringLiteral("launch: starter binders made (") + names.join(QStringLiteral(", ")) + u')';
 }
 
@@ -157,21 +112,19 @@ void launch(Runner& runner)
                  panel && panel->isVisible() && desktop->atDesktopLevel(), panel ? std::function<QString()>{} : noPanel);
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: tavelin stands inside the visible desktop"),
                  panel && insideVisibleDesktop(panel->frameGeometry()), [panel, noPanel] {
-                     return panel ? rectText(QRectF(panel->frameGeometry())) : noPanel();
+                     return panel ? rect(QRectF(panel->frameGeometry())) : noPanel();
                  });
 
-    std::set<QString> starters;
-    for (const Binder::Starter& starter : Binder::starters)
-        starters.insert(QString::fromUtf8(starter.name));
+    const std::set<QString> starters = starterNames();
     QStringList binders;
     if (const CabinetModel* model = cabinet(runner)) {
         for (const Binder& binder : model->shelf().binders())
             binders.append(binder.name);
     }
-    runner.check(QStringLiteral("E01"), starterTitle(), std::set<QString>(binders.begin(), binders.end()) == starters,
-                 [binders] { return nameList(binders); });
+    runner.check(QStringLiteral("E01"), starterTitle(starters), std::set<QString>(binders.begin(), binders.end()) == starters,
+                 [binders] { return names(binders); });
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: menu bar item exists"),
-                 runner.part<MenuBar>(QStringLiteral("menuBar")) != nullptr);
+                 runner.part<QObject>(QStringLiteral("menuBar")) != nullptr);
 }
 
 QCoro::Task<> firstRun(Runner& runner)
@@ -217,7 +170,7 @@ QCoro::Task<> mixedDrop(Runner& runner)
     QCoro::Task<bool> fiveWait = runner.wait(5, [&runner] { return inboxNames(runner).size() == 5; });
     const bool five = co_await fiveWait;
     runner.check(QStringLiteral("E03"), QStringLiteral("drop: five things on the shelves"), five,
-                 [&runner] { return nameList(inboxNames(runner)); });
+                 [&runner] { return names(inboxNames(runner)); });
     runner.check(QStringLiteral("E03"), QStringLiteral("drop: originals moved off the desktop"), !QFile::exists(resume));
     QCoro::Task<bool> toldWait = runner.wait(5, [&runner] {
         const std::optional<QString> text = messageText(runner);

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -110,6 +111,11 @@ struct MenuCase {
     std::function<void(const QString& papers)> shape;
     QStringList lines;
 };
+
+void PrintTo(const MenuCase& menuCase, std::ostream* out)
+{
+    *out << menuCase.name;
+}
 
 class ScenarioDropsMenu : public ScenarioDropsTest, public testing::WithParamInterface<MenuCase> {};
 

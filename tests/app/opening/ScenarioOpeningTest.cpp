@@ -2,6 +2,7 @@
 #include "ScenarioPace.h"
 
 #include "app/HarnessParts.h"
+#include "desktop/DesktopController.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioOpening.h"
 #include "files/ShelfStore.h"
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 namespace {
 
@@ -97,9 +99,12 @@ TEST_F(ScenarioOpeningTest, AFirstLaunchPassesEveryCheckInOrderWithItsNotesAndFo
     EXPECT_TRUE(QFile::exists(QDir(runner->desk()).filePath(QStringLiteral("Offer letter.pdf"))));
 }
 
-TEST_F(ScenarioOpeningTest, WithoutTheIDsBinderLaunchListsTheBindersAndTheBinderDropIsOneFailure)
+TEST_F(ScenarioOpeningTest, ALaunchOutOfPlaceGivesItsDetailsAndWithoutTheIDsBinderTheBinderDropIsOneFailure)
 {
     start();
+    QWidget* panel = delegate.desktop()->panel();
+    panel->move(-2000, -1500);
+    ASSERT_EQ(panel->frameGeometry().topLeft(), QPoint(-2000, -1500));
     ASSERT_TRUE(QDir(QDir(papers()).filePath(QStringLiteral("IDs"))).removeRecursively());
     QCoro::waitFor(delegate.model()->shelf().reload(false));
     QStringList left;
@@ -112,12 +117,15 @@ TEST_F(ScenarioOpeningTest, WithoutTheIDsBinderLaunchListsTheBindersAndTheBinder
     EXPECT_TRUE(report.contains(QStringLiteral("FAIL  E01  launch: starter binders made (Bills, Home, IDs, Tax, Work)  \u2014 [")
                                 + left.join(QStringLiteral(", ")) + u']'))
         << "the binders left, in the store's order";
+    const QString frame = QStringLiteral("(-2000.0, -1500.0, %1.0, %2.0)").arg(panel->width()).arg(panel->height());
+    EXPECT_TRUE(report.contains(QStringLiteral("FAIL  E01  launch: tavelin stands inside the visible desktop  \u2014 ") + frame))
+        << "the panel's frame, every number with its fractional part";
     const qsizetype binder = report.indexOf(QStringLiteral("FAIL  E06  binder: IDs on the top shelf  \u2014 "));
     ASSERT_GE(binder, 0);
     ASSERT_LT(binder + 1, report.size());
     EXPECT_TRUE(report.at(binder + 1).contains(QStringLiteral("  E07  "))) << "E07 follows at once";
     EXPECT_FALSE(QFile::exists(QDir(runner->desk()).filePath(QStringLiteral("Passport scan.pdf"))));
-    EXPECT_EQ(runner->failures(), 2);
+    EXPECT_EQ(runner->failures(), 3);
 }
 
 TEST_F(ScenarioOpeningTest, WithoutTheApplicationEachGroupFailsOnceSayingSoAndTheStretchEnds)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "files/ShelfFile.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class CabinetModel;
+class Runner;
+
+// What the scenario's stretches share: the live cabinet looked up afresh, a group's refusal when
+// it is missing, and the forms of the report's details.
+namespace ScenarioSteps {
+
+// The application's cabinet model now; null when there is none.
+CabinetModel* cabinet(const Runner& runner);
+
+// Without the cabinet model a group cannot run: its first check fails saying so, and true comes back.
+bool missingModel(Runner& runner, const QString& id, const QString& name);
+
+// The papers at the top of the papers folder now; none without a cabinet model.
+QList<ShelfFile> inbox(const Runner& runner);
+QStringList inboxNames(const Runner& runner);
+
+// A number always with its fractional part: "1.0", "203.45".
+QString decimal(double value);
+// "(x, y, width, height)".
+QString rect(const QRectF& frame);
+// ["a", "b"], or [] for none.
+QString names(const QStringList& list);
+
+} // namespace ScenarioSteps
