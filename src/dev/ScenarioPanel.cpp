@@ -6,6 +6,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
+#include "dev/ReportText.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
@@ -63,12 +64,6 @@ std::optional<ShelfFile> paperNamed(const Runner& runner, const QString& name)
     return std::nullopt;
 }
 
-// "(width, height)".
-QString sizeText(const QSizeF& size)
-{
-    return u'(' + ScenarioSteps::decimal(size.width()) + QStringLiteral(", ") + ScenarioSteps::decimal(size.height())
-        + u')';
-}
 
 BrowserPanel* browserWindow(bool visibleOnly)
 {
@@ -237,8 +232,8 @@ QCoro::Task<> sizes(Runner& runner)
         const std::optional<QRectF> frame = panelFrame(runner);
         const bool stood = resized && frame && std::abs(frame->bottom() - feet) < 1;
         runner.check(sizesId, sizeCheckName(size), stood, [&runner, expected] {
-                         return ScenarioSteps::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
-                             + sizeText(expected);
+                         return ReportText::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
+                             + ReportText::size(expected);
                      });
         runner.snap(QStringLiteral("size-") + rawValue(size));
     }
