@@ -166,6 +166,12 @@ void BrowserModel::forgetVanishedThumbnails()
     thumbnails_->keepOnly(present);
 }
 
+QList<Binder> BrowserModel::bindersNow() const
+{
+    const ShelfStore& shelf = cabinet_.shelf();
+    return shelf.isPreview() ? shelf.binders() : BinderOps::listed(shelf.folder());
+}
+
 void BrowserModel::reloadStore()
 {
     cabinet_.shelf().reload(true);
@@ -193,7 +199,7 @@ void BrowserModel::open(const std::optional<QString>& binderFolder)
 void BrowserModel::beginAddingBinder()
 {
     cancelEditing();
-    if (cabinet_.shelf().binders().size() >= Binder::shelfLimit) {
+    if (bindersNow().size() >= Binder::shelfLimit) {
         setStatus(QStringLiteral("The top shelf holds %1 binders.").arg(Binder::shelfLimit));
         return;
     }
@@ -212,7 +218,7 @@ void BrowserModel::commitNewBinder()
     ShelfStore& shelf = cabinet_.shelf();
     QString folder;
     try {
-        folder = BinderOps::create(newBinderName_, shelf.folder(), shelf.binders());
+        folder = BinderOps::create(newBinderName_, shelf.folder(), bindersNow());
     } catch (const UserError& failure) {
         setStatus(failure.message);
         return;

@@ -124,6 +124,9 @@ private:
     void shownMayHaveChanged();
     // Drops the thumbnails of papers that are no longer in the store.
     void forgetVanishedThumbnails();
+    // The binders as the disk has them now, which the store's lists catch up with only when its
+    // reading ends: one made or removed a moment ago counts, or no longer counts, at once.
+    QList<Binder> bindersNow() const;
     // Reads the folder again; the reading finishes on its own.
     void reloadStore();
     // The name the status gives a drop target: its binder's name, else "Inbox".

@@ -140,6 +140,20 @@ QString validName(const QString& name, const QString& folder, const std::optiona
     return clean;
 }
 
+QList<Binder> listed(const QString& papersFolder)
+{
+    QList<Binder> binders;
+    const auto entries = DirectoryEntry::list(papersFolder);
+    if (!entries)
+        return binders;
+    for (const DirectoryEntry& entry : *entries) {
+        const QString folder = FileName::join(papersFolder, entry.name);
+        if (entry.isFolder && FileOps::exists(FileName::join(folder, colorFileName)))
+            binders.append(Binder{folder, entry.name, Binder::readColor(folder), {}, {}});
+    }
+    return binders;
+}
+
 QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing)
 {
     if (existing.size() >= Binder::shelfLimit)

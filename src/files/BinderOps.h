@@ -33,6 +33,11 @@ int nextColor(const QList<Binder>& binders);
 // not count as a clash.
 QString validName(const QString& name, const QString& folder, const std::optional<QString>& replacing = std::nullopt);
 
+// The binders the papers folder holds on disk now, with their colours, without dates or papers. A
+// store's lists catch up with the disk only when its reading ends; the limit and the next colour of
+// a binder made right after another go by these.
+QList<Binder> listed(const QString& papersFolder);
+
 // Makes a binder in the papers folder and returns its path. A folder whose colour file cannot be
 // written is removed again.
 QString create(const QString& name, const QString& papersFolder, const QList<Binder>& existing);

@@ -135,6 +135,36 @@ TEST_F(BrowserModelTest, ANewBinderTakesTheFirstFreeColourAndIsShown)
     EXPECT_FALSE(browser.addingBinder());
 }
 
+TEST_F(BrowserModelTest, BindersMadeBeforeTheStoreCatchesUpCountTowardsTheLimitAndTheColours)
+{
+    BinderOps::seedStarters(papers());
+    settle();
+    // One after another, with no reading of the folder published in between.
+    for (const QString& name : {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")}) {
+        browser.beginAddingBinder();
+        browser.setNewBinderName(name);
+        browser.commitNewBinder();
+    }
+    ASSERT_EQ(shelf().binders().size(), 5) << "the store has not caught up yet";
+
+    browser.beginAddingBinder();
+    EXPECT_FALSE(browser.addingBinder());
+    EXPECT_EQ(browser.status(), QStringLiteral("The top shelf holds 8 binders."));
+    settle();
+    EXPECT_EQ(shelf().binders().size(), 8);
+    QList<int> colours;
+    for (const QString& name : {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")})
+        colours.append(binderNamed(name).value_or(Binder{}).color);
+    EXPECT_EQ(colours, (QList<int>{5, 6, 7})) << "the starters use 0 to 4";
+
+    // A binder removed frees its place before the store hears of it.
+    browser.open(inPapers(QStringLiteral("F2")));
+    browser.removeBinder();
+    ASSERT_EQ(shelf().binders().size(), 8) << "the store has not caught up yet";
+    browser.beginAddingBinder();
+    EXPECT_TRUE(browser.addingBinder());
+}
+
 TEST_F(BrowserModelTest, NewBinderNamesAreCleanedOrRefused)
 {
     addBinder(QStringLiteral("Work"));

@@ -135,6 +135,22 @@ TEST_F(BinderOpsTest, CreateWritesACompactColourFileAndStopsAtEight)
     EXPECT_FALSE(FileOps::exists(inPapers(QStringLiteral("Ninth"))));
 }
 
+TEST_F(BinderOpsTest, TheListingFindsEveryFolderWithAColourFileAsTheDiskHasIt)
+{
+    scratch.write(QStringLiteral("Tavelin/Work/.binder"), "{\"color\":4}");
+    scratch.write(QStringLiteral("Tavelin/Tax/.binder"), "{\"color\":0}");
+    scratch.write(QStringLiteral("Tavelin/Trip docs/ticket.pdf")); // a folder paper, not a binder
+    scratch.write(QStringLiteral("Tavelin/.binder")); // not a folder
+    scratch.write(QStringLiteral("Tavelin/.Hidden/.binder"));
+
+    QStringList found;
+    for (const Binder& b : BinderOps::listed(papers()))
+        found.append(b.name + u':' + QString::number(b.color) + u':' + QString::number(b.path == inPapers(b.name)));
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("Tax:0:1"), QStringLiteral("Work:4:1")}));
+    EXPECT_TRUE(BinderOps::listed(inPapers(QStringLiteral("missing"))).isEmpty());
+}
+
 TEST_F(BinderOpsTest, ABinderWhoseColourFileCannotBeWrittenIsNotMade)
 {
     // Room for the papers folder and one more item: the new folder takes it, its colour file finds none.
