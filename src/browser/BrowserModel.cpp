@@ -169,15 +169,7 @@ void BrowserModel::forgetVanishedThumbnails()
 QList<Binder> BrowserModel::bindersNow() const
 {
     const ShelfStore& shelf = cabinet_.shelf();
-    QList<Binder> binders = shelf.binders();
-    if (shelf.isPreview())
-        return binders;
-    for (Binder& made : BinderOps::listed(shelf.folder())) {
-        const bool known = std::any_of(binders.cbegin(), binders.cend(), [&](const Binder& b) { return b.path == made.path; });
-        if (!known)
-            binders.append(std::move(made));
-    }
-    return binders;
+    return shelf.isPreview() ? shelf.binders() : BinderOps::listed(shelf.folder());
 }
 
 void BrowserModel::reloadStore()

@@ -124,8 +124,8 @@ private:
     void shownMayHaveChanged();
     // Drops the thumbnails of papers that are no longer in the store.
     void forgetVanishedThumbnails();
-    // The store's binders and those on disk that its reading has not caught up with yet: one made
-    // a moment ago counts towards the limit and keeps its colour from the next.
+    // The binders as the disk has them now, which the store's lists catch up with only when its
+    // reading ends: one made or removed a moment ago counts, or no longer counts, at once.
     QList<Binder> bindersNow() const;
     // Reads the folder again; the reading finishes on its own.
     void reloadStore();

@@ -1,21 +1,17 @@
 #include "dev/ReportText.h"
 
-#include <QLocale>
+#include "dev/ScenarioSteps.h"
 
 namespace ReportText {
 
 QString decimal(double value)
 {
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
+    return ScenarioSteps::decimal(value);
 }
 
 QString rect(const QRectF& rect)
 {
-    return u'(' + decimal(rect.x()) + QStringLiteral(", ") + decimal(rect.y()) + QStringLiteral(", ")
-        + decimal(rect.width()) + QStringLiteral(", ") + decimal(rect.height()) + u')';
+    return ScenarioSteps::rect(rect);
 }
 
 QString size(const QSizeF& size)
@@ -25,10 +21,7 @@ QString size(const QSizeF& size)
 
 QString names(const QStringList& names)
 {
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(u'"' + name + u'"');
-    return u'[' + quoted.join(QStringLiteral(", ")) + u']';
+    return ScenarioSteps::names(names);
 }
 
 } // namespace ReportText

@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// How the scenario's FAIL details write numbers, rectangles, sizes and lists of names.
+// How the scenario's FAIL details write numbers, rectangles, sizes and lists of names: the forms
+// of ScenarioSteps, with sizes beside them.
 namespace ReportText {
 
-// As short as the value allows, always with a fractional part: "1.0", "203.45".
+// Always with a fractional part: "1.0", "203.45".
 QString decimal(double value);
 // "(x, y, width, height)".
 QString rect(const QRectF& rect);

@@ -8,6 +8,7 @@
 #include "desktop/MenuContent.h"
 #include "dev/ReportText.h"
 #include "dev/Runner.h"
+#include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 #include "settings/Prefs.h"
 
@@ -28,10 +29,7 @@ const QString papersId = QStringLiteral("E11");
 const QString sizesId = QStringLiteral("E12");
 const QString decorateId = QStringLiteral("E13");
 
-CabinetModel* cabinet(const Runner& runner)
-{
-    return runner.part<CabinetModel>(QStringLiteral("model"));
-}
+using ScenarioSteps::cabinet;
 
 // The browser's model as the application holds it now; null while there is no browser.
 BrowserModel* browserModel(const Runner& runner)
@@ -59,14 +57,13 @@ std::optional<Binder> binderNamed(const Runner& runner, const QString& name)
 
 std::optional<ShelfFile> paperNamed(const Runner& runner, const QString& name)
 {
-    if (const CabinetModel* model = cabinet(runner)) {
-        for (const ShelfFile& file : model->shelf().files()) {
-            if (file.name == name)
-                return file;
-        }
+    for (const ShelfFile& file : ScenarioSteps::inbox(runner)) {
+        if (file.name == name)
+            return file;
     }
     return std::nullopt;
 }
+
 
 BrowserPanel* browserWindow(bool visibleOnly)
 {
@@ -205,11 +202,19 @@ QCoro::Task<> papersPanel(Runner& runner)
         window->close();
 }
 
+QString sizeCheckName(CabinetSize size)
+{
+    return QStringLiteral("size ") + title(size) + QStringLiteral(": window resizes, feet stay put");
+}
+
 QCoro::Task<> sizes(Runner& runner)
 {
+    if (ScenarioSteps::missingModel(runner, sizesId, sizeCheckName(CabinetSize::small)))
+        co_return;
     const std::optional<QRectF> start = panelFrame(runner);
-    if (!start || !cabinet(runner)) {
-        runner.check(sizesId, QStringLiteral("sizes: the desktop panel and the cabinet model"), false);
+    if (!start) {
+        runner.check(sizesId, sizeCheckName(CabinetSize::small), false,
+                     [] { return QStringLiteral("the harness found no desktop panel"); });
         co_return;
     }
     // The panel's frame is in screen coordinates with y down: the feet are its bottom edge.
@@ -226,8 +231,7 @@ QCoro::Task<> sizes(Runner& runner)
         });
         const std::optional<QRectF> frame = panelFrame(runner);
         const bool stood = resized && frame && std::abs(frame->bottom() - feet) < 1;
-        runner.check(sizesId, QStringLiteral("size ") + title(size) + QStringLiteral(": window resizes, feet stay put"),
-                     stood, [&runner, expected] {
+        runner.check(sizesId, sizeCheckName(size), stood, [&runner, expected] {
                          return ReportText::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
                              + ReportText::size(expected);
                      });
@@ -237,34 +241,31 @@ QCoro::Task<> sizes(Runner& runner)
 
 void decorate(Runner& runner)
 {
+    const QString name = QStringLiteral("decorate menu: finish, light and plant change");
+    if (ScenarioSteps::missingModel(runner, decorateId, name))
+        return;
     const std::array<QStringList, 3> paths{{
         {QStringLiteral("Decorate"), QStringLiteral("Finish"), QStringLiteral("Slate")},
         {QStringLiteral("Decorate"), QStringLiteral("Light"), QStringLiteral("Rose")},
         {QStringLiteral("Decorate"), QStringLiteral("Plant"), QStringLiteral("Cactus")},
     }};
     for (const QStringList& path : paths) {
-        CabinetModel* model = cabinet(runner);
-        if (!model)
-            break;
+        // The menu as the tray would show it now, made afresh for each path.
         QMenu menu;
-        MenuContent::fill(menu, MenuContent::general(*model));
+        MenuContent::fill(menu, MenuContent::general(*cabinet(runner)));
         Runner::fire(Runner::menuItem(menu.actions(), path));
     }
-    CabinetModel* model = cabinet(runner);
-    const bool changed = model && model->prefs().finish() == Finish::slate && model->prefs().lamp() == Lamp::rose
-        && model->prefs().plant() == PlantKind::cactus;
-    runner.check(decorateId, QStringLiteral("decorate menu: finish, light and plant change"), changed);
+    Prefs& prefs = cabinet(runner)->prefs();
+    runner.check(decorateId, name,
+                 prefs.finish() == Finish::slate && prefs.lamp() == Lamp::rose && prefs.plant() == PlantKind::cactus);
     runner.snap(QStringLiteral("decorated"));
-    if (model)
-        model->prefs().setLighting(Lighting::night);
+    prefs.setLighting(Lighting::night);
     runner.snap(QStringLiteral("night"));
-    if (model = cabinet(runner); model) {
-        Prefs& prefs = model->prefs();
-        prefs.setLighting(Lighting::automatic);
-        prefs.setFinish(Finish::sage);
-        prefs.setLamp(Lamp::amber);
-        prefs.setPlant(PlantKind::moneyPlant);
-    }
+    // The look as it was before the menu changed it.
+    prefs.setLighting(Lighting::automatic);
+    prefs.setFinish(Finish::sage);
+    prefs.setLamp(Lamp::amber);
+    prefs.setPlant(PlantKind::moneyPlant);
 }
 
 } // namespace

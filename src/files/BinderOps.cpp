@@ -2,6 +2,7 @@
 
 #include "files/FileName.h"
 #include "files/FreeNames.h"
+#include "platform/AddedDate.h"
 #include "platform/DirectoryEntry.h"
 #include "platform/DurableFile.h"
 #include "platform/FileOps.h"
@@ -10,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 namespace BinderOps {
@@ -86,6 +88,10 @@ void writeColor(int color, const QString& folder)
 void seedStarters(const QString& papersFolder)
 {
     FileOps::makePath(papersFolder);
+    // Folders made in one go share the file system's coarse creation time, and the shelf would
+    // order them by name; a millisecond apart each, they stand in the order they are made.
+    timespec made{};
+    ::clock_gettime(CLOCK_REALTIME, &made);
     for (const Binder::Starter& starter : Binder::starters) {
         const QString folder = FileName::join(papersFolder, QString::fromLatin1(starter.name));
         const bool exists = FileOps::isFolder(folder);
@@ -93,6 +99,13 @@ void seedStarters(const QString& papersFolder)
             continue;
         if (!exists && FileOps::makeFolder(folder))
             continue;
+        if (!exists)
+            AddedDate::stamp(folder, made);
+        made.tv_nsec += 1'000'000;
+        if (made.tv_nsec >= 1'000'000'000) {
+            made.tv_nsec -= 1'000'000'000;
+            ++made.tv_sec;
+        }
         try {
             writeColor(starter.color, folder);
         } catch (const Failure&) {

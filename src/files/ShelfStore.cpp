@@ -42,6 +42,7 @@ QList<T> sortedByDateAndName(QList<T> items, DateOf dateOf)
 struct Listed {
     ShelfFile file;
     std::optional<QDateTime> born;
+    std::optional<QDateTime> recorded;
     bool isFolder = false;
 };
 
@@ -57,7 +58,7 @@ QList<Listed> listPapers(const QString& folder)
         const QString path = FileName::join(folder, entry.name);
         // The recorded date, else the change time (where an item was moved or copied in last).
         const QDateTime added = entry.added.value_or(entry.changed.value_or(entry.born.value_or(ShelfFile::distantPast())));
-        papers.append({ShelfFile{path, entry.name, fileKindOf(path, entry.isFolder), added}, entry.born, entry.isFolder});
+        papers.append({ShelfFile{path, entry.name, fileKindOf(path, entry.isFolder), added}, entry.born, entry.added, entry.isFolder});
     }
     return papers;
 }
@@ -283,7 +284,9 @@ ShelfStore::Contents ShelfStore::scanCabinet(const QString& folder)
     for (Listed& item : listPapers(root)) {
         const QString& path = item.file.path;
         if (item.isFolder && FileOps::exists(FileName::join(path, QString::fromLatin1(Binder::colorFile)))) {
-            binders.append(Binder{path, item.file.name, Binder::readColor(path), item.born.value_or(item.file.added),
+            // A recorded date first: it keeps the starters' order, which their creation times cannot.
+            const QDateTime created = item.recorded.value_or(item.born.value_or(item.file.added));
+            binders.append(Binder{path, item.file.name, Binder::readColor(path), created,
                                   sortedPapers(listPapers(path))});
         } else {
             loose.append(std::move(item));

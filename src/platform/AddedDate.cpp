@@ -87,7 +87,12 @@ std::optional<FileError> stamp(const QString& path)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return set(QFile::encodeName(path), encode(now));
+    return stamp(path, now);
+}
+
+std::optional<FileError> stamp(const QString& path, const timespec& when)
+{
+    return set(QFile::encodeName(path), encode(when));
 }
 
 bool carry(int fromFd, int toFd)

@@ -39,6 +39,8 @@ Reading read(const QString& path);
 // Records the present moment on the item. Failing here never fails the filing: the item then dates
 // from its change time, as on a file system without user attributes.
 std::optional<FileError> stamp(const QString& path);
+// Records the given moment instead: things made in one go whose order must show.
+std::optional<FileError> stamp(const QString& path, const timespec& when);
 // Records the date a copy's source carries on the copy (both open); true when there was one to carry.
 bool carry(int fromFd, int toFd);
 // The same for items by path (folders), links not followed.

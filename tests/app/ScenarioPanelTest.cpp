@@ -4,9 +4,9 @@
 #include "browser/BrowserController.h"
 #include "browser/BrowserPanel.h"
 #include "desktop/DesktopController.h"
-#include "dev/ReportText.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioPanel.h"
+#include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 
 #include <QCoroTask>
@@ -44,10 +44,12 @@ protected:
 
     QString out() const { return scratch.filePath(QStringLiteral("out")); }
 
-    QStringList run(Runner::Pace pace = {})
+    QStringList run(Runner::Pace pace = {}, const QString& missing = {})
     {
-        Runner runner(out(), root.path(), [this](const QString& label) { return harnessPart(delegate, label); },
-                      nullptr, std::move(pace));
+        Runner runner(
+            out(), root.path(),
+            [this, missing](const QString& label) { return label == missing ? nullptr : harnessPart(delegate, label); },
+            nullptr, std::move(pace));
         QCoro::waitFor(ScenarioPanel::run(runner));
         return runner.lines();
     }
@@ -155,8 +157,8 @@ TEST_F(ScenarioPanelTest, FeetThatMoveFailTheSizeWithTheFrameAndTheExpectedSize)
 
     ASSERT_EQ(sizes.size(), 3);
     EXPECT_EQ(sizes[0], QStringLiteral("FAIL  E12  size Small: window resizes, feet stay put  \u2014 (%1, %2, 280.0, 409.0) vs (280.0, 409.0)")
-                            .arg(ReportText::decimal(std::round(start.center().x() - 140)),
-                                 ReportText::decimal(start.bottom() - 5 - 409)));
+                            .arg(ScenarioSteps::decimal(std::round(start.center().x() - 140)),
+                                 ScenarioSteps::decimal(start.bottom() - 5 - 409)));
     EXPECT_TRUE(sizes[1].startsWith(QStringLiteral("FAIL  E12  size Large: window resizes, feet stay put  \u2014 (")));
     EXPECT_TRUE(sizes[1].endsWith(QStringLiteral(", 448.0, 604.0) vs (448.0, 604.0)")));
     EXPECT_TRUE(sizes[2].endsWith(QStringLiteral(", 364.0, 507.0) vs (364.0, 506.5)")));
@@ -174,6 +176,18 @@ TEST_F(ScenarioPanelTest, WithoutABrowserOneLineAndTheSizesFollow)
     EXPECT_EQ(lines[1], QStringLiteral("PASS  E12  size Small: window resizes, feet stay put"));
     EXPECT_EQ(lines.filter(QStringLiteral("E11")).size(), 1);
     EXPECT_EQ(binderNames().size(), 5) << "no binder was made";
+}
+
+TEST_F(ScenarioPanelTest, WithoutTheCabinetModelEachGroupFailsOnce)
+{
+    const QStringList lines = run({}, QStringLiteral("model"));
+
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("FAIL  E11  papers panel controller  \u2014 "),
+                         QStringLiteral("FAIL  E12  size Small: window resizes, feet stay put  \u2014 the harness found no cabinet model"),
+                         QStringLiteral("FAIL  E13  decorate menu: finish, light and plant change  \u2014 the harness found no cabinet model"),
+                     }));
+    EXPECT_EQ(prefs.size(), CabinetSize::medium);
 }
 
 } // namespace

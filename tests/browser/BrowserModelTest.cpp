@@ -156,6 +156,13 @@ TEST_F(BrowserModelTest, BindersMadeBeforeTheStoreCatchesUpCountTowardsTheLimitA
     for (const QString& name : {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")})
         colours.append(binderNamed(name).value_or(Binder{}).color);
     EXPECT_EQ(colours, (QList<int>{5, 6, 7})) << "the starters use 0 to 4";
+
+    // A binder removed frees its place before the store hears of it.
+    browser.open(inPapers(QStringLiteral("F2")));
+    browser.removeBinder();
+    ASSERT_EQ(shelf().binders().size(), 8) << "the store has not caught up yet";
+    browser.beginAddingBinder();
+    EXPECT_TRUE(browser.addingBinder());
 }
 
 TEST_F(BrowserModelTest, NewBinderNamesAreCleanedOrRefused)

@@ -1,4 +1,5 @@
 #include "files/BinderOps.h"
+#include "platform/AddedDate.h"
 
 #include "files/ShelfStore.h"
 #include "platform/FileOps.h"
@@ -297,6 +298,25 @@ TEST_F(BinderOpsTest, SeedingAdoptsFoldersOfTheStartersNames)
     EXPECT_EQ(binder(QStringLiteral("Tax")).color, 6) << "an existing colour file stays";
     EXPECT_EQ(binder(QStringLiteral("IDs")).color, 4);
     EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("Home"))), "a file, not a folder");
+}
+
+// Made within one tick of the file system's clock, the starters still stand in the order they are
+// made: each carries a recorded date a little after the one before, whatever creation times say.
+TEST_F(BinderOpsTest, SeededStartersStandInTheirOwnOrder)
+{
+    BinderOps::seedStarters(papers());
+    QStringList names;
+    std::optional<QDateTime> before;
+    for (const Binder& b : binders()) {
+        names.append(b.name);
+        const auto recorded = AddedDate::read(b.path).date;
+        ASSERT_TRUE(recorded.has_value()) << b.name.toStdString();
+        EXPECT_TRUE(!before || *before < *recorded) << b.name.toStdString();
+        EXPECT_EQ(b.created, *recorded);
+        before = recorded;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("IDs"), QStringLiteral("Tax"), QStringLiteral("Bills"), QStringLiteral("Work"),
+                                  QStringLiteral("Home")}));
 }
 
 } // namespace

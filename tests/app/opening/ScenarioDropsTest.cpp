@@ -3,6 +3,7 @@
 
 #include "app/HarnessParts.h"
 #include "cabinet/layout/ShelfLayout.h"
+#include "cabinet/model/CabinetBubbles.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioDrops.h"
 #include "files/ShelfStore.h"
@@ -105,6 +106,22 @@ TEST_F(ScenarioDropsTest, TextPictureAndLinkBecomePapersAHiddenFileStaysOutAndTh
     EXPECT_TRUE(QFile::exists(QDir(runner->desk()).filePath(QStringLiteral(".env"))));
     EXPECT_FALSE(QFile::exists(QDir(papers()).filePath(QStringLiteral(".env"))));
     EXPECT_GT(ShelfLayout::shelves(delegate.model()->shelf().files()).overflow, 0);
+}
+
+TEST_F(ScenarioDropsTest, AHiddenFileRefusedWithoutItsReasonFailsItsCheck)
+{
+    start();
+    putAwayResume();
+    // An application that keeps the file out but says nothing about it.
+    CabinetBubbles& bubbles = delegate.model()->bubbles();
+    QObject::connect(&bubbles, &CabinetBubbles::messageChanged, &bubbles, [&bubbles] {
+        if (bubbles.message() && bubbles.message()->text.contains(QStringLiteral("hidden file")))
+            bubbles.setMessage(std::nullopt);
+    });
+    runStretch();
+
+    EXPECT_TRUE(linesOf(QStringLiteral("E23")).contains(QStringLiteral("FAIL  E23  a hidden file is refused with a reason  \u2014 ")));
+    EXPECT_TRUE(QFile::exists(QDir(runner->desk()).filePath(QStringLiteral(".env"))));
 }
 
 struct MenuCase {

@@ -128,6 +128,26 @@ TEST_F(ScenarioOpeningTest, ALaunchOutOfPlaceGivesItsDetailsAndWithoutTheIDsBind
     EXPECT_EQ(runner->failures(), 3);
 }
 
+TEST_F(ScenarioOpeningTest, ABinderDropToldInLockerWordsFailsWithTheMessageAsItsDetail)
+{
+    start();
+    // An application that speaks of the locker when a paper goes into a binder.
+    CabinetModel* model = delegate.model();
+    QObject::connect(&model->shelf(), &ShelfStore::bindersChanged, model, [model] {
+        for (const Binder& binder : model->shelf().binders()) {
+            if (binder.name == QStringLiteral("IDs") && binder.files.size() == 1)
+                model->say(QStringLiteral("Locked away in IDs."), 5);
+        }
+    });
+    runStretch();
+
+    const QStringList report = lines();
+    EXPECT_TRUE(report.contains(QStringLiteral("NOTE  binder drop message: Locked away in IDs.")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("FAIL  E06  binder: no locker/backups wording for a binder drop  \u2014 Locked away in IDs.")));
+    EXPECT_EQ(runner->failures(), 1);
+}
+
 TEST_F(ScenarioOpeningTest, WithoutTheApplicationEachGroupFailsOnceSayingSoAndTheStretchEnds)
 {
     runner = std::make_unique<Runner>(out(), root.path(), [](const QString&) { return nullptr; }, nullptr,
