@@ -9,9 +9,8 @@
 #include "desktop/MenuContent.h"
 #include "dev/HarnessEvent.h"
 #include "dev/QuitMonitor.h"
-#include "dev/ReportText.h"
-#include "dev/ScenarioSteps.h"
 #include "dev/Runner.h"
+#include "dev/ScenarioSteps.h"
 #include "files/Handoff.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
@@ -107,7 +106,7 @@ QString paperNames(const Runner& runner)
         for (const ShelfFile& file : model->locker().store().files())
             names.append(file.name);
     }
-    return ReportText::names(names);
+    return ScenarioSteps::names(names);
 }
 
 bool watchdogRunning(const Runner& runner)
