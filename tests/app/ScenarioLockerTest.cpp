@@ -196,11 +196,12 @@ TEST_F(ScenarioLockerTest, WithAPaperSelectedTheOneEscapeOnlyDeselects)
     EXPECT_TRUE(delegate.model()->doors().isOpen());
 }
 
-TEST_F(ScenarioLockerTest, WithoutACabinetModelEachGroupFailsOnceAndTheRunStillEnds)
+TEST_F(ScenarioLockerTest, WithoutACabinetModelEachGroupFailsOnceAndTheSummaryCountsTheWholeRun)
 {
     QDir().mkpath(scratch.filePath(QStringLiteral("out")));
     Runner runner(scratch.filePath(QStringLiteral("out")), root.path(), [](const QString&) { return nullptr; }, nullptr);
-    const QStringList lines = run(runner);
+    runner.check(QStringLiteral("E13"), QStringLiteral("an earlier stretch"), false); // counted in the summary too
+    const QStringList lines = run(runner).mid(1);
 
     const QString missing = QStringLiteral("  \u2014 the harness found no cabinet model");
     const QStringList expected{
@@ -210,7 +211,7 @@ TEST_F(ScenarioLockerTest, WithoutACabinetModelEachGroupFailsOnceAndTheRunStillE
         QStringLiteral("FAIL  E18  menu: Lock Locker locks it") + missing,
         QStringLiteral("FAIL  E19  Esc closes the doors") + missing,
         QStringLiteral("FAIL  E20  locker: reopen before quit") + missing,
-        QStringLiteral("SUMMARY  6 FAILED"),
+        QStringLiteral("SUMMARY  7 FAILED"),
     };
     EXPECT_EQ(text(lines), text(expected));
     EXPECT_FALSE(Runner::quitMonitor.isNull());
