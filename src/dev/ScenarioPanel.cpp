@@ -6,7 +6,6 @@
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
-#include "dev/ReportText.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
@@ -232,8 +231,8 @@ QCoro::Task<> sizes(Runner& runner)
         const std::optional<QRectF> frame = panelFrame(runner);
         const bool stood = resized && frame && std::abs(frame->bottom() - feet) < 1;
         runner.check(sizesId, sizeCheckName(size), stood, [&runner, expected] {
-                         return ReportText::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
-                             + ReportText::size(expected);
+                         return ScenarioSteps::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
+                             + ScenarioSteps::size(expected);
                      });
         runner.snap(QStringLiteral("size-") + rawValue(size));
     }

@@ -49,6 +49,11 @@ QString rect(const QRectF& frame)
            + decimal(frame.width()) + QStringLiteral(", ") + decimal(frame.height()) + u')';
 }
 
+QString size(const QSizeF& size)
+{
+    return u'(' + decimal(size.width()) + QStringLiteral(", ") + decimal(size.height()) + u')';
+}
+
 QString names(const QStringList& list)
 {
     QStringList quoted;

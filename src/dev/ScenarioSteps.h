@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,8 @@ QStringList inboxNames(const Runner& runner);
 QString decimal(double value);
 // "(x, y, width, height)".
 QString rect(const QRectF& frame);
+// "(width, height)".
+QString size(const QSizeF& size);
 // ["a", "b"], or [] for none.
 QString names(const QStringList& list);
 

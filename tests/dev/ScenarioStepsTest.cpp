@@ -25,6 +25,12 @@ TEST(ScenarioSteps, ARectangleIsItsOriginAndSizeInParentheses)
     EXPECT_EQ(ScenarioSteps::rect(QRectF(778, 467.5, 364, 506.5)).toStdString(), "(778.0, 467.5, 364.0, 506.5)");
 }
 
+TEST(ScenarioSteps, ASizeIsItsWidthAndHeightInParentheses)
+{
+    EXPECT_EQ(ScenarioSteps::size({364, 506.5}), QStringLiteral("(364.0, 506.5)"));
+    EXPECT_EQ(ScenarioSteps::size({280, 409}), QStringLiteral("(280.0, 409.0)"));
+}
+
 TEST(ScenarioSteps, NamesAreQuotedInBracketsInTheirOrder)
 {
     EXPECT_EQ(ScenarioSteps::names({}).toStdString(), "[]");
