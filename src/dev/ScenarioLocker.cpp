@@ -45,7 +45,8 @@ bool locked(const Runner& runner)
 
 QCoro::Task<bool> waitLocked(Runner& runner)
 {
-    co_return co_await runner.wait(timeout, [&runner] { return locked(runner); });
+    QCoro::Task<bool> waiting = runner.wait(timeout, [&runner] { return locked(runner); });
+    co_return co_await waiting;
 }
 
 void openDoors(const Runner& runner)
@@ -151,10 +152,11 @@ QCoro::Task<std::optional<QString>> fill(Runner& runner)
     };
     runner.check(id, QStringLiteral("locker: drop onto the open locker accepted"),
                  runner.drop(fixtures, Runner::locker.center(), false));
-    const bool inside = co_await runner.wait(timeout, [&runner] {
+    QCoro::Task<bool> insideWait = runner.wait(timeout, [&runner] {
         const CabinetModel* model = ScenarioSteps::cabinet(runner);
         return model && model->locker().store().files().size() == 2;
     });
+    const bool inside = co_await insideWait;
     runner.check(id, QStringLiteral("locker: papers inside the encrypted image"), inside,
                  [&runner] { return paperNames(runner); });
 
@@ -201,7 +203,8 @@ QCoro::Task<> shutDoors(Runner& runner, const std::optional<QString>& copy)
     if (ScenarioSteps::missingModel(runner, id, QStringLiteral("locker: shutting the doors locks it")))
         co_return;
     ScenarioSteps::cabinet(runner)->click(Hit::of(Hit::Kind::openDoor), 1);
-    runner.check(id, QStringLiteral("locker: shutting the doors locks it"), co_await waitLocked(runner));
+    const bool shut = co_await waitLocked(runner);
+    runner.check(id, QStringLiteral("locker: shutting the doors locks it"), shut);
     runner.check(id, QStringLiteral("locker: the handed-out copy still reads"), copy && QFileInfo(*copy).isReadable());
     runner.check(id, QStringLiteral("locker: the watchdog stands down once it's locked"),
                  ScenarioSteps::cabinet(runner) && !watchdogRunning(runner));
@@ -221,7 +224,8 @@ QCoro::Task<> screenSleep(Runner& runner)
     auto* events = runner.part<SystemEvents>(QStringLiteral("systemEvents"));
     if (events)
         events->post(SystemEvents::Event::displaysAsleep);
-    runner.check(id, name, co_await waitLocked(runner), [posted = events != nullptr] {
+    const bool locked = co_await waitLocked(runner);
+    runner.check(id, name, locked, [posted = events != nullptr] {
         return posted ? QString() : QStringLiteral("the harness found no system events to post into");
     });
 }
@@ -241,7 +245,8 @@ QCoro::Task<> menuLock(Runner& runner)
         if (row && row->handler)
             row->handler();
     }
-    runner.check(id, name, co_await waitLocked(runner));
+    const bool locked = co_await waitLocked(runner);
+    runner.check(id, name, locked);
 }
 
 void escape(Runner& runner)

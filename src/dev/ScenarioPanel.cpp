@@ -94,7 +94,8 @@ QCoro::Task<> runEditStep(Runner& runner, const EditStep& step)
 {
     if (BrowserModel* browser = browserModel(runner))
         step.action(*browser);
-    const bool done = co_await runner.wait(5, step.done);
+    QCoro::Task<bool> doneWait = runner.wait(5, step.done);
+    const bool done = co_await doneWait;
     runner.check(papersId, step.name, done,
                  step.statusDetail ? std::function<QString()>([&runner] { return statusLine(runner); })
                                    : std::function<QString()>());
@@ -155,9 +156,10 @@ QCoro::Task<> renameNotes(Runner& runner)
     browser->beginRename(notes->path);
     browser->setRenameText(QStringLiteral("Wi-Fi password"));
     browser->commitRename();
-    const bool renamed = co_await runner.wait(5, [&runner] {
+    QCoro::Task<bool> renamedWait = runner.wait(5, [&runner] {
         return paperNamed(runner, QStringLiteral("Wi-Fi password.txt")).has_value();
     });
+    const bool renamed = co_await renamedWait;
     runner.check(papersId, QStringLiteral("panel: rename keeps the extension (“Wi-Fi password.txt”)"), renamed,
                  [&runner] { return statusLine(runner); });
 }
@@ -189,7 +191,8 @@ QCoro::Task<> papersPanel(Runner& runner)
         runner.check(papersId, QStringLiteral("papers panel controller"), false);
         co_return;
     }
-    const bool opens = co_await runner.wait(2, [] { return browserWindow(true) != nullptr; });
+    QCoro::Task<bool> opensWait = runner.wait(2, [] { return browserWindow(true) != nullptr; });
+    const bool opens = co_await opensWait;
     runner.check(papersId, QStringLiteral("papers panel opens"), opens);
 
     co_await editBinders(runner);
@@ -223,11 +226,12 @@ QCoro::Task<> sizes(Runner& runner)
             model->prefs().setSize(size);
         const double s = scale(size);
         const QSizeF expected(560 * s, 650 * s + 84);
-        const bool resized = co_await runner.wait(2, [&runner, expected] {
+        QCoro::Task<bool> resizedWait = runner.wait(2, [&runner, expected] {
             const std::optional<QRectF> frame = panelFrame(runner);
             return frame && std::abs(frame->width() - expected.width()) <= 1
                 && std::abs(frame->height() - expected.height()) <= 1;
         });
+        const bool resized = co_await resizedWait;
         const std::optional<QRectF> frame = panelFrame(runner);
         const bool stood = resized && frame && std::abs(frame->bottom() - feet) < 1;
         runner.check(sizesId, sizeCheckName(size), stood, [&runner, expected] {
