@@ -1,14 +1,10 @@
-#include "AppFixture.h"
-#include "ScenarioPace.h"
+#include "ScenarioFixture.h"
 
-#include "app/HarnessParts.h"
 #include "cabinet/layout/ShelfLayout.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioDrops.h"
 #include "files/ShelfStore.h"
-
-#include "../../support/RecordingWorkspace.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -21,26 +17,13 @@ namespace {
 
 // The second stretch over a live application past its first run: the starter binders made and a
 // "Resume.pdf" in the Inbox, as the opening stretch leaves them.
-class ScenarioDropsTest : public AppFixture {
+class ScenarioDropsTest : public ScenarioFixture {
 protected:
     ScenarioDropsTest()
     {
-        prefs.setWelcomeDone(true);
         prefs.setFirstRunDone(true);
         prefs.setFirstDropDone(true);
         prefs.setLockerOfferDone(true);
-    }
-
-    void start()
-    {
-        delegate.start();
-        delegate.model()->setWorkspace(&workspace);
-        // The run starts once the launch has read the papers folder.
-        QCoro::waitFor(delegate.model()->shelf().reload(false));
-        QDir().mkpath(scratch.filePath(QStringLiteral("out")));
-        runner = std::make_unique<Runner>(
-            scratch.filePath(QStringLiteral("out")), root.path(),
-            [this](const QString& label) { return harnessPart(delegate, label); }, nullptr, ScenarioPace{clock}.pace());
     }
 
     void putAwayResume() const
@@ -72,10 +55,6 @@ protected:
             names.append(file.name);
         return names;
     }
-
-    AppDelegate delegate{setup()};
-    RecordingWorkspace workspace;
-    std::unique_ptr<Runner> runner;
 };
 
 TEST_F(ScenarioDropsTest, TextPictureAndLinkBecomePapersAHiddenFileStaysOutAndTheMenuMovesAPaperThereAndBack)

@@ -1,13 +1,9 @@
-#include "AppFixture.h"
-#include "ScenarioPace.h"
+#include "ScenarioFixture.h"
 
-#include "app/HarnessParts.h"
 #include "desktop/DesktopController.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioOpening.h"
 #include "files/ShelfStore.h"
-
-#include "../../support/RecordingWorkspace.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -18,30 +14,11 @@ namespace {
 
 // The opening stretch over a live application on its very first launch (the tour already done, so
 // the first-run hints run as in the harness).
-class ScenarioOpeningTest : public AppFixture {
+class ScenarioOpeningTest : public ScenarioFixture {
 protected:
-    ScenarioOpeningTest() { prefs.setWelcomeDone(true); }
-
-    void start()
-    {
-        delegate.start();
-        delegate.model()->setWorkspace(&workspace);
-        // The run starts once the launch has read the papers folder.
-        QCoro::waitFor(delegate.model()->shelf().reload(false));
-        QDir().mkpath(scratch.filePath(QStringLiteral("out")));
-        runner = std::make_unique<Runner>(
-            out(), root.path(), [this](const QString& label) { return harnessPart(delegate, label); }, nullptr,
-            ScenarioPace{clock}.pace());
-    }
-
     void runStretch() { QCoro::waitFor(ScenarioOpening::run(*runner)); }
 
-    QString out() const { return scratch.filePath(QStringLiteral("out")); }
     QStringList lines() const { return runner->lines().mid(1); } // after the opening note
-
-    AppDelegate delegate{setup()};
-    RecordingWorkspace workspace;
-    std::unique_ptr<Runner> runner;
 };
 
 TEST_F(ScenarioOpeningTest, AFirstLaunchPassesEveryCheckInOrderWithItsNotesAndFourSnapshots)
