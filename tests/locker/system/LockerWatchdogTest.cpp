@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <initializer_list>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -55,6 +56,26 @@ protected:
         return false;
     }
 
+    // Polls the kernel's record of the signals the process ignores ("SigIgn", one bit per signal).
+    static bool ignoresWithin(pid_t pid, std::initializer_list<int> signals, std::chrono::milliseconds limit)
+    {
+        quint64 wanted = 0;
+        for (const int signal : signals)
+            wanted |= quint64(1) << (signal - 1);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : status.readAll().split('\n')) {
+                    if (line.startsWith("SigIgn:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted)
+                        return true;
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     QTemporaryDir temp;
     Paths::Root root = temp.filePath(QStringLiteral("root"));
     ScopedEnv rootEnv{"TAVELIN_ROOT", QFile::encodeName(*root)};
@@ -82,7 +103,8 @@ TEST_F(LockerWatchdogTest, InterruptAndHangUpDoNotEndItButTerminateEndsItWithout
 {
     // This test's process is the watchdog's parent: the application it waits for.
     SessionProcess watchdog(helper, {LockerWatchdog::option, QString::number(::getpid())});
-    std::this_thread::sleep_for(300ms); // let it reach its wait
+    // A signal sent before it sets its dispositions would end it by default, whatever the load.
+    ASSERT_TRUE(ignoresWithin(watchdog.pid(), {SIGINT, SIGHUP}, 10s)) << "the watchdog never ignored them";
     ::kill(watchdog.pid(), SIGINT);
     ::kill(watchdog.pid(), SIGHUP);
     EXPECT_FALSE(watchdog.wait(300ms));
