@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <initializer_list>
 #include <thread>
 
@@ -44,36 +45,42 @@ protected:
 
     QString handoff() const { return temp.filePath(QStringLiteral("run/Tavelin-Handoff")); }
 
-    // Polls until the locker is detached and the copies are gone, at most the given time.
-    bool cleanedWithin(std::chrono::milliseconds limit) const
+    // Polls the condition every 10 ms until it holds, at most the given time.
+    static bool holdsWithin(std::chrono::milliseconds limit, const std::function<bool()>& condition)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (!LockerPlaces::isMounted(root) && !QFileInfo::exists(handoff()))
-                return true;
-            std::this_thread::sleep_for(20ms);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(10ms);
         }
-        return false;
+        return true;
     }
 
-    // Polls the kernel's record of the signals the process ignores ("SigIgn", one bit per signal).
+    bool cleanedWithin(std::chrono::milliseconds limit) const
+    {
+        return holdsWithin(limit, [this] { return !LockerPlaces::isMounted(root) && !QFileInfo::exists(handoff()); });
+    }
+
+    // The kernel's record of the signals the process ignores ("SigIgn", one bit per signal).
+    static quint64 ignoredSignals(pid_t pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return line.mid(7).trimmed().toULongLong(nullptr, 16);
+        }
+        return 0;
+    }
+
     static bool ignoresWithin(pid_t pid, std::initializer_list<int> signals, std::chrono::milliseconds limit)
     {
         quint64 wanted = 0;
         for (const int signal : signals)
             wanted |= quint64(1) << (signal - 1);
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray& line : status.readAll().split('\n')) {
-                    if (line.startsWith("SigIgn:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & wanted) == wanted)
-                        return true;
-                }
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return holdsWithin(limit, [&] { return (ignoredSignals(pid) & wanted) == wanted; });
     }
 
     QTemporaryDir temp;
@@ -186,9 +193,7 @@ TEST_F(LockerWatchdogTest, AnIdentifierNamingAProcessYoungerThanTheWatchdogCount
     SessionProcess watchdog(QStringLiteral("/bin/sh"),
                             {QStringLiteral("-c"), QStringLiteral("kill -STOP $$; exec \"$0\" --locker-watchdog \"$(cat \"$1\")\""),
                              helper, pidFile});
-    for (int i = 0; i < 250 && processState(watchdog.pid()) != 'T'; ++i)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(processState(watchdog.pid()), 'T');
+    ASSERT_TRUE(holdsWithin(5s, [&] { return processState(watchdog.pid()) == 'T'; }));
     std::this_thread::sleep_for(30ms); // a later clock tick
     SessionProcess younger(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
     QFile file(pidFile);
