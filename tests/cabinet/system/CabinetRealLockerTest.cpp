@@ -47,8 +47,8 @@ int killDaemonsServing(const QString& mountPoint)
     return killed;
 }
 
-// Every file and folder below the folder, with its size and last change, links not followed.
-QStringList tree(const QString& folder)
+// Every file and folder below the folder, with its size and last change, links not followed; one a line.
+std::string tree(const QString& folder)
 {
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -61,7 +61,7 @@ QStringList tree(const QString& folder)
                            .arg(entry.lastModified().toMSecsSinceEpoch()));
     }
     entries.sort();
-    return entries;
+    return entries.join(u'\n').toStdString();
 }
 
 // The model over a real locker in a root of the test's own, its key in memory and the user's
@@ -137,8 +137,8 @@ TEST_F(CabinetRealLockerTest, ADropOnAPreviewsOpenLockerPlacesNothingEvenWhileTh
     ASSERT_TRUE(model->compartment().isOpen());
 
     const QString passport = scratch.write(QStringLiteral("Desk/passport.pdf"), "secret");
-    const QStringList rootBefore = tree(root.path());
-    const QStringList papersBefore = tree(papers());
+    const std::string rootBefore = tree(root.path());
+    const std::string papersBefore = tree(papers());
     for (const bool copy : {false, true}) {
         finish(model->receive(Incoming::Files{{passport}, {}}, copy, DropTarget::locker()));
         EXPECT_EQ(Scratch::read(passport), "secret") << "copy " << copy;
