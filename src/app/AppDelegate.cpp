@@ -35,6 +35,7 @@
 #include "release/Updater.h"
 #include "release/Updates.h"
 #include "locker/LockerPlaces.h"
+#include "platform/DesktopWindowing.h"
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
@@ -167,7 +168,8 @@ void AppDelegate::start()
     model_->setActions(this);
     Onboarding::watch(*model_);
 
-    desktop_ = std::make_unique<DesktopController>(*model_);
+    desktop_ = setup_.windowing ? std::make_unique<DesktopController>(*model_, setup_.windowing())
+                                : std::make_unique<DesktopController>(*model_);
     desktop_->content().followColorScheme(ColorScheme::shared());
     desktop_->place();
     desktop_->show();

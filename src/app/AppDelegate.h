@@ -31,6 +31,7 @@ class RecoveryEntryView;
 class ShutdownWatcher;
 class SettingsView;
 class SystemEvents;
+class DesktopWindowing;
 class TerminationSignals;
 class WelcomeFlow;
 class WelcomeView;
@@ -70,6 +71,8 @@ public:
         QString systemBusAddress;
         // The login item; until there is one, a first tour's choice is kept for it.
         LoginSwitch loginItem;
+        // How the window system stands the panel on the desktop: the platform's own when none.
+        std::function<std::unique_ptr<DesktopWindowing>()> windowing;
 
         static Setup application();
     };

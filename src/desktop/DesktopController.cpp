@@ -161,9 +161,11 @@ void DesktopController::raise()
     scheduleLowering(raiseSeconds);
 }
 
-bool DesktopController::atDesktopLevel() const
+std::optional<bool> DesktopController::atDesktopLevel() const
 {
-    return panel_->windowHandle() && windowing_->staysBelow(panel_->winId());
+    if (!panel_->windowHandle())
+        return false;
+    return windowing_->staysBelow(panel_->winId());
 }
 
 void DesktopController::scheduleLowering(double seconds)

@@ -51,8 +51,9 @@ public:
     Animator& animator() const { return *animator_; }
 
     bool isRaised() const { return raised_; }
-    // The window system holds the panel below ordinary windows, as at start-up.
-    bool atDesktopLevel() const;
+    // The window system holds the panel below ordinary windows, as at start-up; none where the
+    // window system cannot tell.
+    std::optional<bool> atDesktopLevel() const;
     bool pointerVisitedWhileRaised() const { return pointerVisitedWhileRaised_; }
     bool loweringPending() const { return lowering_ != nullptr; }
 

@@ -1,5 +1,7 @@
 #include "dev/Runner.h"
 
+#include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/PlantMotion.h"
 #include "cabinet/views/root/DesktopRootView.h"
@@ -12,9 +14,11 @@
 #include "dev/ScenarioLocker.h"
 #include "dev/ScenarioOpening.h"
 #include "dev/ScenarioPanel.h"
+#include "dev/ScenarioSteps.h"
 #include "draw/Canvas.h"
 #include "draw/LinearGradient.h"
 #include "draw/MotionStore.h"
+#include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "locker/RecoveryKey.h"
 #include "platform/FileOps.h"
@@ -28,6 +32,7 @@
 #include <QCoroTimer>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QSaveFile>
@@ -75,6 +80,11 @@ QPoint menuPlace(const QSystemTrayIcon& tray)
         return icon.bottomLeft();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().center() - QPoint(100, 200) : QPoint(0, 0);
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // The snapshot's backdrop: warm paper from the top-left corner to the bottom-right one.
@@ -397,6 +407,26 @@ QString Runner::crashFailure(const std::exception_ptr& error, const QString& rec
     return QStringLiteral("CRASH  couldn't open the locker: ") + withoutKey(error, recoveryKey);
 }
 
+QCoro::Task<bool> Runner::handOutFromLocker()
+{
+    CabinetModel* model = part<CabinetModel>(QStringLiteral("model"));
+    if (!model)
+        co_return false;
+    model->openDoors();
+    drop({QUrl::fromLocalFile(make(QStringLiteral("Recovery codes.txt"), QStringLiteral("codes")))}, locker.center(), false);
+    QCoro::Task<bool> filing = wait(5, [this] {
+        const auto* live = part<CabinetModel>(QStringLiteral("model"));
+        return live && !live->locker().store().files().isEmpty();
+    });
+    if (!co_await filing)
+        co_return false;
+    model = part<CabinetModel>(QStringLiteral("model"));
+    if (!model)
+        co_return false;
+    const std::optional<QString> copy = ScenarioSteps::handOut(*this, model->locker().store().files().first().path);
+    co_return copy && QFileInfo::exists(*copy);
+}
+
 QCoro::Task<> Runner::crash()
 {
     QString line;
@@ -405,13 +435,25 @@ QCoro::Task<> Runner::crash()
         auto* model = part<CabinetModel>(QStringLiteral("model"));
         if (!model)
             throw UserError(QStringLiteral("The harness found no cabinet model."));
+        // The first launch's demonstration shuts the doors, and with them the locker: let it end first.
+        QCoro::Task<bool> demonstration = wait(10, [this] {
+            const auto* live = part<CabinetModel>(QStringLiteral("model"));
+            return live && live->doors().state() == DoorState::closed && live->bubbles().prompt();
+        });
+        co_await demonstration;
+        model = part<CabinetModel>(QStringLiteral("model"));
+        if (!model)
+            throw UserError(QStringLiteral("The harness found no cabinet model."));
         co_await model->locker().create(key);
         model = part<CabinetModel>(QStringLiteral("model"));
         if (!model)
             throw UserError(QStringLiteral("The harness found no cabinet model."));
         co_await model->locker().unlock();
         const bool mounted = model->locker().isMounted();
-        line = QStringLiteral("CRASH  locker open (%1); killing the app now").arg(mounted ? QStringLiteral("true") : QStringLiteral("false"));
+        QCoro::Task<bool> handing = handOutFromLocker();
+        const bool handedOut = co_await handing;
+        line = QStringLiteral("CRASH  locker open (%1), a copy handed out (%2); killing the app now")
+                   .arg(yesNo(mounted), yesNo(handedOut));
     } catch (...) {
         line = crashFailure(std::current_exception(), key);
     }

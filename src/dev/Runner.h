@@ -125,6 +125,9 @@ private:
     // One walk and its MENU line, flushed; a walk without a figure adds a NOTE.
     QCoro::Task<> menuRun(QSystemTrayIcon& item, const QString& label);
     QCoro::Task<> pause(double seconds);
+    // A paper dropped into the open locker and dragged out again, so the crash leaves a handed-out
+    // copy for the watchdog to remove; whether the copy is on disk now.
+    QCoro::Task<bool> handOutFromLocker();
 
     QString out_;
     QString desk_;

@@ -11,12 +11,12 @@
 #include "dev/QuitMonitor.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioSteps.h"
-#include "files/Handoff.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerWatchdog.h"
 #include "locker/RecoveryKey.h"
+#include "platform/DesktopStandIns.h"
 #include "platform/SystemEvents.h"
 
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ScenarioLocker {
 
@@ -164,7 +165,7 @@ QCoro::Task<std::optional<QString>> fill(Runner& runner)
     std::optional<QString> copy;
     const CabinetModel* model = ScenarioSteps::cabinet(runner);
     if (model && !model->locker().store().files().isEmpty())
-        copy = Handoff::copy(model->locker().store().files().first().path);
+        copy = ScenarioSteps::handOut(runner, model->locker().store().files().first().path);
     runner.check(id, QStringLiteral("locker: dragging a paper out hands over a copy outside the image"),
                  copy && model && !model->locker().contains(*copy));
     co_return copy;
@@ -211,23 +212,79 @@ QCoro::Task<> shutDoors(Runner& runner, const std::optional<QString>& copy)
     openDoors(runner);
 }
 
-QCoro::Task<> screenSleep(Runner& runner)
+// A way the user goes away, told by the desktop's own services over the bus as a real desktop
+// tells it; `back` undoes it before the next.
+struct Away {
+    QString name;
+    SystemEvents::Trigger trigger;
+    QString service;
+    std::function<std::optional<QString>(DesktopStandIns&)> go;
+    std::function<std::optional<QString>(DesktopStandIns&)> back;
+};
+
+const std::vector<Away>& aways()
+{
+    using Trigger = SystemEvents::Trigger;
+    static const std::vector<Away> list{
+        {QStringLiteral("locker: the screen locking locks it (logind Lock, real AutoLock)"), Trigger::screenLocked,
+         QStringLiteral("logind"), [](DesktopStandIns& desktop) { return desktop.lockSession(); }, {}},
+        {QStringLiteral("locker: the screen saver starting locks it (ScreenSaver ActiveChanged, real AutoLock)"),
+         Trigger::screenSaverStarted, QStringLiteral("a screen saver"),
+         [](DesktopStandIns& desktop) { return desktop.setScreenSaverActive(true); },
+         [](DesktopStandIns& desktop) { return desktop.setScreenSaverActive(false); }},
+        {QStringLiteral("locker: the system going to sleep locks it (logind PrepareForSleep, real AutoLock)"),
+         Trigger::systemSleep, QStringLiteral("logind"),
+         [](DesktopStandIns& desktop) { return desktop.prepareForSleep(true); },
+         [](DesktopStandIns& desktop) { return desktop.prepareForSleep(false); }},
+        {QStringLiteral("locker: another user taking the seat locks it (logind session no longer Active, real AutoLock)"),
+         Trigger::userSwitchedAway, QStringLiteral("logind"),
+         [](DesktopStandIns& desktop) { return desktop.setSessionActive(false); },
+         [](DesktopStandIns& desktop) { return desktop.setSessionActive(true); }},
+    };
+    return list;
+}
+
+bool hears(const Runner& runner, SystemEvents::Trigger trigger)
+{
+    const auto* events = runner.part<SystemEvents>(QStringLiteral("systemEvents"));
+    return events && events->isAvailable(trigger);
+}
+
+// Reopens the locker, has the desktop say the user went away, and expects the application's own
+// auto-lock to lock it; false when the reopening threw.
+QCoro::Task<bool> goAway(Runner& runner, const Away& away, DesktopStandIns& desktop)
 {
     const QString id = QStringLiteral("E17");
-    const QString name = QStringLiteral("locker: screen sleep locks it (real AutoLock)");
-    if (ScenarioSteps::missingModel(runner, id, name))
-        co_return;
     if (const auto error = co_await unlock(runner)) {
         failed(runner, id, QStringLiteral("locker: reopen"), *error);
-        co_return;
+        co_return false;
     }
-    auto* events = runner.part<SystemEvents>(QStringLiteral("systemEvents"));
-    if (events)
-        events->post(SystemEvents::Event::displaysAsleep);
-    const bool locked = co_await waitLocked(runner);
-    runner.check(id, name, locked, [posted = events != nullptr] {
-        return posted ? QString() : QStringLiteral("the harness found no system events to post into");
-    });
+    QCoro::Task<bool> hearing = runner.wait(timeout, [&runner, trigger = away.trigger] { return hears(runner, trigger); });
+    if (!co_await hearing) {
+        failed(runner, id, away.name, QStringLiteral("the application hears no %1 on the bus").arg(away.service));
+        co_return true;
+    }
+    if (const auto error = away.go(desktop)) {
+        failed(runner, id, away.name, *error);
+        co_return true;
+    }
+    const bool shut = co_await waitLocked(runner);
+    runner.check(id, away.name, shut);
+    if (away.back)
+        away.back(desktop);
+    co_return true;
+}
+
+QCoro::Task<> goAway(Runner& runner)
+{
+    if (ScenarioSteps::missingModel(runner, QStringLiteral("E17"), aways().front().name))
+        co_return;
+    DesktopStandIns desktop = DesktopStandIns::ofThisSession();
+    for (const Away& away : aways()) {
+        QCoro::Task<bool> going = goAway(runner, away, desktop);
+        if (!co_await going)
+            co_return;
+    }
 }
 
 QCoro::Task<> menuLock(Runner& runner)
@@ -303,7 +360,7 @@ QCoro::Task<> run(Runner& runner)
     const Opening opening = co_await open(runner);
     if (opening.opened)
         co_await shutDoors(runner, opening.copy);
-    co_await screenSleep(runner);
+    co_await goAway(runner);
     co_await menuLock(runner);
     escape(runner);
     co_await reopenBeforeQuit(runner);

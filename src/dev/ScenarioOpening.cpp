@@ -108,8 +108,15 @@ void launch(Runner& runner)
     const auto* desktop = runner.part<DesktopController>(QStringLiteral("desktop"));
     const QWidget* panel = desktop ? desktop->panel() : nullptr;
     const auto noPanel = [] { return QStringLiteral("the harness found no desktop panel"); };
+    // Where the window system cannot say how it stacks the panel, the check cannot pass.
+    const std::optional<bool> below = panel ? desktop->atDesktopLevel() : std::nullopt;
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: panel on screen at the desktop level, behind windows"),
-                 panel && panel->isVisible() && desktop->atDesktopLevel(), panel ? std::function<QString()>{} : noPanel);
+                 panel && panel->isVisible() && below.value_or(false), [panel, below, noPanel] {
+                     if (!panel)
+                         return noPanel();
+                     return below ? QString()
+                                  : QStringLiteral("this window system can't tell whether the panel stays below other windows");
+                 });
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: tavelin stands inside the visible desktop"),
                  panel && insideVisibleDesktop(panel->frameGeometry()), [panel, noPanel] {
                      return panel ? rect(QRectF(panel->frameGeometry())) : noPanel();

@@ -1,10 +1,14 @@
 #include "dev/ScenarioSteps.h"
 
 #include "cabinet/model/CabinetModel.h"
+#include "desktop/DesktopContentView.h"
+#include "desktop/DesktopController.h"
+#include "desktop/InteractionView.h"
 #include "dev/Runner.h"
 #include "files/ShelfStore.h"
 
 #include <QLocale>
+#include <QMimeData>
 
 namespace ScenarioSteps {
 
@@ -33,6 +37,17 @@ QStringList inboxNames(const Runner& runner)
     for (const ShelfFile& file : inbox(runner))
         names.append(file.name);
     return names;
+}
+
+std::optional<QString> handOut(const Runner& runner, const QString& paper)
+{
+    auto* desktop = runner.part<DesktopController>(QStringLiteral("desktop"));
+    if (!desktop)
+        return std::nullopt;
+    const std::unique_ptr<QMimeData> data = desktop->content().interaction().dragData(paper, true);
+    if (!data || data->urls().isEmpty())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
 }
 
 QString decimal(double value)

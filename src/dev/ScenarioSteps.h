@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CabinetModel;
 class Runner;
 
@@ -24,6 +26,10 @@ bool missingModel(Runner& runner, const QString& id, const QString& name);
 // The papers at the top of the papers folder now; none without a cabinet model.
 QList<ShelfFile> inbox(const Runner& runner);
 QStringList inboxNames(const Runner& runner);
+
+// The copy that dragging the locker paper out of the cabinet hands over, made by the panel's own
+// drag-out; none when none was made or there is no panel.
+std::optional<QString> handOut(const Runner& runner, const QString& paper);
 
 // A number always with its fractional part: "1.0", "203.45".
 QString decimal(double value);

@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 // What the window system does for a window that stands on the desktop under every other window:
 // its stacking, its place on every workspace and where it takes the pointer. The X11 adapter is
@@ -24,8 +25,8 @@ public:
     // A compositing manager runs, so translucent windows blend with what lies beneath.
     virtual bool hasCompositor() const = 0;
     // Whether the window system holds the window in the layer below ordinary windows (and not
-    // above them), as it stands now.
-    virtual bool staysBelow(WId window) const = 0;
+    // above them), as it stands now; none where the window system cannot tell.
+    virtual std::optional<bool> staysBelow(WId window) const = 0;
 
     // The X11 adapter when the application runs on xcb, else one that does nothing.
     static std::unique_ptr<DesktopWindowing> forPlatform();

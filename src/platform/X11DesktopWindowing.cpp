@@ -31,8 +31,8 @@ public:
     void setRaised(WId, bool) override {}
     void setInputRegion(WId, const QList<QRect>&) override {}
     bool hasCompositor() const override { return true; }
-    // Without a window system nothing stacks above it.
-    bool staysBelow(WId) const override { return true; }
+    // Without a window system nobody can say where it stands.
+    std::optional<bool> staysBelow(WId) const override { return std::nullopt; }
 };
 
 } // namespace
@@ -117,7 +117,7 @@ bool X11DesktopWindowing::hasCompositor() const
     return reply && reply->owner != XCB_NONE;
 }
 
-bool X11DesktopWindowing::staysBelow(WId window) const
+std::optional<bool> X11DesktopWindowing::staysBelow(WId window) const
 {
     // Enough for every state a window manager sets.
     constexpr quint32 maxAtoms = 64;

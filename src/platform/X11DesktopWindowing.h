@@ -16,7 +16,7 @@ public:
     void setRaised(WId window, bool raised) override;
     void setInputRegion(WId window, const QList<QRect>& region) override;
     bool hasCompositor() const override;
-    bool staysBelow(WId window) const override;
+    std::optional<bool> staysBelow(WId window) const override;
 
 private:
     unsigned atom(const char* name) const;

@@ -110,7 +110,10 @@ TEST_F(ScenarioLockerTest, AFailedSetUpLeavesEveryLaterStepToFailWithoutAnErrorL
         QStringLiteral("FAIL  E16  locker: shutting the doors locks it"),
         QStringLiteral("FAIL  E16  locker: the handed-out copy still reads"),
         QStringLiteral("PASS  E16  locker: the watchdog stands down once it's locked"),
-        QStringLiteral("FAIL  E17  locker: screen sleep locks it (real AutoLock)"),
+        QStringLiteral("FAIL  E17  locker: the screen locking locks it (logind Lock, real AutoLock)"),
+        QStringLiteral("FAIL  E17  locker: the screen saver starting locks it (ScreenSaver ActiveChanged, real AutoLock)"),
+        QStringLiteral("FAIL  E17  locker: the system going to sleep locks it (logind PrepareForSleep, real AutoLock)"),
+        QStringLiteral("FAIL  E17  locker: another user taking the seat locks it (logind session no longer Active, real AutoLock)"),
         QStringLiteral("FAIL  E18  menu: Lock Locker locks it"),
         QStringLiteral("PASS  E19  Esc closes the doors"),
         QStringLiteral("NOTE  quitting with the locker open; the harness checks it's detached after exit"),
@@ -126,6 +129,10 @@ TEST_F(ScenarioLockerTest, AFailedSetUpLeavesEveryLaterStepToFailWithoutAnErrorL
     EXPECT_EQ(lines[5].toStdString(), QStringLiteral("FAIL  E15  locker: papers inside the encrypted image  \u2014 []").toStdString());
     EXPECT_EQ(lines[6].toStdString(), QStringLiteral("FAIL  E15  locker: dragging a paper out hands over a copy outside the image  \u2014 ").toStdString());
     EXPECT_EQ(lines[8].toStdString(), QStringLiteral("FAIL  E16  locker: the handed-out copy still reads  \u2014 ").toStdString());
+    // No desktop service on these buses: the auto-lock is never told, and each check says so.
+    EXPECT_EQ(lines[10].toStdString(), QStringLiteral("FAIL  E17  locker: the screen locking locks it (logind Lock, real "
+                                                      "AutoLock)  \u2014 the application hears no logind on the bus")
+                                           .toStdString());
 }
 
 TEST_F(ScenarioLockerTest, ASetUpFailureThatRepeatsTheKeyNeverPutsItInTheReport)
@@ -207,7 +214,7 @@ TEST_F(ScenarioLockerTest, WithoutACabinetModelEachGroupFailsOnceAndTheSummaryCo
     const QStringList expected{
         QStringLiteral("FAIL  E14  locker: set up") + missing,
         QStringLiteral("FAIL  E15  locker: open") + missing,
-        QStringLiteral("FAIL  E17  locker: screen sleep locks it (real AutoLock)") + missing,
+        QStringLiteral("FAIL  E17  locker: the screen locking locks it (logind Lock, real AutoLock)") + missing,
         QStringLiteral("FAIL  E18  menu: Lock Locker locks it") + missing,
         QStringLiteral("FAIL  E19  Esc closes the doors") + missing,
         QStringLiteral("FAIL  E20  locker: reopen before quit") + missing,

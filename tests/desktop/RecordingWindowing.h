@@ -21,7 +21,7 @@ public:
     void setRaised(WId, bool raised) override { record_->raised = raised; }
     void setInputRegion(WId, const QList<QRect>& region) override { record_->region = region; }
     bool hasCompositor() const override { return compositor_; }
-    bool staysBelow(WId) const override { return !record_->raised; }
+    std::optional<bool> staysBelow(WId) const override { return !record_->raised; }
 
 private:
     std::shared_ptr<Record> record_;

@@ -7,6 +7,7 @@
 #include "dev/Runner.h"
 #include "files/ShelfStore.h"
 
+#include "../../desktop/RecordingWindowing.h"
 #include "../../support/RecordingWorkspace.h"
 
 #include <QCoroTask>
@@ -15,10 +16,22 @@
 #include <memory>
 
 // A live application past its welcome tour, with a runner over it on the application's own clock;
-// the tests shape the settings before start().
+// the tests shape the settings before start(). The offscreen platform has no window system that
+// stacks windows: one played by the test keeps the panel below, until a test takes it away.
 class ScenarioFixture : public AppFixture {
 protected:
     ScenarioFixture() { prefs.setWelcomeDone(true); }
+
+    AppDelegate::Setup stackedSetup()
+    {
+        AppDelegate::Setup stacked = setup();
+        stacked.windowing = [this]() -> std::unique_ptr<DesktopWindowing> {
+            if (!stacking)
+                return DesktopWindowing::forPlatform();
+            return std::make_unique<RecordingWindowing>(stacking);
+        };
+        return stacked;
+    }
 
     void start()
     {
@@ -34,7 +47,9 @@ protected:
 
     QString out() const { return scratch.filePath(QStringLiteral("out")); }
 
-    AppDelegate delegate{setup()};
+    // None: the window system of the platform the tests run on.
+    std::shared_ptr<RecordingWindowing::Record> stacking = std::make_shared<RecordingWindowing::Record>();
+    AppDelegate delegate{stackedSetup()};
     RecordingWorkspace workspace;
     std::unique_ptr<Runner> runner;
 };

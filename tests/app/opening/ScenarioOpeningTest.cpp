@@ -105,6 +105,29 @@ TEST_F(ScenarioOpeningTest, ALaunchOutOfPlaceGivesItsDetailsAndWithoutTheIDsBind
     EXPECT_EQ(runner->failures(), 3);
 }
 
+TEST_F(ScenarioOpeningTest, AWindowSystemThatCannotTellHowThePanelStacksFailsTheLaunchCheckSayingSo)
+{
+    stacking.reset();
+    start();
+    runStretch();
+
+    ASSERT_FALSE(lines().isEmpty());
+    EXPECT_EQ(lines().first().toStdString(),
+              "FAIL  E01  launch: panel on screen at the desktop level, behind windows  \u2014 "
+              "this window system can't tell whether the panel stays below other windows");
+}
+
+TEST_F(ScenarioOpeningTest, ARaisedPanelFailsTheLaunchCheck)
+{
+    start();
+    delegate.desktop()->raise();
+    runStretch();
+
+    ASSERT_FALSE(lines().isEmpty());
+    EXPECT_EQ(lines().first().toStdString(),
+              "FAIL  E01  launch: panel on screen at the desktop level, behind windows  \u2014 ");
+}
+
 TEST_F(ScenarioOpeningTest, ABinderDropToldInLockerWordsFailsWithTheMessageAsItsDetail)
 {
     start();

@@ -10,6 +10,8 @@
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
+#include "platform/system/DbusMock.h"
+#include "platform/system/PrivateBus.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +36,29 @@ protected:
         Hdiutil::detachNow(context().tool, LockerPlaces::mountPoint(root.path()));
     }
 
+    // The desktop's services the auto-lock hears, played by python-dbusmock on a bus of the test's
+    // own that stands in for the system and the session bus: logind with the session, and the
+    // freedesktop screen saver.
+    void startDesktop()
+    {
+        const QString login1 = QStringLiteral("org.freedesktop.login1");
+        logind = std::make_unique<DbusMock>(testSide, bus.address(), login1, QStringLiteral("/org/freedesktop/login1"),
+                                            QStringList{QStringLiteral("--template"), QStringLiteral("logind")});
+        ASSERT_TRUE(logind->ready());
+        const QDBusMessage added = logind->mock(QStringLiteral("AddSession"),
+                                                {QStringLiteral("c1"), QStringLiteral("seat0"), 0u, QStringLiteral("root"), true});
+        ASSERT_NE(added.type(), QDBusMessage::ErrorMessage) << added.errorMessage().toStdString();
+        const QString saver = QStringLiteral("org.freedesktop.ScreenSaver");
+        screenSaver = std::make_unique<DbusMock>(testSide, bus.address(), saver, QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                 QStringList{QStringLiteral("--session"), saver,
+                                                             QStringLiteral("/org/freedesktop/ScreenSaver"), saver});
+        ASSERT_TRUE(screenSaver->ready());
+    }
+
     AppDelegate::Setup watchedSetup()
     {
         AppDelegate::Setup watched = setup();
+        watched.watchSystem = true;
         watched.lockerContext = [this](LockerContext::Authenticate) {
             LockerContext guarded = context();
             guarded.watchdog = QStringLiteral(TAVELIN_EXECUTABLE);
@@ -45,6 +67,13 @@ protected:
         return watched;
     }
 
+    PrivateBus bus;
+    QDBusConnection testSide = bus.connect();
+    ScopedEnv systemBusEnv{"DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8()};
+    ScopedEnv sessionBusEnv{"DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8()};
+    ScopedEnv sessionEnv{"XDG_SESSION_ID", QByteArray("c1")};
+    std::unique_ptr<DbusMock> logind;
+    std::unique_ptr<DbusMock> screenSaver;
     QTemporaryDir runtime;
     // The watchdog finds the root and the handed-out copies where the application does.
     ScopedEnv rootEnv{"TAVELIN_ROOT", QFile::encodeName(root.path())};
@@ -53,6 +82,7 @@ protected:
 
 TEST_F(ScenarioLockerRunTest, EveryCheckPassesAndTheRunEndsWithTheQuitNoteAndTheSummary)
 {
+    startDesktop();
     AppDelegate delegate(watchedSetup());
     delegate.start();
     delegate.model()->openDoors();
@@ -73,7 +103,10 @@ TEST_F(ScenarioLockerRunTest, EveryCheckPassesAndTheRunEndsWithTheQuitNoteAndThe
         QStringLiteral("PASS  E16  locker: shutting the doors locks it"),
         QStringLiteral("PASS  E16  locker: the handed-out copy still reads"),
         QStringLiteral("PASS  E16  locker: the watchdog stands down once it's locked"),
-        QStringLiteral("PASS  E17  locker: screen sleep locks it (real AutoLock)"),
+        QStringLiteral("PASS  E17  locker: the screen locking locks it (logind Lock, real AutoLock)"),
+        QStringLiteral("PASS  E17  locker: the screen saver starting locks it (ScreenSaver ActiveChanged, real AutoLock)"),
+        QStringLiteral("PASS  E17  locker: the system going to sleep locks it (logind PrepareForSleep, real AutoLock)"),
+        QStringLiteral("PASS  E17  locker: another user taking the seat locks it (logind session no longer Active, real AutoLock)"),
         QStringLiteral("PASS  E18  menu: Lock Locker locks it"),
         QStringLiteral("PASS  E19  Esc closes the doors"),
         QStringLiteral("NOTE  quitting with the locker open; the harness checks it's detached after exit"),

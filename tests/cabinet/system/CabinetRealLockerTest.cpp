@@ -1,5 +1,6 @@
 #include "../model/ModelFixture.h"
 
+#include "cabinet/model/LockerCompartment.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
@@ -12,6 +13,7 @@
 
 #include <QTemporaryDir>
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -43,6 +45,23 @@ int killDaemonsServing(const QString& mountPoint)
             ++killed;
     }
     return killed;
+}
+
+// Every file and folder below the folder, with its size and last change, links not followed; one a line.
+std::string tree(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        entries.append(QStringLiteral("%1 %2 %3")
+                           .arg(QDir(folder).relativeFilePath(entry.filePath()))
+                           .arg(entry.isDir() ? -1 : entry.size())
+                           .arg(entry.lastModified().toMSecsSinceEpoch()));
+    }
+    entries.sort();
+    return entries.join(u'\n').toStdString();
 }
 
 // The model over a real locker in a root of the test's own, its key in memory and the user's
@@ -99,6 +118,37 @@ TEST_F(CabinetRealLockerTest, FilesGoIntoTheVolumeAndClosingTheDoorsLocksIt)
     finish(model->receive(Incoming::Files{{visa}, {}}, false, DropTarget::locker()));
     EXPECT_TRUE(QFileInfo::exists(visa)) << "a drop after locking stays where it was";
     EXPECT_EQ(model->bubbles().message()->text, CabinetDrops::lockerNotOpen);
+}
+
+// The welcome tour's cabinet shows its locker open over the user's root while the user's own
+// locker really is open: a file dropped on the tour's locker stays where it was, and nothing under
+// the root, the papers folder or the open volume is made or changed.
+TEST_F(CabinetRealLockerTest, ADropOnAPreviewsOpenLockerPlacesNothingEvenWhileTheRealOneIsOpen)
+{
+    remake(std::make_unique<Locker>(State::unlocked, QList<ShelfFile>{}, context.root));
+    Locker real(context);
+    awaitTask(real.unlock());
+    ASSERT_TRUE(real.isMounted());
+    QFile inside(mountPoint() + QStringLiteral("/lease.pdf"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("lease");
+    inside.close();
+    model->openDoors();
+    ASSERT_TRUE(model->compartment().isOpen());
+
+    const QString passport = scratch.write(QStringLiteral("Desk/passport.pdf"), "secret");
+    const std::string rootBefore = tree(root.path());
+    const std::string papersBefore = tree(papers());
+    for (const bool copy : {false, true}) {
+        finish(model->receive(Incoming::Files{{passport}, {}}, copy, DropTarget::locker()));
+        EXPECT_EQ(Scratch::read(passport), "secret") << "copy " << copy;
+        EXPECT_EQ(tree(root.path()), rootBefore) << "copy " << copy;
+        EXPECT_EQ(tree(papers()), papersBefore) << "copy " << copy;
+    }
+    EXPECT_TRUE(Scratch::names(mountPoint()).contains(QStringLiteral("lease.pdf")));
+    EXPECT_FALSE(Scratch::names(mountPoint()).contains(QStringLiteral("passport.pdf")));
+    EXPECT_TRUE(locker().store().files().isEmpty());
+    real.lockNow();
 }
 
 TEST_F(CabinetRealLockerTest, ClosingTheDoorsWhileItOpensLocksItOnceOpen)

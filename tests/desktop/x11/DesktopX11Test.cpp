@@ -186,11 +186,11 @@ TEST_F(DesktopX11Test, TheWindowManagerKeepsThePanelOnTheDesktop)
 
 TEST_F(DesktopX11Test, ThePanelIsAtTheDesktopLevelAsTheWindowManagerHoldsItExceptWhileRaised)
 {
-    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel(); }));
+    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel() == true; }));
     controller->raise();
-    EXPECT_TRUE(eventually([&] { return !controller->atDesktopLevel(); })) << "raised above ordinary windows";
+    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel() == false; })) << "raised above ordinary windows";
     clock->advance(12);
-    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel(); })) << "lowered after 12 s";
+    EXPECT_TRUE(eventually([&] { return controller->atDesktopLevel() == true; })) << "lowered after 12 s";
 }
 
 TEST_F(DesktopX11Test, ANormalWindowStaysAboveItUntilARaiseForTwelveSeconds)

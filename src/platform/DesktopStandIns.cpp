@@ -1,0 +1,93 @@
+#include "platform/DesktopStandIns.h"
+
+#include "platform/LogindWatcher.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+
+namespace {
+
+const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
+const QString screenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+// A stand-in answers at once; a stuck one must not hold the harness for long.
+constexpr int callTimeoutMs = 5000;
+
+} // namespace
+
+DesktopStandIns::DesktopStandIns(QDBusConnection systemBus, QDBusConnection sessionBus, QString sessionId)
+    : systemBus_(std::move(systemBus))
+    , sessionBus_(std::move(sessionBus))
+    , sessionId_(std::move(sessionId))
+{
+}
+
+DesktopStandIns DesktopStandIns::ofThisSession()
+{
+    return DesktopStandIns(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), LogindWatcher::defaultSessionId());
+}
+
+std::optional<QString> DesktopStandIns::call(const QDBusConnection& bus, const QString& service, const QString& path,
+                                             const QString& interface, const QString& method,
+                                             const QVariantList& arguments, QVariantList* reply)
+{
+    if (!bus.isConnected())
+        return QStringLiteral("no bus for %1").arg(service);
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage answer = bus.call(message, QDBus::Block, callTimeoutMs);
+    if (answer.type() != QDBusMessage::ReplyMessage)
+        return QStringLiteral("%1 %2: %3").arg(service, method, answer.errorMessage());
+    if (reply)
+        *reply = answer.arguments();
+    return std::nullopt;
+}
+
+std::optional<QString> DesktopStandIns::sessionPath(QString& error) const
+{
+    QVariantList reply;
+    if (const auto failed = call(systemBus_, LogindWatcher::service, managerPath, managerInterface,
+                                 QStringLiteral("GetSession"), {sessionId_}, &reply)) {
+        error = *failed;
+        return std::nullopt;
+    }
+    if (reply.isEmpty()) {
+        error = QStringLiteral("logind named no session %1").arg(sessionId_);
+        return std::nullopt;
+    }
+    return reply.constFirst().value<QDBusObjectPath>().path();
+}
+
+std::optional<QString> DesktopStandIns::lockSession()
+{
+    QString error;
+    const std::optional<QString> path = sessionPath(error);
+    if (!path)
+        return error;
+    return call(systemBus_, LogindWatcher::service, *path, sessionInterface, QStringLiteral("Lock"), {});
+}
+
+std::optional<QString> DesktopStandIns::prepareForSleep(bool start)
+{
+    return call(systemBus_, LogindWatcher::service, managerPath, mockInterface, QStringLiteral("EmitSignal"),
+                {managerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"), QVariantList{start}});
+}
+
+std::optional<QString> DesktopStandIns::setSessionActive(bool active)
+{
+    QString error;
+    const std::optional<QString> path = sessionPath(error);
+    if (!path)
+        return error;
+    return call(systemBus_, LogindWatcher::service, *path, mockInterface, QStringLiteral("UpdateProperties"),
+                {sessionInterface, QVariantMap{{QStringLiteral("Active"), active}}});
+}
+
+std::optional<QString> DesktopStandIns::setScreenSaverActive(bool active)
+{
+    return call(sessionBus_, screenSaver, screenSaverPath, mockInterface, QStringLiteral("EmitSignal"),
+                {screenSaver, QStringLiteral("ActiveChanged"), QStringLiteral("b"), QVariantList{active}});
+}
