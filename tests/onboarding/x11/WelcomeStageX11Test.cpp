@@ -160,6 +160,8 @@ TEST_F(SampleBesideTheCabinetTest, LetGoOverTheRealCabinetTheSampleIsNeitherRead
     EXPECT_EQ(fifo.rescues(), 0) << "nobody opened it";
     EXPECT_FALSE(flow.putAway()) << "let go outside the tour's doors: back to its place";
     EXPECT_TRUE(QTest::qWaitFor([&] { return flow.dragOffset().isNull(); }, 5000));
+    QFile::remove(planted);
+    QDir().rmdir(WelcomeFlow::previewFolder);
 }
 
 } // namespace
