@@ -4,8 +4,8 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/InteractionView.h"
-#include "files/FileDrop.h"
 #include "files/Incoming.h"
+#include "files/IncomingOffer.h"
 #include "platform/ColorScheme.h"
 #include "platform/Pasteboard.h"
 #include "settings/Prefs.h"
@@ -117,41 +117,38 @@ void DesktopContentView::mouseReleaseEvent(QMouseEvent* event)
         model_.bubbleAction(*pressed);
 }
 
+DropRule::Drag DesktopContentView::judge(const Pasteboard& pasteboard, QPointF panelPoint, Qt::DropActions offered,
+                                         Qt::KeyboardModifiers modifiers) const
+{
+    const std::optional<Incoming::Kind> offer = Incoming::offered(pasteboard);
+    const std::optional<DropTarget> target = offer ? model_.dropTargetAt(toDesign(panelPoint)) : std::nullopt;
+    return {offer, target, interaction_->draggingFromLocker(), offered, modifiers};
+}
+
 Qt::DropAction DesktopContentView::dragOperation(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered,
                                                  Qt::KeyboardModifiers modifiers)
 {
-    const Pasteboard pasteboard(data);
-    const std::optional<Incoming::Item> item = Incoming::read(pasteboard);
-    const std::optional<DropTarget> target = item ? model_.dropTargetAt(toDesign(panelPoint)) : std::nullopt;
-    model_.setDropHover(target);
-    if (!target)
-        return Qt::IgnoreAction;
-    if (!std::holds_alternative<Incoming::Files>(*item))
-        return Qt::CopyAction;
-    if (!FileDrop::hasFiles(pasteboard))
-        return Qt::IgnoreAction;
-    if (modifiers & Qt::ControlModifier)
-        return Qt::CopyAction;
-    return offered & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
+    // Runs on every move of the pointer: only the formats are looked at, the data is read at the drop.
+    const DropRule::Drag drag = judge(Pasteboard(data), panelPoint, offered, modifiers);
+    model_.setDropHover(drag.target);
+    return DropRule::action(drag);
 }
 
 Qt::DropAction DesktopContentView::drop(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered,
                                         Qt::KeyboardModifiers modifiers)
 {
-    const std::optional<DropTarget> target = model_.dropTargetAt(toDesign(panelPoint));
-    // A paper taken out of the locker does not go back in as a second copy.
-    const bool backIntoLocker = target && target->kind == DropTarget::Kind::locker && interaction_->draggingFromLocker();
     const Pasteboard pasteboard(data);
-    const std::optional<Incoming::Item> item = target && !backIntoLocker ? Incoming::read(pasteboard) : std::nullopt;
+    const DropRule::Drag drag = judge(pasteboard, panelPoint, offered, modifiers);
+    const Qt::DropAction action = DropRule::action(drag);
+    const std::optional<Incoming::Item> item = action == Qt::IgnoreAction ? std::nullopt : Incoming::read(pasteboard);
     if (!item) {
         model_.setDropHover(std::nullopt);
         return Qt::IgnoreAction;
     }
-    const bool isFiles = std::holds_alternative<Incoming::Files>(*item);
-    const bool copy = isFiles && ((modifiers & Qt::ControlModifier) || !(offered & Qt::MoveAction));
+    const bool copy = std::holds_alternative<Incoming::Files>(*item) && action == Qt::CopyAction;
     // The filing goes on in the model's own task.
-    model_.receive(*item, copy, *target);
-    return isFiles && !copy ? Qt::MoveAction : Qt::CopyAction;
+    model_.receive(*item, copy, *drag.target);
+    return action;
 }
 
 void DesktopContentView::dragEnterEvent(QDragEnterEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cabinet/model/DropRule.h"
 #include "cabinet/model/DropTarget.h"
 #include "cabinet/views/root/DesktopRootView.h"
 
@@ -13,6 +14,7 @@ class ColorScheme;
 class CabinetModel;
 class InteractionView;
 class MotionStore;
+class Pasteboard;
 class QMimeData;
 
 // The panel's content: the cabinet drawing underneath, the interaction layer on top, and the
@@ -43,11 +45,12 @@ public:
     // Takes the desktop's dark style from `scheme` from now on instead of the palette alone.
     void followColorScheme(ColorScheme& scheme);
 
-    // The drop operation for the data dragged to a panel point: none, copy or move. Files move
-    // when the source allows it, unless the copy modifier is held.
+    // The drop operation for the data dragged to a panel point, by DropRule: none, copy or move.
+    // Shows the target it would land on; reads only the formats offered, never the data.
     Qt::DropAction dragOperation(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered,
                                  Qt::KeyboardModifiers modifiers);
-    // Hands a drop to the cabinet model: how it was taken, none when refused.
+    // Hands a drop to the cabinet model: how it was taken (as the hover showed), none when refused.
+    // The data is read here, once.
     Qt::DropAction drop(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered, Qt::KeyboardModifiers modifiers);
 
 protected:
@@ -63,6 +66,8 @@ protected:
 
 private:
     std::optional<QString> buttonAt(QPointF panelPoint) const;
+    DropRule::Drag judge(const Pasteboard& pasteboard, QPointF panelPoint, Qt::DropActions offered,
+                         Qt::KeyboardModifiers modifiers) const;
 
     CabinetModel& model_;
     MotionStore& motion_;

@@ -36,6 +36,7 @@ QStringList PerfFigures::lines() const
         line("covered_check_microseconds", orNotAvailable(coveredCheckMicroseconds, [](double v) { return fixed(v, 2); })),
         line("open_doors_idle_cpu_percent", fixed(openDoorsIdleCpuPercent, 2)),
         line("memory_mb", fixed(double(residentBytes) / mebibyte, 0)),
+        line("drag_hover_milliseconds", orNotAvailable(dragHoverMilliseconds, [](double v) { return fixed(v, 3); })),
     };
 }
 

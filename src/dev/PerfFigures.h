@@ -19,6 +19,8 @@ struct PerfFigures {
     std::optional<double> coveredCheckMicroseconds;
     double openDoorsIdleCpuPercent = 0;
     std::uint64_t residentBytes = 0;
+    // Main-thread milliseconds per pointer move while a large picture is dragged over the cabinet.
+    std::optional<double> dragHoverMilliseconds;
 
     QStringList lines() const;
 

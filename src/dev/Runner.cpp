@@ -28,12 +28,15 @@
 #include "settings/Prefs.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
 #include <QCoroTimer>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScreen>
@@ -289,6 +292,36 @@ void Runner::measureCalls(PerfFigures& figures)
     model->plant().setSwayStart(std::nullopt);
 }
 
+std::optional<double> Runner::measureDragHover()
+{
+    DesktopController* desktop = part<DesktopController>(QStringLiteral("desktop"));
+    // A 12-megapixel picture, as a scanner or a camera hands over.
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    buffer.open(QIODevice::WriteOnly);
+    if (!desktop || !image.save(&buffer, "tiff"))
+        return std::nullopt;
+    QMimeData data;
+    data.setData(QStringLiteral("image/tiff"), tiff);
+    DesktopContentView& view = desktop->content();
+    const double s = scale(part<CabinetModel>(QStringLiteral("model"))->prefs().size());
+    const QPoint start = panelPoint(doors.topLeft() + QPointF(20, 20), s).toPoint();
+    QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    constexpr int moves = 100;
+    const auto began = pace_.now();
+    for (int i = 0; i < moves; ++i) {
+        QDragMoveEvent move(start + QPoint(i, i), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+    }
+    const double seconds = std::chrono::duration<double>(pace_.now() - began).count();
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&view, &leave);
+    return seconds * 1000 / moves;
+}
+
 QCoro::Task<> Runner::perf()
 {
     co_await pause(3);
@@ -305,6 +338,7 @@ QCoro::Task<> Runner::perf()
     co_await pause(1);
     figures.swayRests = !part<CabinetModel>(QStringLiteral("model"))->plant().swayStart().has_value();
     measureCalls(figures);
+    figures.dragHoverMilliseconds = measureDragHover();
     // The window system sends the panel moves only where nothing covers it.
     add(QStringLiteral("NOTE  the window system decides where the panel takes the pointer, so there is no "
                        "query of the windows in front and no cover check to time"));

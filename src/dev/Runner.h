@@ -91,7 +91,7 @@ public:
     // The run that opens a new locker and kills the process with it open.
     QCoro::Task<> crash();
 
-    // The performance run: eleven PERF lines, one flush, then the application quits with status 0.
+    // The performance run: twelve PERF lines, one flush, then the application quits with status 0.
     QCoro::Task<> perf();
     // The menu benchmark: a MENU line after each walk of the menu, with the panel shown and then
     // hidden; then the application quits with status 0.
@@ -120,6 +120,9 @@ public:
 private:
     // The per-call figures that stop the main thread: pointer, hover and cover checks.
     void measureCalls(PerfFigures& figures);
+    // Main-thread milliseconds per move of a large picture dragged over the cabinet; none when it
+    // could not run.
+    std::optional<double> measureDragHover();
     // Walks the pointer through the menu with posted moves at 30 a second.
     QCoro::Task<MenuWalk> walk(QSystemTrayIcon& item, int moves);
     // One walk and its MENU line, flushed; a walk without a figure adds a NOTE.

@@ -17,18 +17,11 @@
 #include "platform/ColorScheme.h"
 #include "settings/Prefs.h"
 
-#include <QDrag>
-#include <QDragEnterEvent>
 #include <QMetaMethod>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QUrl>
 
 #include <cmath>
-
-const QString WelcomeStage::sampleMimeType = QStringLiteral("application/x-tavelin-sample-paper");
 
 WelcomeStage::WelcomeStage(WelcomeFlow& flow, QWidget* parent)
     : QWidget(parent)
@@ -41,7 +34,6 @@ WelcomeStage::WelcomeStage(WelcomeFlow& flow, QWidget* parent)
     , stillLocker_(std::make_unique<MotionStore>())
 {
     setFixedSize(StageView::size.toSize());
-    setAcceptDrops(true);
     connect(&flow, &WelcomeFlow::stepChanged, this, &WelcomeStage::describe);
     connect(&flow, &WelcomeFlow::swallowedChanged, this, &WelcomeStage::describe);
     describe();
@@ -155,19 +147,6 @@ void WelcomeStage::dragEnded(QPointF location)
     flow_.dropped(StageView::dropRect(StageLayout::putAway()).contains(location));
 }
 
-std::unique_ptr<QMimeData> WelcomeStage::sampleData() const
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls({QUrl::fromLocalFile(WelcomeFlow::previewFolder + QLatin1Char('/') + WelcomeFlow::sampleName)});
-    data->setData(sampleMimeType, WelcomeFlow::sampleName.toUtf8());
-    return data;
-}
-
-bool WelcomeStage::isSample(const QMimeData& data) const
-{
-    return data.hasFormat(sampleMimeType) && flow_.step() == WelcomeFlow::Step::putAway && !flow_.swallowed();
-}
-
 QSizeF WelcomeStage::translation(QPointF location) const
 {
     const QPointF from = pressedAt_.value_or(StageView::paperHome);
@@ -184,73 +163,29 @@ void WelcomeStage::mousePressEvent(QMouseEvent* event)
     pressedAt_ = event->position();
 }
 
+// The paper is carried inside the stage only: the press holds the pointer, so every move and the
+// release come here, wherever the pointer goes. No system drag is started, so no other
+// application (nor the real cabinet) is offered the sample.
 void WelcomeStage::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!pressedAt_ || dragging_)
+    if (!pressedAt_)
         return;
     const QPointF moved = event->position() - *pressedAt_;
-    if (std::hypot(moved.x(), moved.y()) < minimumDistance)
+    if (!dragging_ && std::hypot(moved.x(), moved.y()) < minimumDistance)
         return;
+    if (!dragging_) {
+        dragging_ = true;
+        setCursor(Qt::ClosedHandCursor);
+    }
     dragChanged(event->position(), translation(event->position()));
-    startDrag();
 }
 
-void WelcomeStage::mouseReleaseEvent(QMouseEvent*)
+void WelcomeStage::mouseReleaseEvent(QMouseEvent* event)
 {
     // A press that never moved far enough is no drag: nothing changes.
+    if (std::exchange(dragging_, false)) {
+        unsetCursor();
+        dragEnded(event->position());
+    }
     pressedAt_.reset();
-}
-
-void WelcomeStage::startDrag()
-{
-    dragging_ = true;
-    droppedHere_ = false;
-    QPointer<WelcomeStage> self(this);
-    auto* drag = new QDrag(this);
-    drag->setMimeData(sampleData().release());
-    drag->exec(Qt::CopyAction);
-    if (!self)
-        return;
-    // Let go outside the stage, or refused: back to its place.
-    if (!droppedHere_)
-        dragEnded(QPointF(-1, -1));
-    dragging_ = false;
-    pressedAt_.reset();
-}
-
-void WelcomeStage::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!isSample(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    dragMoveEvent(event);
-}
-
-void WelcomeStage::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!isSample(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    dragChanged(event->position(), translation(event->position()));
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void WelcomeStage::dragLeaveEvent(QDragLeaveEvent*)
-{
-    flow_.demo().drops().setTarget(std::nullopt);
-}
-
-void WelcomeStage::dropEvent(QDropEvent* event)
-{
-    if (!isSample(*event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    droppedHere_ = true;
-    dragEnded(event->position());
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }

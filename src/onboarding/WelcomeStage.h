@@ -13,21 +13,19 @@
 
 class Animator;
 class MotionStore;
-class QMimeData;
 class WelcomeFlow;
 struct StageView;
 
 // The left half of the welcome window: the tour's stage, 404 x 488 points, drawn by StageView from
 // the flow. The demo cabinet ignores the pointer; the only thing to touch is the sample paper on
-// the put-away page, dragged as a real drag carrying the paper's URL: let go over the demo
-// cabinet's doors it goes in, anywhere else it springs back. Frames come while something moves;
+// the put-away page, carried by the pointer within the stage (never a drag of the system, so no
+// other application is offered it): let go over the demo cabinet's doors it goes in, anywhere
+// else it springs back. Frames come while something moves;
 // in screenshot mode everything rests and no timer runs.
 class WelcomeStage final : public QWidget {
     Q_OBJECT
 
 public:
-    // Marks the tour's own sample paper among dragged data; other drags are refused.
-    static const QString sampleMimeType;
     // A press must move this far before the paper is dragged.
     static constexpr double minimumDistance = 10;
 
@@ -53,26 +51,18 @@ public:
     void dragChanged(QPointF location, QSizeF translation);
     void dragEnded(QPointF location);
     static QString paperLabel();
-    // What a drag of the sample paper carries: its URL as a list of URIs, and the mark.
-    std::unique_ptr<QMimeData> sampleData() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     StageView view() const;
     // The sample paper is described while it can be dragged.
     void describe();
-    bool isSample(const QMimeData& data) const;
     QSizeF translation(QPointF location) const;
-    void startDrag();
     void repaintOnChanges(QObject* part);
 
     WelcomeFlow& flow_;
@@ -83,8 +73,7 @@ private:
     // Screenshot mode draws from stores that never animate.
     std::unique_ptr<MotionStore> still_;
     std::unique_ptr<MotionStore> stillLocker_;
-    // Input in progress: where the paper was pressed, and whether the drag ended on the stage.
+    // Input in progress: where the paper was pressed, and whether it is being carried.
     std::optional<QPointF> pressedAt_;
     bool dragging_ = false;
-    bool droppedHere_ = false;
 };

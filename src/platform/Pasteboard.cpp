@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 const QString uriListFormat = QStringLiteral("text/uri-list");
@@ -191,12 +193,25 @@ std::optional<QByteArray> Pasteboard::imageData(ImageType type) const
     return std::nullopt;
 }
 
+bool Pasteboard::hasImage(ImageType type) const
+{
+    if (type == ImageType::qtImage)
+        return data_.hasImage();
+    const QStringList formats = formatsOf(type);
+    return std::any_of(formats.begin(), formats.end(), [this](const QString& format) { return data_.hasFormat(format); });
+}
+
 std::optional<QString> Pasteboard::string() const
 {
     const std::optional<QByteArray> bytes = capped(plainTextFormat, limits_.textBytes);
     if (!bytes)
         return std::nullopt;
     return QString::fromUtf8(*bytes);
+}
+
+bool Pasteboard::hasString() const
+{
+    return data_.hasFormat(plainTextFormat);
 }
 
 std::optional<QString> Pasteboard::urlName() const

@@ -58,9 +58,13 @@ public:
     // The bytes of one picture format as they came; none when absent, empty or over the cap.
     // qtImage is a picture handed over inside the process, answered as PNG bytes.
     std::optional<QByteArray> imageData(ImageType type) const;
+    // Whether the source offers that picture format; its bytes are not read.
+    bool hasImage(ImageType type) const;
 
     // text/plain (UTF-8); none when absent or over the cap.
     std::optional<QString> string() const;
+    // Whether the source offers text/plain; the text is not read.
+    bool hasString() const;
 
     // The title that text/x-moz-url gives its URL (its second line), when it has one.
     std::optional<QString> urlName() const;

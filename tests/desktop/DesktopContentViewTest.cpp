@@ -2,6 +2,10 @@
 
 #include "files/ShelfStore.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QImage>
 #include <QMimeData>
 
 namespace {
@@ -42,6 +46,59 @@ std::unique_ptr<QMimeData> link(const QString& url)
     auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl(url)});
     return data;
+}
+
+// A picture offered as TIFF that counts how often its bytes are asked for: from another
+// application each read is a whole transfer of the picture.
+class CountedPicture final : public QMimeData {
+public:
+    CountedPicture()
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QBuffer buffer(&tiff_);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "tiff");
+    }
+
+    QStringList formats() const override { return {QStringLiteral("image/tiff")}; }
+    int reads() const { return reads_; }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        if (format.startsWith(u"image/") || format == u"application/x-qt-image")
+            ++reads_;
+        return format == u"image/tiff" ? QVariant(tiff_) : QVariant();
+    }
+
+private:
+    QByteArray tiff_;
+    mutable int reads_ = 0;
+};
+
+TEST_F(DesktopContentViewTest, HoveringReadsNothingAndTheDropReadsThePictureOnce)
+{
+    CountedPicture picture;
+    const QPoint at = onCabinet().toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QApplication::sendEvent(&content(), &enter);
+    for (int step = 0; step < 5; ++step) {
+        QDragMoveEvent move(at + QPoint(step, step), Qt::CopyAction, &picture, Qt::LeftButton, {});
+        QApplication::sendEvent(&content(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    }
+    EXPECT_EQ(model->drops().target(), DropTarget::cabinet());
+    EXPECT_EQ(picture.reads(), 0) << "the hover looked at the formats only";
+
+    QDropEvent drop(at, Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QApplication::sendEvent(&content(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(picture.reads(), 1);
+    EXPECT_TRUE(eventually([&] { return !QDir(papers()).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty(); }))
+        << "filed as a PNG";
 }
 
 TEST_F(DesktopContentViewTest, PanelPointsMapToDesignPoints)

@@ -202,6 +202,15 @@ protected:
     }
 
     QString lockerFolder() const { return scratch.path(QStringLiteral("volume")); }
+    // A design point where drops go into the open locker.
+    QPointF lockerTarget() const
+    {
+        for (double y = 280; y < 390; y += 2)
+            for (double x = 292; x < 404; x += 2)
+                if (model->dropTargetAt({x, y}) == DropTarget::locker())
+                    return QPointF(x, y);
+        return QPointF();
+    }
     QString lockerPaper() const { return lockerFolder() + QStringLiteral("/deed.pdf"); }
 
     QTemporaryDir runtime;
@@ -211,13 +220,7 @@ protected:
 TEST_F(LockerDragTest, ALockerPaperLeavesAsACopyAndCannotComeBackIn)
 {
     const QPointF at = pointOf(Hit::file(lockerPaper(), true));
-    const QPointF onLocker = [&] {
-        for (double y = 280; y < 390; y += 2)
-            for (double x = 292; x < 404; x += 2)
-                if (model->dropTargetAt({x, y}) == DropTarget::locker())
-                    return QPointF(x, y);
-        return QPointF();
-    }();
+    const QPointF onLocker = lockerTarget();
     ASSERT_FALSE(onLocker.isNull());
 
     QList<QUrl> carried;
@@ -266,6 +269,29 @@ TEST_F(LockerDragTest, APaperThatCannotBeCopiedOutIsSaidAndNotDragged)
     ASSERT_TRUE(model->bubbles().message());
     EXPECT_EQ(model->bubbles().message()->text, QStringLiteral("Couldn't take “deed.pdf” out of the locker."));
     EXPECT_FALSE(interaction().isTracking());
+}
+
+TEST_F(LockerDragTest, ALockerPaperOverTheLockerShowsItsRefusalWhileItHovers)
+{
+    const QPointF at = pointOf(Hit::file(lockerPaper(), true));
+    const QPointF over = panelPoint(lockerTarget());
+    std::optional<DropTarget> shown;
+    Qt::DropAction hovered = Qt::MoveAction;
+    Qt::DropAction dropped = Qt::MoveAction;
+    interaction().runDrag = [&](QDrag& drag) {
+        const auto offered = Qt::CopyAction | Qt::MoveAction;
+        hovered = content().dragOperation(*drag.mimeData(), over, offered, Qt::NoModifier);
+        shown = model->drops().target();
+        dropped = content().drop(*drag.mimeData(), over, offered, Qt::NoModifier);
+        return dropped;
+    };
+
+    mouse(QEvent::MouseButtonPress, at);
+    drag(at, {10, 0});
+
+    EXPECT_EQ(shown, DropTarget::locker()) << "the locker is still highlighted";
+    EXPECT_EQ(hovered, Qt::IgnoreAction) << "the cursor shows what the drop will do";
+    EXPECT_EQ(dropped, Qt::IgnoreAction);
 }
 
 } // namespace

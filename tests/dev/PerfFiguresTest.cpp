@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(PerfFigures, ElevenLinesInTheirOrderWithTheirFormats)
+TEST(PerfFigures, TwelveLinesInTheirOrderWithTheirFormats)
 {
     PerfFigures figures;
     figures.idleCpuPercent = 0.0349;
@@ -24,6 +24,7 @@ TEST(PerfFigures, ElevenLinesInTheirOrderWithTheirFormats)
     figures.coveredCheckMicroseconds = 1.005;
     figures.openDoorsIdleCpuPercent = 0.06;
     figures.residentBytes = 150ull * 1'048'576;
+    figures.dragHoverMilliseconds = 0.0425;
     EXPECT_EQ(figures.lines(), QStringList({
                                    "PERF idle_cpu_percent 0.03",
                                    "PERF sway_cpu_percent 2.50",
@@ -36,19 +37,21 @@ TEST(PerfFigures, ElevenLinesInTheirOrderWithTheirFormats)
                                    "PERF covered_check_microseconds 1.00",
                                    "PERF open_doors_idle_cpu_percent 0.06",
                                    "PERF memory_mb 150",
+                                   "PERF drag_hover_milliseconds 0.043",
                                }));
 }
 
 TEST(PerfFigures, WhatWasNotMeasuredIsNotAvailableAndASwayThatRunsOnDoesNotRest)
 {
-    PerfFigures figures; // no windows query, no count, no cover check; the sway kept going
+    PerfFigures figures; // no windows query, no count, no cover check, no drag hover; the sway kept going
     const QStringList lines = figures.lines();
-    ASSERT_EQ(lines.size(), 11);
+    ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines.at(3), "PERF sway_rests_after_one_sway false");
     EXPECT_EQ(lines.at(6), "PERF windows_in_front_query_milliseconds n/a");
     EXPECT_EQ(lines.at(7), "PERF windows_in_front_count n/a");
     EXPECT_EQ(lines.at(8), "PERF covered_check_microseconds n/a");
     EXPECT_EQ(lines.at(10), "PERF memory_mb 0");
+    EXPECT_EQ(lines.at(11), "PERF drag_hover_milliseconds n/a");
 }
 
 // The runner's pause overshoots: 8 s asked, 10 s passed, 0.5 processor seconds spent.

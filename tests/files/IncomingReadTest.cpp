@@ -1,6 +1,7 @@
 #include "FakePromiseReceiver.h"
 #include "files/FileDrop.h"
 #include "files/Incoming.h"
+#include "files/IncomingOffer.h"
 #include "platform/Pasteboard.h"
 
 #include <QBuffer>
@@ -73,6 +74,22 @@ TEST_P(ReadTest, GivesTheItemOfThePasteboard)
     if (item) {
         EXPECT_TRUE(*item == *c.expected) << c.label << " gave case " << item->index();
     }
+}
+
+// A hover judges from the formats alone. Where the drop reads an item something is offered, and
+// files exactly when the drop reads files: that is all the drop's operation depends on.
+TEST_P(ReadTest, TheOfferForetellsWhatTheDropReads)
+{
+    const ReadCase& c = GetParam();
+    QMimeData data;
+    for (const Fill& fill : c.fills)
+        fill(data);
+    const Pasteboard pasteboard(data, c.withPromise ? Pasteboard::Promises{receiver} : Pasteboard::Promises{});
+    const std::optional<Incoming::Kind> offer = Incoming::offered(pasteboard);
+    if (!c.expected)
+        return; // refused at the drop, whatever the hover showed
+    ASSERT_TRUE(offer) << c.label;
+    EXPECT_EQ(*offer == Incoming::Kind::files, Incoming::kindOf(*c.expected) == Incoming::Kind::files) << c.label;
 }
 
 using Incoming::Files;

@@ -16,6 +16,7 @@
 #include "../draw/Pixels.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QSignalSpy>
 #include <QMimeData>
@@ -190,35 +191,50 @@ TEST_F(WelcomeStageTest, LetGoOverTheDoorsThePaperGoesIn)
     EXPECT_FALSE(stage->paperFrame());
 }
 
-TEST_F(WelcomeStageTest, OnlyTheSamplePaperIsTaken)
+TEST_F(WelcomeStageTest, NothingDraggedFromElsewhereIsTaken)
 {
     flow->go(Step::putAway);
     stage->show();
-    const std::unique_ptr<QMimeData> sample = stage->sampleData();
-    EXPECT_EQ(sample->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/tavelin-preview/Passport scan.pdf"))});
     const QPoint over = doors().center().toPoint();
-
+    // Not even a drag naming the sample paper's own place.
     QMimeData foreign;
-    foreign.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/other.pdf"))});
-    QDragEnterEvent enterForeign(over, Qt::CopyAction, &foreign, Qt::LeftButton, {});
-    QApplication::sendEvent(stage.get(), &enterForeign);
-    EXPECT_FALSE(enterForeign.isAccepted());
-    QDropEvent dropForeign(over, Qt::CopyAction, &foreign, Qt::LeftButton, {});
-    QApplication::sendEvent(stage.get(), &dropForeign);
-    EXPECT_FALSE(flow->putAway());
-
-    QDragEnterEvent enter(over, Qt::CopyAction, sample.get(), Qt::LeftButton, {});
+    foreign.setUrls({QUrl::fromLocalFile(WelcomeFlow::previewFolder + QStringLiteral("/") + WelcomeFlow::sampleName)});
+    QDragEnterEvent enter(over, Qt::CopyAction, &foreign, Qt::LeftButton, {});
     QApplication::sendEvent(stage.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    EXPECT_EQ(flow->demo().drops().target(), DropTarget::cabinet());
-    QDropEvent drop(over, Qt::CopyAction, sample.get(), Qt::LeftButton, {});
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(over, Qt::CopyAction, &foreign, Qt::LeftButton, {});
     QApplication::sendEvent(stage.get(), &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    EXPECT_TRUE(flow->putAway());
-    EXPECT_TRUE(flow->swallowed());
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_FALSE(flow->demo().drops().target());
+    EXPECT_FALSE(flow->putAway());
 }
 
-TEST_F(WelcomeStageTest, APressMovingLessThanTenPointsIsNoDragAndALongerOneSpringsBackWhenRefused)
+// The pointer carries the paper within the stage: the pose follows each move, the doors light under
+// the pointer, and the release puts it away. No drag of the system is made, so no other
+// application could be offered the sample.
+TEST_F(WelcomeStageTest, TheGestureCarriesThePaperWithinTheStage)
+{
+    flow->go(Step::putAway);
+    stage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stage.get()));
+    const QPoint from = StageView::paperHome.toPoint();
+    const QPoint to = doors().center().toPoint();
+    QTest::mousePress(stage.get(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QTest::mouseMove(stage.get(), at);
+        EXPECT_EQ(flow->dragOffset(), QSizeF((at - from).x(), (at - from).y())) << step;
+        EXPECT_FALSE(flow->putAway()) << step;
+    }
+    EXPECT_EQ(flow->demo().drops().target(), DropTarget::cabinet());
+    QTest::mouseRelease(stage.get(), Qt::LeftButton, {}, to);
+    EXPECT_TRUE(flow->putAway());
+    EXPECT_TRUE(flow->swallowed());
+    EXPECT_FALSE(flow->demo().drops().target());
+    EXPECT_TRUE(stage->findChildren<QDrag*>().isEmpty()) << "no drag of the system was made";
+}
+
+TEST_F(WelcomeStageTest, APressMovingLessThanTenPointsIsNoDragAndALongerOneSpringsBackAwayFromTheDoors)
 {
     flow->go(Step::putAway);
     stage->show();
@@ -232,13 +248,14 @@ TEST_F(WelcomeStageTest, APressMovingLessThanTenPointsIsNoDragAndALongerOneSprin
     EXPECT_FALSE(flow->demo().drops().target());
     EXPECT_FALSE(flow->putAway());
 
-    // A real drag that no one takes (the offscreen desktop takes none) ends where it began.
+    // Carried 20 points and let go away from the doors: it springs back to where it began.
     QTest::mousePress(stage.get(), Qt::LeftButton, {}, at);
     QTest::mouseMove(stage.get(), at + QPoint(-20, 0));
-    EXPECT_GE(offsets.count(), 2) << "moved, then sprung back";
+    EXPECT_EQ(flow->dragOffset(), QSizeF(-20, 0));
+    QTest::mouseRelease(stage.get(), Qt::LeftButton, {}, at + QPoint(-20, 0));
+    EXPECT_EQ(offsets.count(), 2) << "moved, then sprung back";
     EXPECT_EQ(flow->dragOffset(), QSizeF(0, 0));
     EXPECT_FALSE(flow->putAway());
-    QTest::mouseRelease(stage.get(), Qt::LeftButton, {}, at + QPoint(-20, 0));
 }
 
 TEST_F(WelcomeStageTest, TheDemoCabinetIgnoresThePointer)
