@@ -164,7 +164,7 @@ TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
 
 TEST_F(PreviewTest, WhatIsNoOrdinaryFileIsShownByItsDetailsWithoutWaitingOnIt)
 {
-    for (const QString name : {QStringLiteral("photo.png"), QStringLiteral("scan.pdf"), QStringLiteral("note.txt"),
+    for (const QString& name : {QStringLiteral("photo.png"), QStringLiteral("scan.pdf"), QStringLiteral("note.txt"),
                                QStringLiteral("plain")}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder.filePath(name);

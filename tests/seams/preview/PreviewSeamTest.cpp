@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <optional>
 
 namespace {
@@ -109,7 +110,7 @@ protected:
     // Tavelin's visible windows with this exact title.
     QStringList windowsNamed(const QString& title) const
     {
-        const Ran found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid(),
+        const Ran found = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid(),
                                    QStringLiteral("--name"), u'^' + QRegularExpression::escape(title) + u'$'});
         return found.ok ? found.output.split(u'\n', Qt::SkipEmptyParts) : QStringList();
     }
@@ -182,6 +183,7 @@ TEST_F(PreviewSeamTest, SpaceOnAClickedPaperShowsItInAWindowOfItsOwnAndSpaceAgai
     ASSERT_TRUE(click(onScreen(corner, false, [](const Hit& hit) { return hit.kind == Hit::Kind::door; })));
     ASSERT_TRUE(click(onScreen(corner, true, [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper; })));
     EXPECT_TRUE(windowsNamed(QStringLiteral("Receipt.txt")).isEmpty()) << "a click alone previews nothing";
+    std::cerr << "DEBUG focus " << xdotool({QStringLiteral("getwindowfocus")}).output.toStdString() << " panel " << panel.toStdString() << "\n";
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}).ok);
     ASSERT_TRUE(eventually([&] { return windowsNamed(QStringLiteral("Receipt.txt")).size() == 1; }))
