@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <optional>
 
 namespace {
@@ -183,7 +182,6 @@ TEST_F(PreviewSeamTest, SpaceOnAClickedPaperShowsItInAWindowOfItsOwnAndSpaceAgai
     ASSERT_TRUE(click(onScreen(corner, false, [](const Hit& hit) { return hit.kind == Hit::Kind::door; })));
     ASSERT_TRUE(click(onScreen(corner, true, [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper; })));
     EXPECT_TRUE(windowsNamed(QStringLiteral("Receipt.txt")).isEmpty()) << "a click alone previews nothing";
-    std::cerr << "DEBUG focus " << xdotool({QStringLiteral("getwindowfocus")}).output.toStdString() << " panel " << panel.toStdString() << "\n";
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}).ok);
     ASSERT_TRUE(eventually([&] { return windowsNamed(QStringLiteral("Receipt.txt")).size() == 1; }))
