@@ -7,9 +7,11 @@
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuHooks.h"
+#include "desktop/PreviewWindow.h"
 #include "platform/ColorScheme.h"
 #include "files/BinderOps.h"
 #include "files/Handoff.h"
+#include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/AutoLock.h"
 #include "locker/Locker.h"
@@ -85,6 +87,7 @@ AppDelegate::~AppDelegate()
     // The windows go before the flows and the locker they show.
     settingsWindow_.reset();
     noteWindow_.reset();
+    previewWindow_.reset();
     loginItem_.reset();
     welcomeWindow_.reset();
     welcomeFlow_.reset();
@@ -180,6 +183,8 @@ void AppDelegate::start()
             self->requestQuit();
     };
     menuBar_ = std::make_unique<MenuBar>(*model_);
+    // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
+    connect(&model_->quickLook(), &QuickLookController::presented, this, &AppDelegate::makePreviewWindow);
 
     QPointer<CabinetModel> model(model_.get());
     autoLock_ = std::make_unique<AutoLock>(
@@ -391,6 +396,23 @@ void AppDelegate::makeNoteWindow()
     });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         noteWindow_->move(screen->availableGeometry().center() - noteWindow_->rect().center());
+}
+
+// The one preview window for the cabinet and the browser, made on the first preview; from then on
+// it follows the controller by itself.
+void AppDelegate::makePreviewWindow()
+{
+    if (previewWindow_ || !model_)
+        return;
+    previewWindow_ = std::make_unique<PreviewWindow>(model_->quickLook());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        previewWindow_->move(screen->availableGeometry().center() - previewWindow_->rect().center());
+    previewWindow_->present();
+}
+
+QWidget* AppDelegate::previewWindow() const
+{
+    return previewWindow_.get();
 }
 
 QWidget* AppDelegate::settingsWindow() const

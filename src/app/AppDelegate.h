@@ -25,6 +25,7 @@ class NoteEditorView;
 class LockerSetupView;
 class MenuBar;
 class PasswordController;
+class PreviewWindow;
 class Prefs;
 class RecoveryEntryFlow;
 class RecoveryEntryView;
@@ -108,6 +109,8 @@ public:
     QWidget* feedbackWindow() const;
     QWidget* settingsWindow() const;
     QWidget* noteWindow() const;
+    // Made with the first preview; none before.
+    QWidget* previewWindow() const;
     FeedbackFlow* feedbackFlow() const { return feedbackFlow_.get(); }
     // The feedback ask's checks; none when the ask is done or the harness drives the application.
     FeedbackAskTimer* feedbackAsk() const { return feedbackAsk_.get(); }
@@ -147,6 +150,7 @@ private:
     void closeFeedbackWindow();
     void makeSettingsWindow();
     void makeNoteWindow();
+    void makePreviewWindow();
     void welcomeClosed();
     void forgetWelcome();
     void applyLoginChoice(bool choice);
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<SettingsView> settingsWindow_;
     std::unique_ptr<NoteEditorView> noteWindow_;
+    std::unique_ptr<PreviewWindow> previewWindow_;
     std::unique_ptr<WelcomeFlow> welcomeFlow_;
     std::unique_ptr<WelcomeView> welcomeWindow_;
     std::optional<bool> keptLoginChoice_;

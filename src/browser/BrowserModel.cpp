@@ -7,6 +7,7 @@
 #include "files/FileName.h"
 #include "files/IncomingSave.h"
 #include "files/PutAway.h"
+#include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "platform/Trash.h"
 #include "platform/UserError.h"
@@ -65,6 +66,11 @@ BrowserModel::BrowserModel(CabinetModel& cabinet, QObject* parent)
     };
     connect(&shelf, &ShelfStore::filesChanged, this, storeChanged);
     connect(&shelf, &ShelfStore::bindersChanged, this, storeChanged);
+    // An open preview follows the paper selected here, as it follows the shelves.
+    connect(this, &BrowserModel::selectionChanged, this, [this] {
+        if (selection_)
+            cabinet_.quickLook().follow(*selection_);
+    });
     shownBinder_ = binder();
     shownFiles_ = files();
 }

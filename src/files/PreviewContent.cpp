@@ -2,23 +2,78 @@
 
 #include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
+// Enough of the start for the MIME database to tell the kind by its contents.
+constexpr qint64 sniffBytes = 4096;
+
+std::optional<QByteArray> readBytes(const QString& path, qint64 limit)
+{
+    RegularFile::Contents contents = RegularFile::read(path, limit);
+    if (QByteArray* bytes = std::get_if<QByteArray>(&contents))
+        return std::move(*bytes);
+    return std::nullopt;
+}
+
+QSize fitted(QSize size)
+{
+    const QSize most = PreviewContent::maxImageSize;
+    return size.width() > most.width() || size.height() > most.height() ? size.scaled(most, Qt::KeepAspectRatio) : size;
+}
+
 QImage readImage(const QString& path)
 {
-    QImageReader reader(path);
+    std::optional<QByteArray> bytes = readBytes(path, PreviewContent::maxDocumentBytes);
+    if (!bytes)
+        return QImage();
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return QImage();
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > PreviewContent::maxImageSize.width() || size.height() > PreviewContent::maxImageSize.height()))
-        reader.setScaledSize(size.scaled(PreviewContent::maxImageSize, Qt::KeepAspectRatio));
+    if (const QSize size = reader.size(); size.isValid())
+        reader.setScaledSize(fitted(size));
     return reader.read();
+}
+
+// The first page, drawn on white at the size that fits; none when the bytes are no PDF.
+bool readPdf(const QString& path, PreviewContent& content)
+{
+    std::optional<QByteArray> bytes = readBytes(path, PreviewContent::maxDocumentBytes);
+    if (!bytes)
+        return false;
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
+        return false;
+    const QSize size = fitted(document.pagePointSize(0).toSize() * 2);
+    if (size.isEmpty())
+        return false;
+    const QImage page = document.render(0, size);
+    if (page.isNull())
+        return false;
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    {
+        QPainter painter(&paper);
+        painter.drawImage(0, 0, page);
+    }
+    content.image = std::move(paper);
+    content.pageCount = document.pageCount();
+    return true;
 }
 
 bool readText(const QString& path, PreviewContent& content)
@@ -42,6 +97,19 @@ bool readText(const QString& path, PreviewContent& content)
     return true;
 }
 
+// The kind by name and first bytes, read without blocking; by name alone for what is no
+// ordinary file (a folder, a FIFO), which is never opened.
+QMimeType typeOf(const QFileInfo& info)
+{
+    const QMimeDatabase types;
+    if (!info.isFile())
+        return types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    const RegularFile::Contents start = RegularFile::readStart(info.filePath(), sniffBytes);
+    if (const QByteArray* bytes = std::get_if<QByteArray>(&start))
+        return types.mimeTypeForFileNameAndData(info.fileName(), *bytes);
+    return types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+}
+
 } // namespace
 
 PreviewContent PreviewContent::load(const QString& path)
@@ -50,7 +118,7 @@ PreviewContent PreviewContent::load(const QString& path)
     content.path = path;
     const QFileInfo info(path);
     content.name = info.fileName();
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    const QMimeType type = typeOf(info);
     content.kindName = type.comment();
     content.iconName = type.iconName();
     content.size = info.isFile() ? info.size() : -1;
@@ -60,12 +128,13 @@ PreviewContent PreviewContent::load(const QString& path)
 
     if (type.name().startsWith(u"image/")) {
         content.image = readImage(path);
-        if (!content.image.isNull()) {
+        if (!content.image.isNull())
             content.kind = Kind::image;
-            return content;
-        }
-    }
-    if (type.inherits(QStringLiteral("text/plain")) && readText(path, content))
+    } else if (type.inherits(QStringLiteral("application/pdf"))) {
+        if (readPdf(path, content))
+            content.kind = Kind::pdf;
+    } else if (type.inherits(QStringLiteral("text/plain")) && readText(path, content)) {
         content.kind = Kind::text;
+    }
     return content;
 }

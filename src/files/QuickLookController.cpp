@@ -20,9 +20,22 @@ void QuickLookController::toggle(const QString& path)
     Q_EMIT presented();
 }
 
+void QuickLookController::follow(const QString& path)
+{
+    if (shown_ && path_ != path)
+        setPath(path);
+}
+
 void QuickLookController::hide()
 {
+    if (!shown_)
+        return;
     setShown(false);
+    ++loads_;
+    content_ = PreviewContent{};
+    if (path_)
+        content_.path = *path_;
+    Q_EMIT contentChanged();
 }
 
 void QuickLookController::setPath(const QString& path)

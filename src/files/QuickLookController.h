@@ -26,7 +26,12 @@ public:
     // the open preview to it, and asks for the window to come to the front.
     void toggle(const QString& path);
 
-    // The window was closed (Space, Escape or its close button).
+    // The selection moved to this paper: an open preview switches to it, staying where it is
+    // without taking the keyboard; a closed one stays closed.
+    void follow(const QString& path);
+
+    // The window was closed (Space, Escape or its close button). What was read of the paper is
+    // let go, so nothing of a locker paper stays in memory behind a closed preview.
     void hide();
 
 Q_SIGNALS:

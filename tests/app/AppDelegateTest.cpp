@@ -1,9 +1,14 @@
 #include "AppFixture.h"
 
+#include "browser/BrowserController.h"
+#include "browser/BrowserModel.h"
+#include "browser/BrowserPanel.h"
 #include "desktop/MenuHooks.h"
+#include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/LockerPlaces.h"
 #include "cabinet/model/CabinetBubbles.h"
+#include "cabinet/model/CabinetPointer.h"
 #include "locker/LockerSetupFlow.h"
 #include "release/E2E.h"
 #include "release/FeedbackAsk.h"
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -178,6 +184,34 @@ TEST_F(AppDelegateTest, TheSettingsAndNoteWindowsAreMadeOnceKeptWhenClosedAndLea
     EXPECT_EQ(delegate.feedbackFlow()->source(), QStringLiteral("settings"));
     press(settings, QStringLiteral("Set Up Locker…"));
     EXPECT_NE(delegate.setupWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheFirstPreviewMakesTheOneWindowThatTheCabinetAndTheBrowserShare)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    EXPECT_EQ(delegate.previewWindow(), nullptr) << "made on first use";
+    const QString paper = papers() + QStringLiteral("/Receipt.txt");
+    QFile file(paper);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("two coffees");
+    file.close();
+
+    delegate.model()->pointer().setSelected(paper);
+    delegate.model()->toggleQuickLook();
+    QWidget* preview = delegate.previewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isWindow());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Receipt.txt"));
+    delegate.model()->toggleQuickLook();
+    EXPECT_FALSE(preview->isVisible());
+
+    delegate.showBrowser(std::nullopt);
+    delegate.browser()->browser().setSelection(paper);
+    QTest::keyClick(&delegate.browser()->panel(), Qt::Key_Space);
+    EXPECT_EQ(delegate.previewWindow(), preview) << "the browser previews in the same window";
+    EXPECT_TRUE(preview->isVisible());
 }
 
 TEST_F(AppDelegateTest, TheFeedbackAskRunsFromStartUpUntilItIsAnswered)

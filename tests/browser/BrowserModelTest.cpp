@@ -2,6 +2,7 @@
 
 #include "cabinet/views/scene/SlipsRule.h"
 #include "files/BinderOps.h"
+#include "files/QuickLookController.h"
 
 #include "../cabinet/model/ModelFixture.h"
 #include "../files/FakePromiseReceiver.h"
@@ -81,6 +82,21 @@ TEST_F(BrowserModelTest, OpeningAFolderStartsWithACleanSlate)
     EXPECT_FALSE(browser.binder());
     browser.open(std::nullopt);
     EXPECT_EQ(current.count(), 1) << "an equal value is stored without notice";
+}
+
+TEST_F(BrowserModelTest, AnOpenPreviewFollowsTheSelectionInTheBrowser)
+{
+    const QString a = addPaper(QStringLiteral("a.pdf"));
+    const QString b = addPaper(QStringLiteral("b.pdf"));
+    settle();
+    browser.setSelection(a);
+    EXPECT_FALSE(model->quickLook().isShown());
+    model->quickLook().toggle(a);
+    browser.setSelection(b);
+    EXPECT_TRUE(model->quickLook().isShown());
+    EXPECT_EQ(model->quickLook().path(), b);
+    browser.setSelection(std::nullopt);
+    EXPECT_EQ(model->quickLook().path(), b);
 }
 
 TEST_F(BrowserModelTest, ANinthBinderIsRefused)

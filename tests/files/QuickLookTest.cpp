@@ -1,11 +1,17 @@
 #include "files/PreviewContent.h"
-#include "files/PreviewWindow.h"
 #include "files/QuickLookController.h"
 
+#include "FifoGuard.h"
+#include "ScopedEnv.h"
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,8 +38,33 @@ protected:
         return path;
     }
 
+    // A real PDF of `pages` pages, each with a black square in its middle.
+    QString pdf(const QString& name, int pages)
+    {
+        const QString path = folder.filePath(name);
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            const QRect area = painter.viewport();
+            painter.fillRect(QRect(area.center() - QPoint(60, 60), QSize(120, 120)), Qt::black);
+        }
+        return path;
+    }
+
     QTemporaryDir folder;
 };
+
+int darkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            dark += qGray(image.pixel(x, y)) < 64;
+    return dark;
+}
 
 TEST_F(PreviewTest, LoadsPicturesTextsAndDetails)
 {
@@ -106,50 +137,76 @@ TEST_F(PreviewTest, ToggleShowsSwitchesAndHides)
     EXPECT_EQ(controller.content().text, QStringLiteral("b"));
 }
 
-TEST_F(PreviewTest, WindowFollowsTheControllerAndClosesWithSpaceOrEscape)
+TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
 {
-    const QString red = picture(QStringLiteral("red.png"), {60, 60}, Qt::red);
-    QuickLookController controller;
-    PreviewWindow window(controller);
-    EXPECT_FALSE(window.isVisible());
+    // Where a copy or a thumbnail would go.
+    QTemporaryDir elsewhere;
+    const ScopedEnv temp("TMPDIR", QFile::encodeName(elsewhere.filePath(QStringLiteral("tmp"))));
+    const ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(elsewhere.filePath(QStringLiteral("cache"))));
+    const QString two = pdf(QStringLiteral("two pages.pdf"), 2);
+    const QString one = pdf(QStringLiteral("one page.pdf"), 1);
 
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
-        controller.toggle(red);
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return controller.content().kind == PreviewContent::Kind::image; }, 5000));
-        const QImage shot = window.grab().toImage();
-        EXPECT_EQ(QColor(shot.pixel(shot.rect().center())), QColor(Qt::red));
-        EXPECT_EQ(window.windowTitle(), QStringLiteral("red.png"));
+    const PreviewContent content = PreviewContent::load(two);
+    EXPECT_EQ(content.kind, PreviewContent::Kind::pdf);
+    EXPECT_EQ(content.pageCount, 2);
+    ASSERT_FALSE(content.image.isNull());
+    EXPECT_LE(content.image.width(), PreviewContent::maxImageSize.width());
+    EXPECT_LE(content.image.height(), PreviewContent::maxImageSize.height());
+    EXPECT_EQ(QColor(content.image.pixel(2, 2)), QColor(Qt::white)) << "drawn on white paper";
+    EXPECT_EQ(QColor(content.image.pixel(content.image.rect().center())), QColor(Qt::black)) << "the page's own drawing";
+    EXPECT_GT(darkPixels(content.image), 20);
+    EXPECT_EQ(PreviewContent::load(one).pageCount, 1);
 
-        QTest::keyClick(&window, key);
-        EXPECT_FALSE(controller.isShown());
-        EXPECT_FALSE(window.isVisible());
-    }
-
-    controller.toggle(red);
-    window.close();
-    EXPECT_FALSE(controller.isShown());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("one page.pdf"), QStringLiteral("two pages.pdf")}));
 }
 
-TEST_F(PreviewTest, WindowShowsTextAndDetails)
+TEST_F(PreviewTest, WhatIsNoOrdinaryFileIsShownByItsDetailsWithoutWaitingOnIt)
 {
-    const QString text = write(QStringLiteral("t.txt"), "<b>plain</b> text");
-    const QString other = write(QStringLiteral("x.pdf"), "%PDF-1.4");
-    QuickLookController controller;
-    PreviewWindow window(controller);
-    controller.toggle(text);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.content().kind == PreviewContent::Kind::text; }, 5000));
-    window.grab();
+    for (const QString& name : {QStringLiteral("photo.png"), QStringLiteral("scan.pdf"), QStringLiteral("note.txt"),
+                               QStringLiteral("plain")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder.filePath(name);
+        const FifoGuard fifo(path, std::chrono::milliseconds(1500));
+        ASSERT_TRUE(fifo.made());
+        const PreviewContent content = PreviewContent::load(path);
+        EXPECT_EQ(content.kind, PreviewContent::Kind::info);
+        EXPECT_EQ(content.name, name);
+        EXPECT_EQ(content.size, -1);
+        EXPECT_EQ(fifo.rescues(), 0) << "the preview waited on a FIFO";
+        QFile::remove(path);
+    }
+}
 
-    controller.toggle(other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.content().kind == PreviewContent::Kind::info; }, 5000));
-    const QImage shot = window.grab().toImage();
-    const QRgb background = shot.pixel(2, 2);
-    int drawn = 0;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2)
-            drawn += shot.pixel(x, y) != background;
-    EXPECT_GT(drawn, 50) << "name, kind and size are drawn";
+TEST_F(PreviewTest, FollowingSwitchesAnOpenPreviewOnlyAndClosingLetsGoOfWhatWasRead)
+{
+    const QString a = write(QStringLiteral("a.txt"), "secret a");
+    const QString b = write(QStringLiteral("b.txt"), "b");
+    QuickLookController controller;
+    QSignalSpy presented(&controller, &QuickLookController::presented);
+
+    controller.follow(a);
+    EXPECT_FALSE(controller.isShown()) << "a closed preview stays closed";
+    EXPECT_FALSE(controller.path());
+
+    controller.toggle(a);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.content().text == QStringLiteral("secret a"); }, 5000));
+    controller.follow(b);
+    EXPECT_TRUE(controller.isShown());
+    EXPECT_EQ(controller.path(), b);
+    EXPECT_EQ(presented.count(), 1) << "following never takes the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.content().text == QStringLiteral("b"); }, 5000));
+
+    controller.follow(a);
+    controller.hide();
+    EXPECT_EQ(controller.content().kind, PreviewContent::Kind::none);
+    EXPECT_TRUE(controller.content().text.isEmpty()) << "nothing read stays behind a closed preview";
+    // A reading that was under way ends and must not bring it back.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.content().kind, PreviewContent::Kind::none);
+    EXPECT_EQ(controller.path(), a) << "the paper itself is kept for the next toggle";
 }
 
 } // namespace

@@ -55,6 +55,11 @@ CabinetModel::CabinetModel(Prefs& prefs, std::unique_ptr<ShelfStore> shelf, std:
     connect(compartment_.get(), &LockerCompartment::unlockFailed, this, [this](const QString& reason) {
         say(QStringLiteral("The locker didn't open. ") + reason, LockerCompartment::failureSeconds);
     });
+    // An open preview follows the paper selected on the shelves.
+    connect(pointer_.get(), &CabinetPointer::selectedChanged, this, [this] {
+        if (const std::optional<QString>& paper = pointer_->selected())
+            quickLook_->follow(*paper);
+    });
     // The locker closed on its own: its papers are gone from hover, selection and preview.
     connect(&compartment_->locker(), &Locker::notice, this, [this](const QString& sentence) {
         forgetLockerSelection();

@@ -133,12 +133,38 @@ TEST_F(CabinetActionsTest, QuickLookPreviewsTheSelectionElseTheHover)
     model->pointer().setHovered(hovered);
     model->toggleQuickLook();
     EXPECT_EQ(model->quickLook().path(), hovered);
+    model->toggleQuickLook();
+    EXPECT_FALSE(model->quickLook().isShown());
     model->pointer().setSelected(selected);
     model->toggleQuickLook();
     EXPECT_EQ(model->quickLook().path(), selected);
     EXPECT_TRUE(model->quickLook().isShown());
     model->toggleQuickLook();
     EXPECT_FALSE(model->quickLook().isShown());
+}
+
+TEST_F(CabinetActionsTest, AnOpenPreviewFollowsTheSelectionAndAClosedOneStaysClosed)
+{
+    const QString first = addPaper(QStringLiteral("first.txt"));
+    const QString second = addPaper(QStringLiteral("second.txt"));
+    QSignalSpy presented(&model->quickLook(), &QuickLookController::presented);
+    model->pointer().setSelected(first);
+    EXPECT_FALSE(model->quickLook().isShown());
+
+    model->toggleQuickLook();
+    model->pointer().setSelected(second);
+    EXPECT_TRUE(model->quickLook().isShown()) << "switched without closing";
+    EXPECT_EQ(model->quickLook().path(), second);
+    EXPECT_EQ(presented.count(), 1) << "a click elsewhere keeps the keyboard where it is";
+    model->pointer().setSelected(std::nullopt);
+    EXPECT_EQ(model->quickLook().path(), second) << "no selection leaves the paper shown";
+
+    model->pointer().setSelected(second);
+    model->toggleQuickLook();
+    EXPECT_FALSE(model->quickLook().isShown()) << "Space on the paper shown closes it";
+    model->pointer().setSelected(first);
+    EXPECT_FALSE(model->quickLook().isShown());
+    EXPECT_EQ(model->quickLook().path(), second);
 }
 
 TEST_F(CabinetActionsTest, MovingNodsTheBinderAndNothingElse)

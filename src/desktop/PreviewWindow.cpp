@@ -1,7 +1,8 @@
-#include "files/PreviewWindow.h"
+#include "desktop/PreviewWindow.h"
 
 #include "files/QuickLookController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -22,6 +23,11 @@ QString sizeText(qint64 size)
     return size < 0 ? QString() : QLocale().formattedDataSize(size);
 }
 
+QString pagesText(int count)
+{
+    return count > 1 ? QStringLiteral("Page 1 of %1").arg(count) : QString();
+}
+
 } // namespace
 
 PreviewWindow::PreviewWindow(QuickLookController& controller, QWidget* parent)
@@ -40,6 +46,7 @@ PreviewWindow::PreviewWindow(QuickLookController& controller, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text_);
 
+    connect(&controller_, &QuickLookController::pathChanged, this, &PreviewWindow::showContent);
     connect(&controller_, &QuickLookController::contentChanged, this, &PreviewWindow::showContent);
     connect(&controller_, &QuickLookController::shownChanged, this, &PreviewWindow::followShown);
     connect(&controller_, &QuickLookController::presented, this, &PreviewWindow::present);
@@ -50,7 +57,9 @@ PreviewWindow::PreviewWindow(QuickLookController& controller, QWidget* parent)
 void PreviewWindow::showContent()
 {
     const PreviewContent& content = controller_.content();
-    setWindowTitle(content.name.isEmpty() ? QStringLiteral("Preview") : content.name);
+    // Named after the paper from the start, also while it is still being read.
+    const QString name = controller_.path() ? QFileInfo(*controller_.path()).fileName() : QString();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Preview") : name);
     const bool isText = content.kind == PreviewContent::Kind::text;
     if (isText)
         text_->setPlainText(content.textCut ? content.text + QStringLiteral("\n…") : content.text);
@@ -62,13 +71,22 @@ void PreviewWindow::showContent()
 
 void PreviewWindow::followShown()
 {
-    setVisible(controller_.isShown());
+    if (controller_.isShown()) {
+        show();
+        return;
+    }
+    const bool hadKeyboard = isActiveWindow();
+    hide();
+    if (hadKeyboard && opener_ && opener_->isVisible())
+        opener_->activateWindow();
 }
 
 void PreviewWindow::present()
 {
     if (!controller_.isShown())
         return;
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        opener_ = active;
     show();
     raise();
     activateWindow();
@@ -80,6 +98,7 @@ void PreviewWindow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().window());
     switch (controller_.content().kind) {
     case PreviewContent::Kind::image:
+    case PreviewContent::Kind::pdf:
         paintImage(painter);
         break;
     case PreviewContent::Kind::info:
@@ -93,8 +112,15 @@ void PreviewWindow::paintEvent(QPaintEvent*)
 
 void PreviewWindow::paintImage(QPainter& painter)
 {
-    const QImage& image = controller_.content().image;
-    const QRect area = rect().adjusted(margin, margin, -margin, -margin);
+    const PreviewContent& content = controller_.content();
+    const QImage& image = content.image;
+    QRect area = rect().adjusted(margin, margin, -margin, -margin);
+    if (const QString pages = pagesText(content.pageCount); !pages.isEmpty()) {
+        const QRect line(area.left(), area.bottom() - fontMetrics().height(), area.width(), fontMetrics().height());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(line, Qt::AlignHCenter | Qt::TextSingleLine, pages);
+        area.setBottom(line.top() - margin / 2);
+    }
     QSize size = image.size();
     if (size.width() > area.width() || size.height() > area.height())
         size.scale(area.size(), Qt::KeepAspectRatio);
