@@ -1,0 +1,313 @@
+#include "app/Paths.h"
+#include "cabinet/model/CabinetModel.h"
+#include "desktop/DesktopContentView.h"
+#include "files/ShelfStore.h"
+#include "locker/Locker.h"
+#include "settings/CabinetSize.h"
+#include "settings/Prefs.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString python = QStringLiteral(SEAM_PYTHON);
+const QString helpers = QStringLiteral(SEAM_HELPERS);
+constexpr int deadline = 20000;
+
+bool eventually(const std::function<bool()>& condition, int milliseconds = deadline)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+// Runs an X client (xdotool) to its end and gives its output; none when it failed.
+std::optional<QByteArray> x11(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// The first visible window of a process and where it is on the screen, once it is mapped.
+std::optional<QRect> windowOf(qint64 pid, const QString& name = {})
+{
+    QStringList search{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--pid"), QString::number(pid)};
+    if (!name.isEmpty())
+        search << QStringLiteral("--name") << name;
+    const auto ids = x11(search);
+    if (!ids || ids->trimmed().isEmpty())
+        return std::nullopt;
+    const QByteArray id = ids->trimmed().split('\n').constFirst();
+    const auto shell = x11({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id)});
+    if (!shell)
+        return std::nullopt;
+    QMap<QByteArray, int> values;
+    for (const QByteArray& line : shell->split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            values.insert(line.left(equals), line.mid(equals + 1).toInt());
+    }
+    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+// A press at one point, moves about 0.15 s apart, and the release at another: a real drag.
+bool drag(QPoint from, QPoint to)
+{
+    QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                      QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"), QStringLiteral("1")};
+    constexpr int count = 8;
+    for (int i = 1; i <= count; ++i) {
+        const QPoint at = from + (to - from) * i / count;
+        steps << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mousemove")
+              << QString::number(at.x()) << QString::number(at.y());
+    }
+    for (const QPoint nudge : {QPoint(2, 1), QPoint(4, 2)})
+        steps << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mousemove")
+              << QString::number(to.x() + nudge.x()) << QString::number(to.y() + nudge.y());
+    steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return x11(steps).has_value();
+}
+
+bool click(QPoint at)
+{
+    return x11({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("sleep"),
+                QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                QStringLiteral("0.6")})
+        .has_value();
+}
+
+// A process of the test, ended with it.
+class Child {
+public:
+    Child() { process_.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
+    ~Child()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(30000))
+                process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    QProcess& process() { return process_; }
+    qint64 pid() const { return process_.processId(); }
+
+    // Waits for the next line the child prints.
+    QByteArray line()
+    {
+        eventually([&] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; });
+        return process_.readLine().trimmed();
+    }
+
+private:
+    QProcess process_;
+};
+
+// Tavelin as it ships over a scratch root of its own, its tour and hints done, one paper on its
+// shelves; and a cabinet model over the same folder that says where the released one draws what.
+class DragSeamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(root());
+        QFile(root() + QStringLiteral("/.tavelin-scratch")).open(QIODevice::WriteOnly);
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(papers());
+        {
+            Prefs prefs(Paths::defaults(root()));
+            prefs.setWelcomeDone(true);
+            prefs.setFirstRunDone(true);
+            prefs.setFirstDropDone(true);
+            prefs.setLockerOfferDone(true);
+            prefs.setFeedbackAskDone(true);
+            prefs.setBindersSeeded(true);
+        }
+        paper = papers() + QStringLiteral("/Field notes.txt");
+        write(paper, paperBytes);
+    }
+
+    QString root() const { return temp.filePath(QStringLiteral("root")); }
+    QString runtime() const { return temp.filePath(QStringLiteral("run")); }
+    QString papers() const { return root() + QStringLiteral("/Tavelin"); }
+
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+    }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVELIN_ROOT"), root());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), temp.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), temp.filePath(QStringLiteral("config")));
+        return environment;
+    }
+
+    // Starts Tavelin and waits for its panel on the screen.
+    void launch()
+    {
+        tavelin.process().setProcessEnvironment(environment());
+        tavelin.process().start(QStringLiteral(TAVELIN_EXECUTABLE));
+        ASSERT_TRUE(tavelin.process().waitForStarted());
+        const auto frame = windowOf(tavelin.pid());
+        ASSERT_TRUE(frame);
+        panel = *frame;
+    }
+
+    // Where the released cabinet draws what is hit as wanted, on the screen: the same layout over
+    // the same papers, with the doors open or closed.
+    QPoint onScreen(const std::function<bool(const Hit&)>& wanted, bool doorsOpen)
+    {
+        Prefs prefs;
+        auto store = std::make_unique<ShelfStore>(papers(), ShelfStore::Options{.organizesBinders = true});
+        QCoro::waitFor(store->start());
+        CabinetModel model(prefs, std::move(store), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
+        if (doorsOpen)
+            model.openDoors();
+        const double s = scale(prefs.size());
+        for (double y = 0; y < 650; y += 2) {
+            for (double x = 0; x < 560; x += 2) {
+                const auto hit = model.hit({x, y});
+                if (hit && wanted(*hit))
+                    return panel.topLeft() + QPointF(x * s, DesktopContentView::bubbleBand + y * s).toPoint();
+            }
+        }
+        ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
+        return {};
+    }
+
+    // Opens the cabinet's doors with a click and gives where the paper lies.
+    QPoint openToPaper()
+    {
+        const QPoint door = onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::door; }, false);
+        EXPECT_TRUE(click(door));
+        return onScreen([&](const Hit& hit) { return hit == Hit::file(paper, false); }, true);
+    }
+
+    // A free place on the screen beside the panel for another application's window.
+    QRect beside() const
+    {
+        const int x = panel.center().x() > 960 ? 80 : 1280;
+        return {x, 120, 520, 420};
+    }
+
+    // Starts one of the helper clients and waits until its window is up.
+    void startHelper(Child& child, const QString& script, const QStringList& arguments)
+    {
+        child.process().start(python, QStringList{helpers + u'/' + script} + arguments);
+        ASSERT_EQ(child.line(), "ready");
+    }
+
+    QStringList place(const QRect& rect) const
+    {
+        return {QString::number(rect.x()), QString::number(rect.y()), QString::number(rect.width()),
+                QString::number(rect.height())};
+    }
+
+    const QByteArray paperBytes = QByteArray("field notes\n\0\xff\xfe binary tail", 27);
+    QTemporaryDir temp;
+    QString paper;
+    Child tavelin;
+    QRect panel;
+};
+
+TEST_F(DragSeamTest, APaperDraggedToAGtkApplicationArrivesWithItsBytesAsACopyOnly)
+{
+    launch();
+    const QPoint from = openToPaper();
+    const QRect target = beside();
+    const QString record = temp.filePath(QStringLiteral("record.json"));
+    Child gtk;
+    startHelper(gtk, QStringLiteral("drop_target.py"), QStringList{record} + place(target));
+
+    ASSERT_TRUE(drag(from, target.center()));
+
+    ASSERT_TRUE(eventually([&] { return QFile::exists(record); })) << "the target got no drop";
+    const QJsonObject got = QJsonDocument::fromJson(read(record)).object();
+    const QJsonObject received = got.value(QStringLiteral("received")).toObject();
+    const QByteArray uris = QByteArray::fromHex(received.value(QStringLiteral("text/uri-list")).toString().toLatin1());
+    ASSERT_FALSE(uris.isEmpty()) << "the receiver got no URI list: " << QJsonDocument(got).toJson().toStdString();
+    const QString path = QUrl::fromEncoded(uris.split('\n').constFirst().trimmed()).toLocalFile();
+    EXPECT_EQ(path, paper);
+    EXPECT_EQ(read(path), paperBytes);
+    EXPECT_EQ(got.value(QStringLiteral("actions")).toArray(), QJsonArray{QStringLiteral("copy")})
+        << "a receiver that moves could take the paper away";
+    EXPECT_EQ(read(paper), paperBytes) << "the paper stays where it was";
+}
+
+TEST_F(DragSeamTest, APaperDraggedToTheFileManagerIsCopiedIntoItsFolder)
+{
+    launch();
+    const QPoint from = openToPaper();
+    const QString folder = temp.filePath(QStringLiteral("Desk"));
+    QDir().mkpath(folder);
+    Child files;
+    QProcessEnvironment own = environment();
+    own.insert(QStringLiteral("XDG_CONFIG_HOME"), temp.filePath(QStringLiteral("file-manager")));
+    files.process().setProcessEnvironment(own);
+    files.process().setProcessChannelMode(QProcess::MergedChannels);
+    files.process().start(QStringLiteral("pcmanfm"), {QStringLiteral("--no-desktop"), folder});
+    ASSERT_TRUE(files.process().waitForStarted());
+    ASSERT_TRUE(windowOf(files.pid()));
+    const QRect target = beside();
+    ASSERT_TRUE(x11({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                     QString::number(files.pid()), QStringLiteral("windowsize"), QString::number(target.width()),
+                     QString::number(target.height()), QStringLiteral("windowmove"), QString::number(target.x()),
+                     QString::number(target.y())}));
+    ASSERT_TRUE(eventually([&] { return windowOf(files.pid()) == target; }));
+
+    ASSERT_TRUE(drag(from, target.center() + QPoint(60, 60)));
+
+    const QString arrived = folder + QStringLiteral("/Field notes.txt");
+    EXPECT_TRUE(eventually([&] { return read(arrived) == paperBytes; })) << "nothing arrived in the folder";
+    EXPECT_EQ(read(paper), paperBytes) << "the paper stays where it was";
+}
+
+TEST_F(DragSeamTest, ALinkDraggedFromABrowserIsFiledUnderItsTitle)
+{
+    launch();
+    const QRect source = beside();
+    Child browser;
+    startHelper(browser, QStringLiteral("link_source.py"),
+                QStringList{QStringLiteral("https://example.org/guide/page.html"), QStringLiteral("Plan: Q3 / Budget")}
+                    + place(source));
+    const QPoint onCabinet = onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::door; }, false);
+
+    ASSERT_TRUE(drag(source.center(), onCabinet));
+
+    const QString filed = papers() + QStringLiteral("/Plan- Q3 - Budget.webloc");
+    EXPECT_TRUE(eventually([&] { return QFile::exists(filed); }))
+        << "filed as: " << QDir(papers()).entryList(QDir::Files).join(u", ").toStdString();
+    EXPECT_TRUE(read(filed).contains("https://example.org/guide/page.html"));
+}
+
+} // namespace
