@@ -42,18 +42,23 @@ std::optional<QByteArray> x11(const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-// The first visible window of a process and where it is on the screen, once it is mapped.
-std::optional<QRect> windowOf(qint64 pid, const QString& name = {})
+// The first visible window of a process, once it is mapped.
+std::optional<QString> windowIdOf(qint64 pid)
 {
-    QStringList search{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--pid"), QString::number(pid)};
-    if (!name.isEmpty())
-        search << QStringLiteral("--name") << name;
-    const auto ids = x11(search);
+    const auto ids = x11({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), QString::number(pid)});
     if (!ids || ids->trimmed().isEmpty())
         return std::nullopt;
-    const QByteArray id = ids->trimmed().split('\n').constFirst();
-    const auto shell = x11({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(id)});
+    return QString::fromLatin1(ids->trimmed().split('\n').constFirst());
+}
+
+// Where the first visible window of a process is on the screen, once it is mapped.
+std::optional<QRect> windowOf(qint64 pid)
+{
+    const auto id = windowIdOf(pid);
+    if (!id)
+        return std::nullopt;
+    const auto shell = x11({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), *id});
     if (!shell)
         return std::nullopt;
     QMap<QByteArray, int> values;
@@ -193,16 +198,22 @@ protected:
         CabinetModel model(prefs, std::move(store), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
         if (doorsOpen)
             model.openDoors();
-        const double s = scale(prefs.size());
+        // The middle of everything hit as wanted, well inside its edges.
+        QRectF found;
         for (double y = 0; y < 650; y += 2) {
             for (double x = 0; x < 560; x += 2) {
                 const auto hit = model.hit({x, y});
                 if (hit && wanted(*hit))
-                    return panel.topLeft() + QPointF(x * s, DesktopContentView::bubbleBand + y * s).toPoint();
+                    found |= QRectF(x, y, 1, 1);
             }
         }
-        ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
-        return {};
+        if (found.isEmpty()) {
+            ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
+            return {};
+        }
+        const double s = scale(prefs.size());
+        return panel.topLeft()
+            + QPointF(found.center().x() * s, DesktopContentView::bubbleBand + found.center().y() * s).toPoint();
     }
 
     // Opens the cabinet's doors with a click and gives where the paper lies.
@@ -240,7 +251,7 @@ protected:
     QRect panel;
 };
 
-TEST_F(DragSeamTest, DISABLED_APaperDraggedToAGtkApplicationArrivesWithItsBytesAsACopyOnly)
+TEST_F(DragSeamTest, APaperDraggedToAGtkApplicationArrivesWithItsBytesAsACopyOnly)
 {
     launch();
     const QPoint from = openToPaper();
@@ -263,10 +274,11 @@ TEST_F(DragSeamTest, DISABLED_APaperDraggedToAGtkApplicationArrivesWithItsBytesA
     EXPECT_EQ(read(path), paperBytes);
     EXPECT_EQ(got.value(QStringLiteral("actions")).toArray(), QJsonArray{QStringLiteral("copy")})
         << "a receiver that moves could take the paper away";
+    EXPECT_EQ(got.value(QStringLiteral("chosen")).toString(), QStringLiteral("copy"));
     EXPECT_EQ(read(paper), paperBytes) << "the paper stays where it was";
 }
 
-TEST_F(DragSeamTest, DISABLED_APaperDraggedToTheFileManagerIsCopiedIntoItsFolder)
+TEST_F(DragSeamTest, APaperDraggedToTheFileManagerIsCopiedIntoItsFolder)
 {
     launch();
     const QPoint from = openToPaper();
@@ -279,15 +291,21 @@ TEST_F(DragSeamTest, DISABLED_APaperDraggedToTheFileManagerIsCopiedIntoItsFolder
     files.process().setProcessChannelMode(QProcess::MergedChannels);
     files.process().start(QStringLiteral("pcmanfm"), {QStringLiteral("--no-desktop"), folder});
     ASSERT_TRUE(files.process().waitForStarted());
-    ASSERT_TRUE(windowOf(files.pid()));
+    const auto window = windowIdOf(files.pid());
+    ASSERT_TRUE(window);
     const QRect target = beside();
-    ASSERT_TRUE(x11({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(files.pid()), QStringLiteral("windowsize"), QString::number(target.width()),
-                     QString::number(target.height()), QStringLiteral("windowmove"), QString::number(target.x()),
-                     QString::number(target.y())}));
-    ASSERT_TRUE(eventually([&] { return windowOf(files.pid()) == target; }));
+    ASSERT_TRUE(x11({QStringLiteral("windowsize"), *window, QString::number(target.width()),
+                     QString::number(target.height()), QStringLiteral("windowmove"), *window,
+                     QString::number(target.x()), QString::number(target.y())}));
+    // The window manager places the frame, so the window lands near the place asked for, not on it.
+    std::optional<QRect> placed;
+    ASSERT_TRUE(eventually([&] {
+        placed = windowOf(files.pid());
+        return placed && placed->size() == target.size() && (placed->topLeft() - target.topLeft()).manhattanLength() < 80;
+    }));
 
-    ASSERT_TRUE(drag(from, target.center() + QPoint(60, 60)));
+    // Into the folder's pane, right of the places beside it.
+    ASSERT_TRUE(drag(from, placed->topLeft() + QPoint(placed->width() * 3 / 4, placed->height() * 3 / 5)));
 
     const QString arrived = folder + QStringLiteral("/Field notes.txt");
     EXPECT_TRUE(eventually([&] { return read(arrived) == paperBytes; })) << "nothing arrived in the folder";

@@ -5,8 +5,9 @@ usage: drop_target.py RECORD X Y WIDTH HEIGHT
 
 The window sits at X, Y on the screen. On each drop it asks the source for every format it
 offers, and writes RECORD (atomically, once everything has arrived) as JSON: the formats
-offered, the actions the source allowed, and each format's bytes in hexadecimal. It prints
-"ready" once it is mapped.
+offered, the actions the source allowed, the action chosen and each format's bytes in
+hexadecimal. Like a file manager it takes Move whenever the source allows it, and then moves
+the dropped files away (into RECORD.taken/). It prints "ready" once it is mapped.
 """
 import json
 import os
@@ -68,13 +69,30 @@ def on_received(widget, context, px, py, selection, info, time):
         finish()
 
 
+def take_files():
+    """Moves every local file of the dropped URI list away, as a receiver that moves does."""
+    uris = bytes.fromhex(pending["received"].get("text/uri-list") or "").decode("utf-8", "replace")
+    taken = record_path + ".taken"
+    for uri in uris.splitlines():
+        if uri.startswith("file://"):
+            path = GLib.filename_from_uri(uri.strip())[0]
+            os.makedirs(taken, exist_ok=True)
+            try:
+                os.replace(path, os.path.join(taken, os.path.basename(path)))
+            except OSError:
+                pass  # what could not be moved stays where it was, as the record shows
+
+
 def finish():
+    moved = pending["chosen"] == "move"
+    if moved:
+        take_files()
     record = {k: pending[k] for k in ("targets", "actions", "chosen", "received")}
     temporary = record_path + ".part"
     with open(temporary, "w") as out:
         json.dump(record, out)
     os.replace(temporary, record_path)
-    Gtk.drag_finish(pending["context"], True, False, pending["time"])
+    Gtk.drag_finish(pending["context"], True, moved, pending["time"])
 
 
 area.connect("drag-motion", on_motion)
