@@ -1,6 +1,12 @@
 #include "app/Paths.h"
+#include "browser/BrowserGrid.h"
+#include "browser/BrowserModel.h"
+#include "browser/BrowserPanel.h"
+#include "browser/BrowserView.h"
+#include "browser/PaperList.h"
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopContentView.h"
+#include "files/Binder.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "settings/CabinetSize.h"
@@ -42,23 +48,26 @@ std::optional<QByteArray> x11(const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-// The first visible window of a process, once it is mapped.
-std::optional<QString> windowIdOf(qint64 pid)
+// The visible windows of a process, waiting for the first to be mapped.
+QStringList windowIdsOf(qint64 pid)
 {
     const auto ids = x11({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                           QStringLiteral("--pid"), QString::number(pid)});
-    if (!ids || ids->trimmed().isEmpty())
-        return std::nullopt;
-    return QString::fromLatin1(ids->trimmed().split('\n').constFirst());
+    if (!ids)
+        return {};
+    return QString::fromLatin1(ids->trimmed()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// Where the first visible window of a process is on the screen, once it is mapped.
-std::optional<QRect> windowOf(qint64 pid)
+std::optional<QString> windowIdOf(qint64 pid)
 {
-    const auto id = windowIdOf(pid);
-    if (!id)
-        return std::nullopt;
-    const auto shell = x11({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), *id});
+    const QStringList ids = windowIdsOf(pid);
+    return ids.isEmpty() ? std::nullopt : std::optional(ids.constFirst());
+}
+
+// Where a window is on the screen.
+std::optional<QRect> geometryOf(const QString& id)
+{
+    const auto shell = x11({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     if (!shell)
         return std::nullopt;
     QMap<QByteArray, int> values;
@@ -68,6 +77,13 @@ std::optional<QRect> windowOf(qint64 pid)
             values.insert(line.left(equals), line.mid(equals + 1).toInt());
     }
     return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+}
+
+// Where the first visible window of a process is on the screen, once it is mapped.
+std::optional<QRect> windowOf(qint64 pid)
+{
+    const auto id = windowIdOf(pid);
+    return id ? geometryOf(*id) : std::nullopt;
 }
 
 // A press at one point, moves about 0.15 s apart, and the release at another: a real drag.
@@ -183,26 +199,36 @@ protected:
         tavelin.process().setProcessEnvironment(environment());
         tavelin.process().start(QStringLiteral(TAVELIN_EXECUTABLE));
         ASSERT_TRUE(tavelin.process().waitForStarted());
-        const auto frame = windowOf(tavelin.pid());
+        const auto id = windowIdOf(tavelin.pid());
+        ASSERT_TRUE(id);
+        panelId = *id;
+        const auto frame = geometryOf(panelId);
         ASSERT_TRUE(frame);
         panel = *frame;
     }
 
-    // Where the released cabinet draws what is hit as wanted, on the screen: the same layout over
-    // the same papers, with the doors open or closed.
-    QPoint onScreen(const std::function<bool(const Hit&)>& wanted, bool doorsOpen)
+    // A cabinet model over the same papers folder as the released one, with a locker as given.
+    std::unique_ptr<CabinetModel> sameModel(std::unique_ptr<Locker> locker = nullptr)
     {
-        Prefs prefs;
         auto store = std::make_unique<ShelfStore>(papers(), ShelfStore::Options{.organizesBinders = true});
         QCoro::waitFor(store->start());
-        CabinetModel model(prefs, std::move(store), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
+        if (!locker)
+            locker = std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{});
+        return std::make_unique<CabinetModel>(modelPrefs, std::move(store), std::move(locker));
+    }
+
+    // Where the released cabinet draws what is hit as wanted, on the screen: the same layout over
+    // the same papers, with the doors open or closed.
+    QPoint onScreen(const std::function<bool(const Hit&)>& wanted, bool doorsOpen, std::unique_ptr<Locker> locker = nullptr)
+    {
+        const std::unique_ptr<CabinetModel> model = sameModel(std::move(locker));
         if (doorsOpen)
-            model.openDoors();
+            model->openDoors();
         // The middle of everything hit as wanted, well inside its edges.
         QRectF found;
         for (double y = 0; y < 650; y += 2) {
             for (double x = 0; x < 560; x += 2) {
-                const auto hit = model.hit({x, y});
+                const auto hit = model->hit({x, y});
                 if (hit && wanted(*hit))
                     found |= QRectF(x, y, 1, 1);
             }
@@ -211,7 +237,7 @@ protected:
             ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
             return {};
         }
-        const double s = scale(prefs.size());
+        const double s = scale(modelPrefs.size());
         return panel.topLeft()
             + QPointF(found.center().x() * s, DesktopContentView::bubbleBand + found.center().y() * s).toPoint();
     }
@@ -219,9 +245,71 @@ protected:
     // Opens the cabinet's doors with a click and gives where the paper lies.
     QPoint openToPaper()
     {
-        const QPoint door = onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::door; }, false);
-        EXPECT_TRUE(click(door));
+        openDoors();
         return onScreen([&](const Hit& hit) { return hit == Hit::file(paper, false); }, true);
+    }
+
+    void openDoors()
+    {
+        EXPECT_TRUE(click(onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::door; }, false)));
+    }
+
+    // Opens the browser on a binder with a click on its spine, and gives where the browser draws
+    // the paper's tile on the screen: the same browser laid out at the size of the released one.
+    QPoint openBrowserToPaper(const QString& binder, const QString& path)
+    {
+        openDoors();
+        EXPECT_TRUE(click(onScreen([&](const Hit& hit) { return hit == Hit::binder(binder); }, true)));
+        std::optional<QRect> window;
+        const bool shown = eventually([&] {
+            for (const QString& id : windowIdsOf(tavelin.pid())) {
+                if (id != panelId)
+                    window = geometryOf(id);
+            }
+            return window.has_value();
+        });
+        if (!shown) {
+            ADD_FAILURE() << "the browser did not open";
+            return {};
+        }
+        const std::unique_ptr<CabinetModel> model = sameModel();
+        BrowserModel browser(*model);
+        browser.open(binder);
+        BrowserPanel laidOut(browser);
+        laidOut.setAttribute(Qt::WA_DontShowOnScreen);
+        laidOut.resize(window->size());
+        laidOut.show();
+        BrowserGrid& grid = laidOut.view().grid();
+        if (!eventually([&] { return grid.papers().indexOf(path).isValid(); })) {
+            ADD_FAILURE() << "the browser shows no tile of " << path.toStdString();
+            return {};
+        }
+        const QRect tile = grid.visualRect(grid.papers().indexOf(path));
+        return window->topLeft() + grid.viewport()->mapTo(&laidOut, tile.center());
+    }
+
+    // What a GTK target got from a drop of one paper, checked to be a copy only; gives the path it
+    // received.
+    QString receivedCopy(const QString& record)
+    {
+        if (!eventually([&] { return QFile::exists(record); })) {
+            ADD_FAILURE() << "the target got no drop";
+            return {};
+        }
+        const QJsonObject got = QJsonDocument::fromJson(read(record)).object();
+        EXPECT_EQ(got.value(QStringLiteral("actions")).toArray(), QJsonArray{QStringLiteral("copy")})
+            << "a receiver that moves could take the paper away";
+        EXPECT_EQ(got.value(QStringLiteral("chosen")).toString(), QStringLiteral("copy"));
+        const QJsonObject received = got.value(QStringLiteral("received")).toObject();
+        const QByteArray uris = QByteArray::fromHex(received.value(QStringLiteral("text/uri-list")).toString().toLatin1());
+        EXPECT_FALSE(uris.isEmpty()) << "the receiver got no URI list: " << QJsonDocument(got).toJson().toStdString();
+        return QUrl::fromEncoded(uris.split('\n').constFirst().trimmed()).toLocalFile();
+    }
+
+    // Starts the GTK target beside the panel; it records what it gets in the file given.
+    void startTarget(Child& gtk, const QString& record)
+    {
+        startHelper(gtk, QStringLiteral("drop_target.py"), QStringList{record} + place(beside()));
     }
 
     // A free place on the screen beside the panel for another application's window.
@@ -247,7 +335,9 @@ protected:
     const QByteArray paperBytes = QByteArray("field notes\n\0\xff\xfe binary tail", 27);
     QTemporaryDir temp;
     QString paper;
+    Prefs modelPrefs;
     Child tavelin;
+    QString panelId;
     QRect panel;
 };
 
@@ -255,27 +345,37 @@ TEST_F(DragSeamTest, APaperDraggedToAGtkApplicationArrivesWithItsBytesAsACopyOnl
 {
     launch();
     const QPoint from = openToPaper();
-    const QRect target = beside();
     const QString record = temp.filePath(QStringLiteral("record.json"));
     Child gtk;
-    startHelper(gtk, QStringLiteral("drop_target.py"), QStringList{record} + place(target));
+    startTarget(gtk, record);
 
-    ASSERT_TRUE(drag(from, target.center()));
+    ASSERT_TRUE(drag(from, beside().center()));
 
-    ASSERT_TRUE(eventually([&] { return QFile::exists(record); })) << "the target got no drop; panel "
-        << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height() << " from " << from.x() << ","
-        << from.y() << " now " << windowOf(tavelin.pid())->x();
-    const QJsonObject got = QJsonDocument::fromJson(read(record)).object();
-    const QJsonObject received = got.value(QStringLiteral("received")).toObject();
-    const QByteArray uris = QByteArray::fromHex(received.value(QStringLiteral("text/uri-list")).toString().toLatin1());
-    ASSERT_FALSE(uris.isEmpty()) << "the receiver got no URI list: " << QJsonDocument(got).toJson().toStdString();
-    const QString path = QUrl::fromEncoded(uris.split('\n').constFirst().trimmed()).toLocalFile();
+    const QString path = receivedCopy(record);
     EXPECT_EQ(path, paper);
     EXPECT_EQ(read(path), paperBytes);
-    EXPECT_EQ(got.value(QStringLiteral("actions")).toArray(), QJsonArray{QStringLiteral("copy")})
-        << "a receiver that moves could take the paper away";
-    EXPECT_EQ(got.value(QStringLiteral("chosen")).toString(), QStringLiteral("copy"));
     EXPECT_EQ(read(paper), paperBytes) << "the paper stays where it was";
+}
+
+TEST_F(DragSeamTest, APaperDraggedFromTheBrowserArrivesWithItsBytesAsACopyOnly)
+{
+    const QString binder = papers() + QStringLiteral("/Trips");
+    const QString ticket = binder + QStringLiteral("/Ticket.txt");
+    QDir().mkpath(binder);
+    write(binder + u'/' + QString::fromLatin1(Binder::colorFile), {});
+    write(ticket, paperBytes);
+    launch();
+    const QPoint from = openBrowserToPaper(binder, ticket);
+    const QString record = temp.filePath(QStringLiteral("record.json"));
+    Child gtk;
+    startTarget(gtk, record);
+
+    ASSERT_TRUE(drag(from, beside().center()));
+
+    const QString path = receivedCopy(record);
+    EXPECT_EQ(path, ticket);
+    EXPECT_EQ(read(path), paperBytes);
+    EXPECT_EQ(read(ticket), paperBytes) << "the paper stays where it was";
 }
 
 TEST_F(DragSeamTest, APaperDraggedToTheFileManagerIsCopiedIntoItsFolder)
