@@ -8,7 +8,12 @@
 #include "desktop/DesktopContentView.h"
 #include "files/Binder.h"
 #include "files/ShelfStore.h"
+#include "locker/Hdiutil.h"
 #include "locker/Locker.h"
+#include "locker/LockerContext.h"
+#include "locker/LockerPlaces.h"
+#include "locker/RecoveryKey.h"
+#include "platform/PamAuthenticator.h"
 #include "settings/CabinetSize.h"
 #include "settings/Prefs.h"
 
@@ -194,9 +199,9 @@ protected:
     }
 
     // Starts Tavelin and waits for its panel on the screen.
-    void launch()
+    void launch(const QProcessEnvironment& environment)
     {
-        tavelin.process().setProcessEnvironment(environment());
+        tavelin.process().setProcessEnvironment(environment);
         tavelin.process().start(QStringLiteral(TAVELIN_EXECUTABLE));
         ASSERT_TRUE(tavelin.process().waitForStarted());
         const auto id = windowIdOf(tavelin.pid());
@@ -206,6 +211,8 @@ protected:
         ASSERT_TRUE(frame);
         panel = *frame;
     }
+
+    void launch() { launch(environment()); }
 
     // A cabinet model over the same papers folder as the released one, with a locker as given.
     std::unique_ptr<CabinetModel> sameModel(std::unique_ptr<Locker> locker = nullptr)
@@ -254,21 +261,29 @@ protected:
         EXPECT_TRUE(click(onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::door; }, false)));
     }
 
+    // The first window of Tavelin's other than its panel, once one is up.
+    std::optional<QString> otherWindow()
+    {
+        std::optional<QString> other;
+        eventually([&] {
+            for (const QString& id : windowIdsOf(tavelin.pid())) {
+                if (id != panelId)
+                    other = id;
+            }
+            return other.has_value();
+        });
+        return other;
+    }
+
     // Opens the browser on a binder with a click on its spine, and gives where the browser draws
     // the paper's tile on the screen: the same browser laid out at the size of the released one.
     QPoint openBrowserToPaper(const QString& binder, const QString& path)
     {
         openDoors();
         EXPECT_TRUE(click(onScreen([&](const Hit& hit) { return hit == Hit::binder(binder); }, true)));
-        std::optional<QRect> window;
-        const bool shown = eventually([&] {
-            for (const QString& id : windowIdsOf(tavelin.pid())) {
-                if (id != panelId)
-                    window = geometryOf(id);
-            }
-            return window.has_value();
-        });
-        if (!shown) {
+        const std::optional<QString> id = otherWindow();
+        const std::optional<QRect> window = id ? geometryOf(*id) : std::nullopt;
+        if (!window) {
             ADD_FAILURE() << "the browser did not open";
             return {};
         }
@@ -428,6 +443,102 @@ TEST_F(DragSeamTest, ALinkDraggedFromABrowserIsFiledUnderItsTitle)
     EXPECT_TRUE(eventually([&] { return QFile::exists(filed); }))
         << "filed as: " << QDir(papers()).entryList(QDir::Files).join(u", ").toStdString();
     EXPECT_TRUE(read(filed).contains("https://example.org/guide/page.html"));
+}
+
+// A real locker (gocryptfs over FUSE) of the scratch root holding one paper, its key in the
+// session's keyring; Tavelin checks the user through PAM as it ships, with pam_wrapper and a
+// pam_matrix service "tavelin" that knows the current user's password.
+class LockerDragSeamTest : public DragSeamTest {
+protected:
+    void SetUp() override
+    {
+        DragSeamTest::SetUp();
+        LockerContext made = context();
+        Locker locker(made);
+        QCoro::waitFor(locker.create(RecoveryKey::generate()));
+        QCoro::waitFor(locker.unlock());
+        lockerPaper = LockerPlaces::mountPoint(root()) + QStringLiteral("/Diary.txt");
+        write(lockerPaper, paperBytes);
+        QCoro::waitFor(locker.lock());
+        ASSERT_FALSE(locker.isMounted());
+
+        QDir().mkpath(temp.filePath(QStringLiteral("pam/services")));
+        write(temp.filePath(QStringLiteral("pam/passdb")),
+              QStringLiteral("%1:%2:tavelin\n").arg(PamAuthenticator::currentUser(), password).toUtf8());
+        const QString module = QStringLiteral(PAM_MATRIX_MODULE);
+        const QString passdb = temp.filePath(QStringLiteral("pam/passdb"));
+        write(temp.filePath(QStringLiteral("pam/services/tavelin")),
+              QStringLiteral("auth required %1 passdb=%2\naccount required %1 passdb=%2\n").arg(module, passdb).toUtf8());
+    }
+
+    void TearDown() override
+    {
+        // Whatever the test left open is closed with it.
+        Hdiutil::detachNow(context().tool, LockerPlaces::mountPoint(root()));
+    }
+
+    LockerContext context() const
+    {
+        LockerContext context = LockerContext::application(root(), [](QString) -> QCoro::Task<> { co_return; });
+        context.tool = {QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
+        context.watchdog = std::nullopt;
+        return context;
+    }
+
+    QProcessEnvironment wrapped() const
+    {
+        QProcessEnvironment wrapped = environment();
+        wrapped.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PAM_WRAPPER_LIBRARY));
+        wrapped.insert(QStringLiteral("PAM_WRAPPER"), QStringLiteral("1"));
+        wrapped.insert(QStringLiteral("PAM_WRAPPER_SERVICE_DIR"), temp.filePath(QStringLiteral("pam/services")));
+        return wrapped;
+    }
+
+    bool mounted() const { return QFile::exists(lockerPaper); }
+
+    // Opens the doors, clicks the locker and answers the password window as a user does.
+    void unlockAsAUser()
+    {
+        openDoors();
+        ASSERT_TRUE(click(onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::locker; }, true)));
+        const std::optional<QString> dialog = otherWindow();
+        ASSERT_TRUE(dialog) << "no password window";
+        ASSERT_TRUE(x11({QStringLiteral("windowactivate"), QStringLiteral("--sync"), *dialog}));
+        ASSERT_TRUE(x11({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), password}));
+        ASSERT_TRUE(x11({QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(eventually([&] { return mounted(); })) << "the locker did not open";
+    }
+
+    const QString password = QStringLiteral("right horse");
+    QString lockerPaper;
+};
+
+TEST_F(LockerDragSeamTest, ALockerPaperArrivesAsACopyThatIsGoneOnceTheLockerCloses)
+{
+    launch(wrapped());
+    ASSERT_NO_FATAL_FAILURE(unlockAsAUser());
+    const QString handoff = runtime() + QStringLiteral("/Tavelin-Handoff/");
+    const ShelfFile inside{lockerPaper, QStringLiteral("Diary.txt"), FileKind::other, ShelfFile::distantPast()};
+    // The open locker lists its papers once the volume is up; nothing outside shows when it has.
+    QTest::qWait(3000);
+    const QPoint from = onScreen([&](const Hit& hit) { return hit == Hit::file(lockerPaper, true); }, true,
+                                 std::make_unique<Locker>(Locker::State::unlocked, QList<ShelfFile>{inside}));
+    const QString record = temp.filePath(QStringLiteral("record.json"));
+    Child gtk;
+    startTarget(gtk, record);
+
+    ASSERT_TRUE(drag(from, beside().center()));
+
+    const QString copy = receivedCopy(record);
+    EXPECT_TRUE(copy.startsWith(handoff)) << "handed out: " << copy.toStdString();
+    EXPECT_EQ(read(copy), paperBytes);
+    EXPECT_EQ(read(lockerPaper), paperBytes) << "the paper stays in the locker";
+
+    // Quitting closes the locker and takes the copies with it.
+    tavelin.process().terminate();
+    ASSERT_TRUE(tavelin.process().waitForFinished(40000));
+    EXPECT_FALSE(mounted());
+    EXPECT_FALSE(QFile::exists(copy)) << "the handed-out copy outlived the locker";
 }
 
 } // namespace
