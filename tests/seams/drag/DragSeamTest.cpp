@@ -321,10 +321,15 @@ protected:
         return QUrl::fromEncoded(uris.split('\n').constFirst().trimmed()).toLocalFile();
     }
 
-    // Starts the GTK target beside the panel; it records what it gets in the file given.
-    void startTarget(Child& gtk, const QString& record)
+    // Drags from a point onto the GTK target beside the panel, and gives the path it received as
+    // a copy only.
+    QString dragToTarget(QPoint from)
     {
+        const QString record = temp.filePath(QStringLiteral("record.json"));
+        Child gtk;
         startHelper(gtk, QStringLiteral("drop_target.py"), QStringList{record} + place(beside()));
+        EXPECT_TRUE(drag(from, beside().center()));
+        return receivedCopy(record);
     }
 
     // A free place on the screen beside the panel for another application's window.
@@ -360,13 +365,7 @@ TEST_F(DragSeamTest, APaperDraggedToAGtkApplicationArrivesWithItsBytesAsACopyOnl
 {
     launch();
     const QPoint from = openToPaper();
-    const QString record = temp.filePath(QStringLiteral("record.json"));
-    Child gtk;
-    startTarget(gtk, record);
-
-    ASSERT_TRUE(drag(from, beside().center()));
-
-    const QString path = receivedCopy(record);
+    const QString path = dragToTarget(from);
     EXPECT_EQ(path, paper);
     EXPECT_EQ(read(path), paperBytes);
     EXPECT_EQ(read(paper), paperBytes) << "the paper stays where it was";
@@ -381,13 +380,7 @@ TEST_F(DragSeamTest, APaperDraggedFromTheBrowserArrivesWithItsBytesAsACopyOnly)
     write(ticket, paperBytes);
     launch();
     const QPoint from = openBrowserToPaper(binder, ticket);
-    const QString record = temp.filePath(QStringLiteral("record.json"));
-    Child gtk;
-    startTarget(gtk, record);
-
-    ASSERT_TRUE(drag(from, beside().center()));
-
-    const QString path = receivedCopy(record);
+    const QString path = dragToTarget(from);
     EXPECT_EQ(path, ticket);
     EXPECT_EQ(read(path), paperBytes);
     EXPECT_EQ(read(ticket), paperBytes) << "the paper stays where it was";
@@ -523,13 +516,7 @@ TEST_F(LockerDragSeamTest, ALockerPaperArrivesAsACopyThatIsGoneOnceTheLockerClos
     QTest::qWait(3000);
     const QPoint from = onScreen([&](const Hit& hit) { return hit == Hit::file(lockerPaper, true); }, true,
                                  std::make_unique<Locker>(Locker::State::unlocked, QList<ShelfFile>{inside}));
-    const QString record = temp.filePath(QStringLiteral("record.json"));
-    Child gtk;
-    startTarget(gtk, record);
-
-    ASSERT_TRUE(drag(from, beside().center()));
-
-    const QString copy = receivedCopy(record);
+    const QString copy = dragToTarget(from);
     EXPECT_TRUE(copy.startsWith(handoff)) << "handed out: " << copy.toStdString();
     EXPECT_EQ(read(copy), paperBytes);
     EXPECT_EQ(read(lockerPaper), paperBytes) << "the paper stays in the locker";
