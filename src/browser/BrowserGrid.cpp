@@ -196,15 +196,12 @@ void BrowserGrid::startDrag(Qt::DropActions /*supportedActions*/)
     const Thumbnails::Picture* picture = browser_.thumbnails().picture(path);
     if (picture && !picture->pixmap.isNull())
         drag->setPixmap(picture->pixmap.scaled(FileTile::pictureSize, FileTile::pictureSize, Qt::KeepAspectRatio));
-    // Only ever a copy: a target asking to move must never take the paper out of the papers folder.
     drag->exec(dragActions, Qt::CopyAction);
 }
 
 std::unique_ptr<QMimeData> BrowserGrid::dragData(const QString& path)
 {
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls({QUrl::fromLocalFile(path)});
-    return data;
+    return PaperDrag::data(path);
 }
 
 void BrowserGrid::paintEvent(QPaintEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/PaperDrag.h"
+
 #include <QListView>
 
 #include <memory>
@@ -34,7 +36,7 @@ public:
     QWidget& emptyState() const;
 
     // What a tile dragged out offers: the paper's own file, to be copied and never moved.
-    static constexpr Qt::DropActions dragActions = Qt::CopyAction;
+    static constexpr Qt::DropActions dragActions = PaperDrag::actions;
     static std::unique_ptr<QMimeData> dragData(const QString& path);
 
     // The column width for a width of content: as many columns of at least 100 as fit, each

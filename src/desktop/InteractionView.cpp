@@ -150,9 +150,7 @@ std::unique_ptr<QMimeData> InteractionView::dragData(const QString& path, bool i
         }
         carried = *copy;
     }
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls({QUrl::fromLocalFile(carried)});
-    return data;
+    return PaperDrag::data(carried);
 }
 
 void InteractionView::dragPaper(const Hit& paper)
@@ -172,9 +170,10 @@ void InteractionView::dragPaper(const Hit& paper)
     drag->setHotSpot(QPoint(dragIconSize / 2, dragIconSize / 2));
     model_.pointer().setHovered(std::nullopt);
 
-    // Runs until the drop lands or is refused, whatever the outcome.
+    // Runs until the drop lands or is refused, whatever the outcome. The drag is not deleted
+    // here: the target may still be reading its data after the drop, and Qt's X11 drag deletes
+    // it once the target says it has finished (other platforms once the loop ends).
     runDrag(*drag);
-    drag->deleteLater();
     reset();
     model_.shelf().reload(true);
 }

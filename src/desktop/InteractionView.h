@@ -2,6 +2,7 @@
 
 #include "cabinet/model/Hit.h"
 #include "desktop/MenuEntry.h"
+#include "files/PaperDrag.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -42,7 +43,7 @@ public:
     // Runs a paper's drag to its end: the system's drag loop. Tests stand in for the drag loop
     // where no window system runs one.
     std::function<Qt::DropAction(QDrag&)> runDrag = [](QDrag& drag) {
-        return drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        return drag.exec(PaperDrag::actions, Qt::CopyAction);
     };
 
     // A press that began on the cabinet is in progress (until release, or the paper drag's end).

@@ -12,6 +12,9 @@ namespace {
 
 const QString uriListFormat = QStringLiteral("text/uri-list");
 const QString mozUrlFormat = QStringLiteral("text/x-moz-url");
+// The older "url\ntitle" target that web browsers still offer beside text/x-moz-url; Qt under X11
+// shows it as it is, where it turns text/x-moz-url into text/uri-list and drops the title.
+const QString netscapeUrlFormat = QStringLiteral("_NETSCAPE_URL");
 const QString plainTextFormat = QStringLiteral("text/plain");
 
 QStringList formatsOf(Pasteboard::ImageType type)
@@ -126,14 +129,21 @@ QList<QUrl> Pasteboard::uriList() const
 
 std::optional<std::pair<QUrl, QString>> Pasteboard::mozUrl() const
 {
-    const std::optional<QByteArray> bytes = capped(mozUrlFormat, limits_.textBytes);
-    if (!bytes)
-        return std::nullopt;
-    const QStringList lines = decodeMozUrl(*bytes).split(u'\n');
-    const QUrl url(lines.value(0).trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    return std::pair{url, lines.value(1).trimmed()};
+    std::optional<std::pair<QUrl, QString>> found;
+    for (const QString& format : {mozUrlFormat, netscapeUrlFormat}) {
+        const std::optional<QByteArray> bytes = capped(format, limits_.textBytes);
+        if (!bytes)
+            continue;
+        const QStringList lines = decodeMozUrl(*bytes).split(u'\n');
+        const QUrl url(lines.value(0).trimmed(), QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            continue;
+        // The first with a title wins; a bare URL only while no other target names one.
+        found = std::pair{url, lines.value(1).trimmed()};
+        if (!found->second.isEmpty())
+            break;
+    }
+    return found;
 }
 
 QList<QUrl> Pasteboard::fileUrls() const

@@ -50,7 +50,7 @@ public:
     // hold such bytes, so these files are refused by name rather than filed under a changed path.
     QStringList undecodableNames() const;
 
-    // Every valid URL of text/uri-list, then the URL of text/x-moz-url, in order.
+    // Every valid URL of text/uri-list, then the URL of text/x-moz-url (or _NETSCAPE_URL), in order.
     QList<QUrl> urls() const;
 
     const Promises& promises() const { return promises_; }
@@ -66,7 +66,8 @@ public:
     // Whether the source offers text/plain; the text is not read.
     bool hasString() const;
 
-    // The title that text/x-moz-url gives its URL (its second line), when it has one.
+    // The title that text/x-moz-url, or else _NETSCAPE_URL, gives its URL (the second line), when
+    // one has it.
     std::optional<QString> urlName() const;
 
     // A file URL that names a local file, as a path; none for any other URL and for a path whose

@@ -139,6 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {text(QStringLiteral("some words")),
                   bytes("text/x-moz-url", mozUrl(QStringLiteral("https://example.org/a"), QStringLiteral("A page")))},
                  Link{QUrl(QStringLiteral("https://example.org/a")), QStringLiteral("A page")}},
+        // What Qt hands over under X11 for a web browser's link: text/x-moz-url shown as
+        // text/uri-list without its title, _NETSCAPE_URL as the browser wrote it.
+        ReadCase{"a link as X11 shows a browser's drag takes the title of _NETSCAPE_URL",
+                 {uris("https://example.org/guide.html\r\n"), text(QStringLiteral("https://example.org/guide.html")),
+                  bytes("_NETSCAPE_URL", "https://example.org/guide.html\nPlan: Q3 / Budget")},
+                 Link{QUrl(QStringLiteral("https://example.org/guide.html")), QStringLiteral("Plan: Q3 / Budget")}},
+        ReadCase{"text/x-moz-url in UTF-8 and without a title gives way to _NETSCAPE_URL's title",
+                 {bytes("text/x-moz-url", "https://example.org/a"), bytes("_NETSCAPE_URL", "https://example.org/a\nA page")},
+                 Link{QUrl(QStringLiteral("https://example.org/a")), QStringLiteral("A page")}},
+        ReadCase{"text/x-moz-url in UTF-8 keeps its title",
+                 {bytes("text/x-moz-url", "https://example.org/b\nB page")},
+                 Link{QUrl(QStringLiteral("https://example.org/b")), QStringLiteral("B page")}},
         ReadCase{"text with another scheme's URL gives the text",
                  {text(QStringLiteral("some words")), uris("ftp://example.org/a\r\n")}, Text{QStringLiteral("some words")}},
         ReadCase{"an empty pasteboard gives nothing", {}, std::nullopt}));
