@@ -12,6 +12,7 @@
 #include "files/Handoff.h"
 #include "files/ShelfStore.h"
 #include "locker/AutoLock.h"
+#include "locker/Ticker.h"
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "locker/LockerSetupView.h"
@@ -185,7 +186,8 @@ void AppDelegate::start()
         [model] {
             if (model)
                 model->forgetLockerSelection();
-        });
+        },
+        std::make_unique<Ticker>(setup_.idleClock));
     if (shutdown_)
         connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
 

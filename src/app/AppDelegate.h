@@ -60,6 +60,8 @@ public:
         // The locker's context, given the check of the user that the password window runs.
         std::function<LockerContext(LockerContext::Authenticate)> lockerContext;
         std::shared_ptr<ModelClock> clock = ModelClock::system();
+        // Times the auto-lock's idle checks; coarse, as they come only every few seconds.
+        std::shared_ptr<ModelClock> idleClock = ModelClock::coarse();
         // Ends the event loop once the quit has closed the locker.
         std::function<void()> terminate;
         // How long a quit waits for the locker to close before closing it at once.
