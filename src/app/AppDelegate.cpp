@@ -28,6 +28,7 @@
 #include "release/LoginItem.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
+#include "release/FeedbackSender.h"
 #include "settings/views/FeedbackView.h"
 #include "settings/views/NoteEditorView.h"
 #include "settings/views/SettingsView.h"
@@ -203,7 +204,8 @@ void AppDelegate::start()
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.
 void AppDelegate::startFeedbackAsk()
 {
-    if (!E2E::isScripted())
+    MenuHooks::shared().takesFeedback = setup_.site.takesFeedback();
+    if (!E2E::isScripted() && setup_.site.takesFeedback())
         feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
 
@@ -340,7 +342,8 @@ void AppDelegate::makeSettingsWindow()
     fields.useRecoveryKey = call([](AppDelegate& shell) { shell.showRecoveryEntry(std::nullopt); });
     fields.showWelcome = call([](AppDelegate& shell) { shell.showWelcome(true); });
     fields.editNote = call([](AppDelegate& shell) { shell.showNoteEditor(); });
-    fields.sendFeedback = call([](AppDelegate& shell) { shell.showFeedback(QStringLiteral("settings")); });
+    if (setup_.site.takesFeedback())
+        fields.sendFeedback = call([](AppDelegate& shell) { shell.showFeedback(QStringLiteral("settings")); });
     fields.keyStorage = [self] {
         return self && self->model_ ? LockerKey::storage(self->model_->locker().context()) : LockerKey::Storage::none;
     };
@@ -359,7 +362,7 @@ void AppDelegate::makeSettingsWindow()
                     updater->checkForUpdates();
             }};
     };
-    const Feedback::Site site = Feedback::Site::built();
+    const Feedback::Site& site = setup_.site;
     fields.supportPage = Feedback::supportPage(site);
     fields.contactAddress = site.contactAddress;
     fields.papersFolder = Paths::tavelinFolder(setup_.root);
@@ -406,7 +409,7 @@ QWidget* AppDelegate::noteWindow() const
 // A window on screen is brought front as it stands; a closed one is replaced by a new, empty form.
 void AppDelegate::showFeedback(const QString& source)
 {
-    if (!model_)
+    if (!model_ || !setup_.site.takesFeedback())
         return;
     if (feedbackWindow_ && feedbackWindow_->isVisible()) {
         present(feedbackWindow());
@@ -414,7 +417,8 @@ void AppDelegate::showFeedback(const QString& source)
     }
     feedbackWindow_.reset();
     // A post still under way finishes without its form.
-    feedbackFlow_ = std::make_unique<FeedbackFlow>(QString(), source);
+    feedbackFlow_ = std::make_unique<FeedbackFlow>(QString(), source, setup_.site,
+        FeedbackSender::ephemeral(Feedback::endpoint(setup_.site)), Feedback::details());
     QPointer<AppDelegate> self(this);
     feedbackFlow_->setOnSent([self] {
         if (self && self->model_)

@@ -4,6 +4,7 @@
 #include "cabinet/model/CabinetActions.h"
 #include "draw/ModelClock.h"
 #include "locker/LockerContext.h"
+#include "release/Feedback.h"
 
 #include <QObject>
 #include <QPointer>
@@ -70,6 +71,8 @@ public:
         bool watchSystem = true;
         // Where logind is asked about shutdowns: the system bus when empty.
         QString systemBusAddress;
+        // Where feedback goes; with neither a web site nor an address nothing asks for it.
+        Feedback::Site site = Feedback::Site::built();
         // The login item; until there is one, a first tour's choice is kept for it.
         LoginSwitch loginItem;
 
