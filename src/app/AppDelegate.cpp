@@ -159,7 +159,7 @@ void AppDelegate::start()
 
     if (!prefs.bindersSeeded()) {
         // Binders already there count as seeded: none is added to them, then or later.
-        if (ShelfStore::scanCabinet(folder).binders.isEmpty())
+        if (BinderOps::listed(folder).isEmpty())
             BinderOps::seedStarters(folder);
         prefs.setBindersSeeded(true);
         QCoro::Task<> reloading = shelf->reload(false);
