@@ -14,6 +14,7 @@
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/AutoLock.h"
+#include "locker/Ticker.h"
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "locker/LockerSetupView.h"
@@ -29,6 +30,7 @@
 #include "release/LoginItem.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
+#include "release/FeedbackSender.h"
 #include "settings/views/FeedbackView.h"
 #include "settings/views/NoteEditorView.h"
 #include "settings/views/SettingsView.h"
@@ -161,7 +163,7 @@ void AppDelegate::start()
 
     if (!prefs.bindersSeeded()) {
         // Binders already there count as seeded: none is added to them, then or later.
-        if (ShelfStore::scanCabinet(folder).binders.isEmpty())
+        if (BinderOps::listed(folder).isEmpty())
             BinderOps::seedStarters(folder);
         prefs.setBindersSeeded(true);
         QCoro::Task<> reloading = shelf->reload(false);
@@ -192,7 +194,8 @@ void AppDelegate::start()
         [model] {
             if (model)
                 model->forgetLockerSelection();
-        });
+        },
+        std::make_unique<Ticker>(setup_.idleClock));
     if (shutdown_)
         connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
 
@@ -208,7 +211,8 @@ void AppDelegate::start()
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.
 void AppDelegate::startFeedbackAsk()
 {
-    if (!E2E::isScripted())
+    MenuHooks::shared().takesFeedback = setup_.site.takesFeedback();
+    if (!E2E::isScripted() && setup_.site.takesFeedback())
         feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
 
@@ -345,7 +349,8 @@ void AppDelegate::makeSettingsWindow()
     fields.useRecoveryKey = call([](AppDelegate& shell) { shell.showRecoveryEntry(std::nullopt); });
     fields.showWelcome = call([](AppDelegate& shell) { shell.showWelcome(true); });
     fields.editNote = call([](AppDelegate& shell) { shell.showNoteEditor(); });
-    fields.sendFeedback = call([](AppDelegate& shell) { shell.showFeedback(QStringLiteral("settings")); });
+    if (setup_.site.takesFeedback())
+        fields.sendFeedback = call([](AppDelegate& shell) { shell.showFeedback(QStringLiteral("settings")); });
     fields.keyStorage = [self] {
         return self && self->model_ ? LockerKey::storage(self->model_->locker().context()) : LockerKey::Storage::none;
     };
@@ -364,7 +369,7 @@ void AppDelegate::makeSettingsWindow()
                     updater->checkForUpdates();
             }};
     };
-    const Feedback::Site site = Feedback::Site::built();
+    const Feedback::Site& site = setup_.site;
     fields.supportPage = Feedback::supportPage(site);
     fields.contactAddress = site.contactAddress;
     fields.papersFolder = Paths::tavelinFolder(setup_.root);
@@ -428,7 +433,7 @@ QWidget* AppDelegate::noteWindow() const
 // A window on screen is brought front as it stands; a closed one is replaced by a new, empty form.
 void AppDelegate::showFeedback(const QString& source)
 {
-    if (!model_)
+    if (!model_ || !setup_.site.takesFeedback())
         return;
     if (feedbackWindow_ && feedbackWindow_->isVisible()) {
         present(feedbackWindow());
@@ -436,7 +441,8 @@ void AppDelegate::showFeedback(const QString& source)
     }
     feedbackWindow_.reset();
     // A post still under way finishes without its form.
-    feedbackFlow_ = std::make_unique<FeedbackFlow>(QString(), source);
+    feedbackFlow_ = std::make_unique<FeedbackFlow>(QString(), source, setup_.site,
+        FeedbackSender::ephemeral(Feedback::endpoint(setup_.site)), Feedback::details());
     QPointer<AppDelegate> self(this);
     feedbackFlow_->setOnSent([self] {
         if (self && self->model_)

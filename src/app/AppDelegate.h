@@ -4,6 +4,7 @@
 #include "cabinet/model/CabinetActions.h"
 #include "draw/ModelClock.h"
 #include "locker/LockerContext.h"
+#include "release/Feedback.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,6 +63,8 @@ public:
         // The locker's context, given the check of the user that the password window runs.
         std::function<LockerContext(LockerContext::Authenticate)> lockerContext;
         std::shared_ptr<ModelClock> clock = ModelClock::system();
+        // Times the auto-lock's idle checks; coarse, as they come only every few seconds.
+        std::shared_ptr<ModelClock> idleClock = ModelClock::coarse();
         // Ends the event loop once the quit has closed the locker.
         std::function<void()> terminate;
         // How long a quit waits for the locker to close before closing it at once.
@@ -70,6 +73,8 @@ public:
         bool watchSystem = true;
         // Where logind is asked about shutdowns: the system bus when empty.
         QString systemBusAddress;
+        // Where feedback goes; with neither a web site nor an address nothing asks for it.
+        Feedback::Site site = Feedback::Site::built();
         // The login item; until there is one, a first tour's choice is kept for it.
         LoginSwitch loginItem;
         // How the window system stands the panel on the desktop: the platform's own when none.

@@ -250,8 +250,9 @@ QList<MenuEntry> general(CabinetModel& model)
                     QKeySequence(Qt::CTRL | Qt::Key_Comma)));
     if (updates.updaterRunning)
         rows.append(row(QStringLiteral("Check for Updates…"), checkForUpdates));
-    rows.append(row(QStringLiteral("Send Feedback…"),
-                    withShell(model, [](CabinetActions& shell) { shell.showFeedback(QStringLiteral("menu")); })));
+    if (hooks.takesFeedback)
+        rows.append(row(QStringLiteral("Send Feedback…"),
+                        withShell(model, [](CabinetActions& shell) { shell.showFeedback(QStringLiteral("menu")); })));
     rows.append(row(QStringLiteral("Quit Tavelin"), quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     return rows;
 }

@@ -23,6 +23,9 @@ struct MenuHooks {
     std::function<void()> quit;
     // Asked each time a menu is built; none while there is no updater at all.
     std::function<Updates()> updates;
+    // Whether the build can take feedback (a web site or a contact address); without, the menu
+    // has no "Send Feedback…".
+    bool takesFeedback = true;
 
     static MenuHooks& shared();
 };

@@ -22,11 +22,16 @@ QStringList leftovers(const QString& root)
             QDir(root).relativeFilePath(Paths::defaultsPath(root))};
 }
 
-void detachLeftLocker(const LockerContext& context)
+// Only what lies inside the root's real path (`real`): a link in the root may lead to the user's
+// own open locker, which is never touched.
+void detachLeftLocker(const LockerContext& context, const QString& real)
 {
-    if (LockerPlaces::isMounted(context.root))
-        Hdiutil::detachNow(context.tool, LockerPlaces::mountPoint(context.root));
+    const QString mountPoint = LockerPlaces::mountPoint(context.root);
+    if (LockerPlaces::isMounted(context.root) && ScratchTree::holds(real, mountPoint))
+        Hdiutil::detachNow(context.tool, mountPoint);
     for (const QString& device : Hdiutil::attachedDevices(context.tool, LockerPlaces::bundle(context.root))) {
+        if (!ScratchTree::holds(real, device))
+            continue;
         try {
             Hdiutil::runSync(context.tool, {QStringLiteral("detach"), QStringLiteral("-quiet"), device});
         } catch (...) {
@@ -66,8 +71,8 @@ std::variant<Run, Refusal> prepare(Mode mode, const QString& option, const QStri
     if (const auto sentence = refusal(option, context.root, home))
         return Refusal{*sentence};
     setScripted();
-    detachLeftLocker(context);
     const QString real = ScratchRoot::realPath(*context.root);
+    detachLeftLocker(context, real);
     for (const QString& item : leftovers(*context.root))
         ScratchTree::remove(real, item);
     if (mode == Mode::perf || mode == Mode::menu)

@@ -32,9 +32,10 @@ QString outFolder(const QString& given);
 std::optional<QString> refusal(const QString& option, const Paths::Root& root, const QString& home);
 
 // Checks the root named by the context, marks the process as scripted, detaches a locker left
-// attached, removes the papers folder, the support folder, the fake desktop and the development
-// settings (only inside the root's real path, never following links), seeds the first-run flags
-// for the perf and menu runs, forgets the root's own saved key and makes the out folder.
+// attached inside the root's real path (never one a link leads out to), removes the papers
+// folder, the support folder, the fake desktop and the development settings (only inside the
+// root's real path, never following links), seeds the first-run flags for the perf and menu runs,
+// forgets the root's own saved key and makes the out folder.
 // `option` is the command-line option, for the refusal's sentence.
 std::variant<Run, Refusal> prepare(Mode mode, const QString& option, const QString& out, const LockerContext& context,
                                    const QString& home);

@@ -73,7 +73,7 @@ void settings(ShotList& list)
     Prefs prefs;
     const std::unique_ptr<Locker> locker = emptyLockedLocker();
     // A folder that never holds an entry: the switch shows off, whatever the user's autostart holds.
-    LoginItem loginItem(LoginItem::Setup{.folder = QStringLiteral("/var/empty"), .program = QStringLiteral("tavelin")});
+    LoginItem loginItem(LoginItem::Setup{.folder = QStringLiteral("/var/empty"), .program = QByteArrayLiteral("tavelin")});
     NoWorkspace workspace;
     const Feedback::Site site = Feedback::Site::built();
     SettingsView::Fields fields;

@@ -54,6 +54,7 @@ FileOps::Failure moveOut(const QString& item, const QString& name, FreeNames& na
 {
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
         const QString destination = names.next(name);
+        AddedDate::adoptChangeTime(item); // the move resets the change time, never the date
         const FileOps::Moved moved = FileOps::move(item, destination);
         if (moved.error && moved.error->isTaken()) {
             names.take(destination);
@@ -179,6 +180,7 @@ QString rename(const Binder& binder, const QString& name)
     if (clean == binder.name)
         return binder.path;
     const QString target = FileName::join(parent, clean);
+    AddedDate::adoptChangeTime(binder.path); // the rename resets the change time, never the date
     if (const FileOps::Failure failure = FileOps::rename(binder.path, target)) {
         if (failure->isTaken())
             throw Failure(QStringLiteral("There's already something called “") + clean + QStringLiteral("” in the tavelin."),
@@ -229,6 +231,7 @@ QString renameFile(const QString& paper, const QString& name)
     const QString taken = QStringLiteral("There's already a paper called “") + full + QStringLiteral("” here.");
     if (FileOps::exists(target) && !FileOps::sameItem(target, paper))
         throw Failure(taken, Failure::Kind::refused);
+    AddedDate::adoptChangeTime(paper); // the rename resets the change time, never the date
     if (const FileOps::Failure failure = FileOps::rename(paper, target)) {
         if (failure->isTaken())
             throw Failure(taken, Failure::Kind::refused);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace AddedDate {
@@ -29,8 +30,8 @@ bool unsupported(int error)
 Reading fromValue(ssize_t length, const std::array<char, maxValue>& buffer)
 {
     if (length < 0)
-        return {std::nullopt, unsupported(errno)};
-    return {decode(QByteArrayView(buffer.data(), length)), false};
+        return {std::nullopt, unsupported(errno), errno == ENODATA};
+    return {decode(QByteArrayView(buffer.data(), length)), false, false};
 }
 
 std::optional<FileError> set(const QByteArray& path, const QByteArray& value)
@@ -81,6 +82,24 @@ Reading read(const QByteArray& path)
 Reading read(const QString& path)
 {
     return read(QFile::encodeName(path));
+}
+
+std::optional<QDateTime> adopt(const QByteArray& path, const timespec& changed)
+{
+    const QByteArray value = encode(changed);
+    // XATTR_CREATE: a date written meanwhile by a filing wins.
+    if (::lsetxattr(path.constData(), attribute, value.constData(), std::size_t(value.size()), XATTR_CREATE) != 0)
+        return std::nullopt;
+    return decode(value);
+}
+
+void adoptChangeTime(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (!read(native).missing || ::lstat(native.constData(), &status) != 0)
+        return;
+    adopt(native, status.st_ctim);
 }
 
 std::optional<FileError> stamp(const QString& path)

@@ -22,6 +22,8 @@ struct Reading {
     std::optional<QDateTime> date; // none when absent, unreadable or not a date we wrote
     // The item's file system keeps no user attributes: nothing else on it needs asking.
     bool unsupported = false;
+    // The item carries no attribute at all (not one that failed to read or decode).
+    bool missing = false;
 };
 
 // The value written: decimal seconds since the epoch with a fraction, "1734400000.123456789". Text
@@ -35,6 +37,14 @@ std::optional<QDateTime> decode(QByteArrayView value);
 // The item's recorded date; path is native, as the file system spells it.
 Reading read(const QByteArray& path);
 Reading read(const QString& path);
+
+// Records the given change time on an item that carries no date yet, so that it keeps that date
+// through the renames and moves that reset its change time. Returns the date now recorded; none
+// where it could not be written (no user attributes, not ours, read-only), which is no failure.
+// The item's contents and modification time stay as they are.
+std::optional<QDateTime> adopt(const QByteArray& path, const timespec& changed);
+// The same for an item by path, reading its change time first; nothing when it has a date already.
+void adoptChangeTime(const QString& path);
 
 // Records the present moment on the item. Failing here never fails the filing: the item then dates
 // from its change time, as on a file system without user attributes.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <system_error>
 
@@ -18,6 +19,16 @@ namespace {
 
 constexpr qint64 sizeLimit = 64 * 1024;
 const QString group = QStringLiteral("Desktop Entry");
+
+// The program's name as text, when the bytes are UTF-8 and so can stand in an entry.
+std::optional<QString> nameOf(const QByteArray& program)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = decoder.decode(program);
+    if (decoder.hasError() || program.contains('\0'))
+        return std::nullopt;
+    return name;
+}
 
 } // namespace
 
@@ -35,8 +46,11 @@ QString AutostartEntry::userFolder()
     return QDir::homePath() + QStringLiteral("/.config/autostart");
 }
 
-bool AutostartEntry::runs(const QString& program) const
+bool AutostartEntry::runs(const QByteArray& program) const
 {
+    const std::optional<QString> name = nameOf(program);
+    if (!name)
+        return false;
     const RegularFile::Contents contents = RegularFile::read(path_, sizeLimit);
     const QByteArray* bytes = std::get_if<QByteArray>(&contents);
     if (!bytes)
@@ -45,16 +59,20 @@ bool AutostartEntry::runs(const QString& program) const
     if (!keys || keys->value(QStringLiteral("Hidden")) == QStringLiteral("true"))
         return false;
     const auto arguments = DesktopEntry::parseExec(keys->value(QStringLiteral("Exec")));
-    return arguments && arguments->size() == 1 && arguments->front() == program;
+    return arguments && arguments->size() == 1 && arguments->front() == *name;
 }
 
-std::optional<FileError> AutostartEntry::write(const QString& program, const QString& title) const
+std::optional<FileError> AutostartEntry::write(const QByteArray& program, const QString& title) const
 {
+    const std::optional<QString> name = nameOf(program);
+    if (!name)
+        return FileError::withText(QStringLiteral("Tavelin’s file has a name your system’s startup settings can’t hold. "
+                                                  "Move it to a folder with a plainer name."));
     if (const FileOps::Failure failure = FileOps::makePath(folder_))
         return failure;
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(DesktopEntry::escapeValue(title), DesktopEntry::execValue({program}));
+                             .arg(DesktopEntry::escapeValue(title), DesktopEntry::execValue({*name}));
     const QString temporary = folder_ + QStringLiteral("/.%1.%2.partial").arg(QFileInfo(path_).fileName()).arg(::getpid());
     try {
         DurableFile::replace(path_, temporary, text.toUtf8(), 0644);

@@ -110,6 +110,10 @@ public:
             const AddedDate::Reading reading = AddedDate::read(path_);
             date = reading.date;
             supported_ = !reading.unsupported;
+            // A paper filed by someone else: its change time stands for its date from now on,
+            // also after a rename resets that time.
+            if (reading.missing && seen)
+                date = AddedDate::adopt(path_, timespec{time_t(seen->seconds), long(seen->nanoseconds)});
         }
         if (seen)
             knownDates().remember(*seen, date);

@@ -24,6 +24,8 @@ struct DirectoryEntry {
     // with a dot); none when the folder cannot be listed, with errno telling why. An item whose status cannot be read is
     // listed without dates and not as a folder. The recorded dates only when asked: at most one
     // attribute read an item, none for an item whose identity and change time are as at an earlier
-    // listing, and none after the file system says it keeps no user attributes.
+    // listing, and none after the file system says it keeps no user attributes. An item without a
+    // recorded date gets its change time recorded (see AddedDate::adopt): a write, so a listing
+    // with dates belongs off the main thread.
     static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false, bool addedDates = false);
 };

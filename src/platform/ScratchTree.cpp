@@ -1,8 +1,15 @@
 #include "platform/ScratchTree.h"
 
+#include "platform/FilePath.h"
 #include "platform/OwnedFd.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+
+#include <optional>
+
+#include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,7 +59,31 @@ bool removeEntry(int parent, const char* name)
     return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && emptied;
 }
 
+std::optional<QByteArray> realPath(const QByteArray& path)
+{
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    QByteArray result(real);
+    ::free(real);
+    return result;
+}
+
 } // namespace
+
+bool holds(const QString& root, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    std::optional<QByteArray> real = realPath(name);
+    const qsizetype cut = name.lastIndexOf('/');
+    if (!real && cut > 0) {
+        real = realPath(name.left(cut));
+        if (real)
+            *real = FilePath::join(*real, name.mid(cut + 1));
+    }
+    const QByteArray folder = QFile::encodeName(QDir::cleanPath(root));
+    return real && !folder.isEmpty() && real->startsWith(folder == "/" ? folder : folder + '/') && *real != folder;
+}
 
 bool ownedByUser(const QString& path)
 {

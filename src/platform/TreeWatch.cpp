@@ -1,5 +1,6 @@
 #include "platform/TreeWatch.h"
 
+#include "platform/AddedDate.h"
 #include "platform/DirectoryEntry.h"
 
 #include <QFile>
@@ -9,7 +10,7 @@
 namespace {
 
 // Everything that changes what a folder shows: items coming, going, renamed, written or touched
-// (the change time is the date added), and the folder itself going away.
+// (the change time is the date added where none is recorded), and the folder itself going away.
 constexpr quint32 treeMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 
@@ -62,9 +63,29 @@ void TreeWatch::resync()
         watchAll();
 }
 
+bool TreeWatch::leavesDatesAsTheyWere(const Inotify::Event& event) const
+{
+    if ((event.mask & ~quint32(IN_ISDIR)) != IN_ATTRIB)
+        return false;
+    QByteArray path = QFile::encodeName(folder_);
+    if (event.watch != root_) {
+        const QByteArray folder = folders_.key(event.watch);
+        if (folder.isEmpty())
+            return false;
+        path += '/' + folder;
+    }
+    if (!event.name.isEmpty())
+        path += '/' + event.name;
+    return AddedDate::read(path).date.has_value();
+}
+
 void TreeWatch::handle(const QList<Inotify::Event>& events)
 {
+    bool changes = false;
     for (const Inotify::Event& event : events) {
+        if (leavesDatesAsTheyWere(event))
+            continue;
+        changes = true;
         if (event.watch == -1 || (event.watch == root_ && (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)))) {
             lost_ = true; // an overflow or the folder itself gone: watch everything anew later
             continue;
@@ -78,6 +99,6 @@ void TreeWatch::handle(const QList<Inotify::Event>& events)
                 inotify_->remove(watch);
         }
     }
-    if (!latency_.isActive())
+    if (changes && !latency_.isActive())
         latency_.start();
 }

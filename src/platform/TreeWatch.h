@@ -33,6 +33,9 @@ private:
     bool watchAll();
     void watchFolder(const QByteArray& name);
     void handle(const QList<Inotify::Event>& events);
+    // Whether the event only touched the attributes of an item whose date is recorded on it, so
+    // that nothing shown can have changed (the listing's own recording of dates is such a touch).
+    bool leavesDatesAsTheyWere(const Inotify::Event& event) const;
 
     QString folder_;
     std::unique_ptr<Inotify> inotify_;

@@ -22,6 +22,9 @@ struct Site {
     // The build's own.
     static Site built();
     bool posts() const { return !host.isEmpty(); }
+    // Whether feedback can reach the maker at all, posted or mailed; without, nothing asks for it.
+    bool takesFeedback() const { return posts() || !contactAddress.isEmpty(); }
+    friend bool operator==(const Site&, const Site&) = default;
 };
 
 // https://<host>/api/feedback; empty without a host.

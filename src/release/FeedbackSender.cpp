@@ -1,5 +1,7 @@
 #include "release/FeedbackSender.h"
 
+#include "release/ReplyBody.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -30,17 +32,19 @@ FeedbackError refusal(const QByteArray& body)
     return FeedbackError::refused(error.toString());
 }
 
-std::optional<FeedbackError> outcome(QNetworkReply& reply)
+std::optional<FeedbackError> outcome(const QNetworkReply& reply, const ReplyBody& body)
 {
-    // Without a status nothing answered: no network, refused, timed out, TLS failed, aborted.
+    // Without a status nothing answered: no network, refused, timed out, TLS failed, aborted. A
+    // reply cut short (the time limit, the cap, a dropped connection) is no answer either, whatever
+    // status it began with.
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!status.isValid() || !body.complete())
         return FeedbackError::unreachable();
     const int code = status.toInt();
     if (code >= 200 && code <= 299)
         return std::nullopt;
     if (code == 400 || code == 413)
-        return refusal(reply.readAll());
+        return refusal(body.bytes());
     if (code == 429)
         return FeedbackError::busy();
     return FeedbackError::unreachable();
@@ -53,6 +57,7 @@ QCoro::Task<std::optional<FeedbackError>> post(FeedbackSender sender, QByteArray
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sender.network->post(requestFor(sender.endpoint, sender.limit), body),
         [](QNetworkReply* r) { r->deleteLater(); });
+    ReplyBody replyBody(*reply, FeedbackSender::bodyLimit);
     QPointer<QNetworkReply> watched(reply.get());
     const auto limit = sender.clock->start(sender.limit, [watched] {
         if (watched)
@@ -60,7 +65,7 @@ QCoro::Task<std::optional<FeedbackError>> post(FeedbackSender sender, QByteArray
     });
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
-    co_return outcome(*reply);
+    co_return outcome(*reply, replyBody);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ class QNetworkAccessManager;
 // nothing between posts, so one sender serves every attempt of a form.
 struct FeedbackSender {
     static constexpr double limitSeconds = 20;
+    // The most of a reply that is read; a longer one is cut off and counts as unreachable.
+    static constexpr qint64 bodyLimit = 64 * 1024;
 
     QUrl endpoint;
     // One per form; nothing of the exchange reaches the disk (see ephemeral()).
@@ -28,9 +30,10 @@ struct FeedbackSender {
     // followed, certificates checked.
     static FeedbackSender ephemeral(const QUrl& endpoint);
 
-    // The post, as JSON, to the endpoint; none when the web site took it (any 2xx). Never throws:
+    // The post, as JSON, to the endpoint; none when the web site took it (any complete 2xx reply).
+    // Never throws:
     // 400 and 413 are refusals (with the reply's "error" text when it has one), 429 is busy, and
-    // everything else (no endpoint, transport failures, redirects, the time limit, any other
-    // status) is unreachable. A redirect is never followed, so the body goes nowhere else.
+    // everything else (no endpoint, transport failures, redirects, the time limit, a reply cut
+    // short or longer than bodyLimit, any other status) is unreachable. A redirect is never followed, so the body goes nowhere else.
     QCoro::Task<std::optional<FeedbackError>> send(FeedbackPost post) const;
 };

@@ -5,6 +5,8 @@
 #include "platform/AutostartEntry.h"
 #include "platform/ExecutablePath.h"
 
+#include <QFile>
+
 namespace {
 
 AutostartEntry entryOf(const LoginItem::Setup& setup)
@@ -20,7 +22,7 @@ LoginItem::Setup LoginItem::Setup::application(const Paths::Root& root)
     const auto* file = std::get_if<AppImageLocation::File>(&location);
     return Setup{
         .folder = root ? *root + QStringLiteral("/Autostart") : AutostartEntry::userFolder(),
-        .program = file ? file->path : executablePath(),
+        .program = file ? QFile::encodeName(file->path) : executableFile(),
     };
 }
 

@@ -17,8 +17,9 @@ public:
     struct Setup {
         // The autostart folder.
         QString folder;
-        // The program the entry opens: the AppImage file when Tavelin runs from one.
-        QString program;
+        // The file name of the program the entry opens, as the system knows it (it need not be
+        // UTF-8): the AppImage file when Tavelin runs from one.
+        QByteArray program;
 
         // The user's autostart folder, or "Autostart" inside the development root.
         static Setup application(const Paths::Root& root = Paths::devRoot());

@@ -27,7 +27,9 @@ std::optional<QByteArray> base64(const QJsonValue& value)
 
 bool isVersion(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){0,3}$"));
+    // The whole text: "$" alone would let a final line feed through.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}(\\.[0-9]{1,9}){0,3}")));
     return pattern.match(text).hasMatch();
 }
 

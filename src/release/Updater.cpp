@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "app/Paths.h"
 #include "platform/DefaultsStore.h"
+#include "release/ReplyBody.h"
 #include "release/Updates.h"
 
 #include <QDesktopServices>
@@ -105,19 +106,22 @@ void Updater::fetch(Initiated by)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QNetworkReply* reply = network_.get(request);
     pending_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > UpdateFeed::sizeLimit)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, by] { finished(reply, by); });
+    // The body is capped while it is read, and the whole exchange is timed, so a server that
+    // sends slowly or without end is cut off.
+    auto* body = new ReplyBody(*reply, UpdateFeed::sizeLimit);
+    body->setParent(reply);
+    QTimer::singleShot(setup_.limit, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, body, by] { finished(*reply, *body, by); });
 }
 
-void Updater::finished(QNetworkReply* reply, Initiated by)
+void Updater::finished(QNetworkReply& reply, const ReplyBody& replyBody, Initiated by)
 {
-    reply->deleteLater();
+    reply.deleteLater();
     pending_ = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->error() == QNetworkReply::NoError && status == 200 ? reply->readAll() : QByteArray();
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = replyBody.complete() && reply.error() == QNetworkReply::NoError && status == 200
+        ? replyBody.bytes()
+        : QByteArray();
     const UpdateFeed::Result result = body.isEmpty()
         ? UpdateFeed::Result(UpdateFeed::Failure{QStringLiteral("Tavelin couldn’t reach its update information.")})
         : UpdateFeed::read(body, setup_.publicKey);

@@ -15,6 +15,7 @@
 
 class DefaultsStore;
 class QNetworkReply;
+class ReplyBody;
 class Updates;
 
 // The small updater: reads the signed feed now and then, tells the delegate of a newer release,
@@ -64,7 +65,7 @@ private:
     enum class Initiated { user, schedule };
 
     void fetch(Initiated by);
-    void finished(QNetworkReply* reply, Initiated by);
+    void finished(QNetworkReply& reply, const ReplyBody& body, Initiated by);
     void install(const UpdateFeed::Release& release);
     void schedule();
 

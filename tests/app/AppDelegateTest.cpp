@@ -3,6 +3,7 @@
 #include "browser/BrowserController.h"
 #include "browser/BrowserModel.h"
 #include "browser/BrowserPanel.h"
+#include "desktop/MenuContent.h"
 #include "desktop/MenuHooks.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
@@ -233,6 +234,49 @@ TEST_F(AppDelegateTest, TheFeedbackAskRunsFromStartUpUntilItIsAnswered)
     AppDelegate later(setup());
     later.start();
     EXPECT_EQ(later.feedbackAsk(), nullptr);
+}
+
+// A build names where feedback goes. With neither a web site nor an address nothing asks for it:
+// no ask after 36 hours, no menu item, no button in Settings, no form. With an address alone the
+// form mails that address.
+TEST_F(AppDelegateTest, OnlyABuildThatCanTakeFeedbackAsksForIt)
+{
+    struct Case {
+        const char* what;
+        Feedback::Site site;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"neither", {}, false},
+        {"an address only", {QString(), QStringLiteral("feedback@example.org")}, true},
+        {"a web site only", {QStringLiteral("example.org"), QString()}, true},
+    };
+    prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        site = c.site;
+        AppDelegate delegate(setup());
+        delegate.start();
+        EXPECT_EQ(delegate.feedbackAsk() != nullptr, c.asks);
+        clock->advance(FeedbackAsk::firstCheckSeconds);
+        EXPECT_EQ(delegate.model()->bubbles().prompt() == FeedbackAsk::bubble(), c.asks);
+
+        bool inMenu = false;
+        for (const MenuEntry& entry : MenuContent::general(*delegate.model()))
+            inMenu |= entry.title == QStringLiteral("Send Feedback…");
+        EXPECT_EQ(inMenu, c.asks);
+        delegate.showSettings();
+        bool inSettings = false;
+        for (const QPushButton* button : delegate.settingsWindow()->findChildren<QPushButton*>())
+            inSettings |= button->text() == QStringLiteral("Send Feedback…");
+        EXPECT_EQ(inSettings, c.asks);
+
+        delegate.showFeedback(QStringLiteral("menu"));
+        ASSERT_EQ(delegate.feedbackFlow() != nullptr, c.asks);
+        if (delegate.feedbackFlow()) {
+            EXPECT_EQ(delegate.feedbackFlow()->site(), c.site);
+        }
+    }
 }
 
 // The scripted flag holds for the rest of its process, so the scripted start runs in a child.

@@ -32,6 +32,7 @@ protected:
         setup.prefs = &prefs;
         setup.clock = clock;
         setup.watchSystem = false;
+        setup.site = site;
         setup.terminate = [this] {
             if (terminatedCheck)
                 terminatedCheck();
@@ -66,6 +67,8 @@ protected:
     Prefs prefs{std::make_shared<MemoryDefaultsStore>()};
     std::shared_ptr<ManualModelClock> clock = std::make_shared<ManualModelClock>();
     std::shared_ptr<MemorySecretStore> keys = std::make_shared<MemorySecretStore>();
+    // A build that takes feedback by mail.
+    Feedback::Site site{QString(), QStringLiteral("feedback@example.org")};
     int terminated = 0;
     // Runs when the quit terminates, to look at what it left.
     std::function<void()> terminatedCheck;

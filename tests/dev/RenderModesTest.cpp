@@ -199,3 +199,29 @@ TEST(RenderModes, UnwritableFolderClaimsNothingAndFails)
                 << lines[i].toStdString();
     }
 }
+
+// One layer alone cannot be written (a folder stands where its file goes): the run fails, names
+// that file, and neither the count nor the manifest claims it; every other layer is there.
+TEST(SitePlates, ALayerThatCannotBeWrittenIsNeitherCountedNorListed)
+{
+    QTemporaryDir temp;
+    const QString folder = temp.filePath(QStringLiteral("plates"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/key.png")));
+    const RenderRun run = RenderRun::in(temp.path(), {QStringLiteral("--site-plates"), folder});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.out, QStringLiteral("49 layers \u2192 ") + folder + u'\n');
+    const QStringList lines = run.errLines();
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Tavelin couldn't write ") + folder + QStringLiteral("/key.png:")))
+        << lines.first().toStdString();
+
+    QFile manifestFile(QDir(folder).filePath(QStringLiteral("manifest.json")));
+    ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly));
+    const QJsonObject layers = QJsonDocument::fromJson(manifestFile.readAll()).object()[QStringLiteral("layers")].toObject();
+    EXPECT_EQ(layers.size(), 49);
+    EXPECT_FALSE(layers.contains(QStringLiteral("key")));
+    for (const QString& name : PlatePlaces::names()) {
+        if (name != QStringLiteral("key"))
+            EXPECT_TRUE(QFileInfo(QDir(folder).filePath(name + QStringLiteral(".png"))).isFile()) << name.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "files/BinderOps.h"
 #include "platform/AddedDate.h"
 
+#include "files/FileName.h"
 #include "files/ShelfStore.h"
 #include "platform/FileOps.h"
 
@@ -8,6 +9,8 @@
 #include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -320,3 +323,48 @@ TEST_F(BinderOpsTest, SeededStartersStandInTheirOwnOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The change time of an item, to the millisecond as the store dates papers.
+QDateTime changeTimeOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+    return QDateTime::fromMSecsSinceEpoch(qint64(status.st_ctim.tv_sec) * 1000 + status.st_ctim.tv_nsec / 1000000, Qt::UTC);
+}
+
+QDateTime addedOn(const QString& folder, const QString& name)
+{
+    for (const ShelfFile& file : ShelfStore::scan(folder)) {
+        if (file.name == name)
+            return file.added;
+    }
+    ADD_FAILURE() << "no paper " << name.toStdString();
+    return {};
+}
+
+} // namespace
+
+// A paper copied in by someone else carries no date of ours: its change time stands for it, and
+// a rename by Tavelin keeps that date instead of making the paper new.
+TEST_F(BinderOpsTest, APaperFiledElsewhereKeepsItsDateThroughTavelinsRename)
+{
+    const QString folder = scratch.folder(QStringLiteral("papers"));
+    const QString paper = scratch.write(QStringLiteral("papers/copied.pdf"));
+    const AddedDate::Reading before = AddedDate::read(paper);
+    if (before.unsupported)
+        GTEST_SKIP() << "this file system keeps no user attributes";
+    ASSERT_TRUE(before.missing);
+    const QDateTime changed = changeTimeOf(paper);
+    const QDateTime modified = QFileInfo(paper).lastModified();
+    EXPECT_EQ(addedOn(folder, QStringLiteral("copied.pdf")), changed);
+    // Let the clock pass the change time, so that a new change time would show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > changed.addMSecs(20); }, 5000));
+
+    const QString renamed = BinderOps::renameFile(paper, QStringLiteral("Renamed"));
+    EXPECT_GT(changeTimeOf(renamed), changed);
+    EXPECT_EQ(addedOn(folder, QStringLiteral("Renamed.pdf")), changed);
+    EXPECT_EQ(QFileInfo(renamed).lastModified(), modified);
+    EXPECT_EQ(Scratch::read(renamed), QByteArray("paper"));
+}

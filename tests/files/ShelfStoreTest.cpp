@@ -150,13 +150,14 @@ TEST_F(ShelfStoreTest, TheRecordedDateAddedOutlastsChangesAndTheChangeTimeStands
     const QString foreign = scratch.write(QStringLiteral("Tavelin/foreign.pdf"));
     ASSERT_EQ(::lsetxattr(QFile::encodeName(foreign).constData(), AddedDate::attribute, "soon", 4, 0), 0);
     nextMoment();
+    const QDateTime plainChanged = changeTimeOf(plain);
     ASSERT_EQ(::chmod(QFile::encodeName(filed).constData(), 0600), 0);
     scratch.write(QStringLiteral("Tavelin/filed.pdf"), "edited in place");
     ASSERT_NE(changeTimeOf(filed), recorded) << "the change time moved";
 
     const QList<ShelfFile> files = ShelfStore::scan(papers());
     EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), recorded);
-    EXPECT_EQ(addedOf(files, QStringLiteral("plain.pdf")), changeTimeOf(plain)) << "no date recorded";
+    EXPECT_EQ(addedOf(files, QStringLiteral("plain.pdf")), plainChanged) << "no date recorded";
     EXPECT_EQ(addedOf(files, QStringLiteral("foreign.pdf")), changeTimeOf(foreign)) << "a value not ours";
 
     ASSERT_FALSE(AddedDate::stamp(plain));
@@ -303,6 +304,26 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
     EXPECT_EQ(store.files(), papersGiven);
     EXPECT_EQ(store.binders(), bindersGiven);
     EXPECT_EQ(store.reloadCount(), 0);
+}
+
+// A paper copied in by someone else: the first listing records its change time as its date, so a
+// later rename, even outside Tavelin, leaves it in its place. Its contents and times stay.
+TEST_F(ShelfStoreTest, TheFirstListingRecordsTheChangeTimeOfAPaperWithoutADate)
+{
+    const QString copied = scratch.write(QStringLiteral("Tavelin/copied.pdf"));
+    ASSERT_TRUE(AddedDate::read(copied).missing);
+    const QDateTime changed = changeTimeOf(copied);
+    const QDateTime modified = QFileInfo(copied).lastModified();
+    EXPECT_EQ(addedOf(ShelfStore::scan(papers()), QStringLiteral("copied.pdf")), changed);
+    EXPECT_EQ(AddedDate::read(copied).date, changed);
+
+    nextMoment();
+    const QString renamed = papers() + QStringLiteral("/renamed.pdf");
+    ASSERT_EQ(::rename(QFile::encodeName(copied).constData(), QFile::encodeName(renamed).constData()), 0);
+    EXPECT_NE(changeTimeOf(renamed), changed);
+    EXPECT_EQ(addedOf(ShelfStore::scan(papers()), QStringLiteral("renamed.pdf")), changed);
+    EXPECT_EQ(QFileInfo(renamed).lastModified(), modified);
+    EXPECT_EQ(Scratch::read(renamed), QByteArray("paper"));
 }
 
 TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)

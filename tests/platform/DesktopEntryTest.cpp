@@ -65,15 +65,15 @@ TEST_F(AutostartEntryTest, WritesAValidEntryThatRunsExactlyTheProgram)
 {
     for (const Quoting& quoting : quotings) {
         SCOPED_TRACE(quoting.program.toStdString());
-        ASSERT_FALSE(entry.write(quoting.program, QStringLiteral("Tavelin")));
+        ASSERT_FALSE(entry.write(quoting.program.toUtf8(), QStringLiteral("Tavelin")));
         QFile file(entry.path());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const auto keys = DesktopEntry::readGroup(file.readAll(), QStringLiteral("Desktop Entry"));
         ASSERT_TRUE(keys);
         EXPECT_EQ(keys->value(QStringLiteral("Type")), QStringLiteral("Application"));
         EXPECT_EQ(DesktopEntry::parseExec(keys->value(QStringLiteral("Exec"))), QStringList{quoting.program});
-        EXPECT_TRUE(entry.runs(quoting.program));
-        EXPECT_FALSE(entry.runs(quoting.program + QStringLiteral("x")));
+        EXPECT_TRUE(entry.runs(quoting.program.toUtf8()));
+        EXPECT_FALSE(entry.runs(quoting.program.toUtf8() + "x"));
 
         QProcess validate;
         validate.start(QStringLiteral("desktop-file-validate"), {entry.path()});
@@ -90,7 +90,7 @@ TEST_F(AutostartEntryTest, WritesAValidEntryThatRunsExactlyTheProgram)
 
 TEST_F(AutostartEntryTest, AHiddenOrForeignEntryIsNotOn)
 {
-    const QString program = QStringLiteral("/opt/tavelin");
+    const QByteArray program = "/opt/tavelin";
     writeRaw("[Desktop Entry]\nType=Application\nName=T\nExec=\"/opt/tavelin\"\nHidden=true\n");
     EXPECT_FALSE(entry.runs(program));
     writeRaw("[Desktop Entry]\nType=Application\nName=T\nExec=/opt/tavelin --other\n");
@@ -99,6 +99,23 @@ TEST_F(AutostartEntryTest, AHiddenOrForeignEntryIsNotOn)
     EXPECT_FALSE(entry.runs(program));
     writeRaw("[Desktop Entry]\nType=Application\nName=T\nExec=/opt/tavelin\nHidden=false\n");
     EXPECT_TRUE(entry.runs(program));
+}
+
+TEST_F(AutostartEntryTest, AProgramWhoseNameIsNotUtf8IsRefusedWithASentence)
+{
+    // Latin-1 "café", and a lone continuation byte: text decoding would turn either into another
+    // name, and the entry would run nothing.
+    for (const QByteArray& program : {QByteArray("/opt/caf\xe9/tavelin"), QByteArray("/opt/\x80/tavelin")}) {
+        const std::optional<FileError> failure = entry.write(program, QStringLiteral("Tavelin"));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->reason(), QStringLiteral("Tavelin’s file has a name your system’s startup settings can’t hold. "
+                                                    "Move it to a folder with a plainer name."));
+        EXPECT_FALSE(QFile::exists(entry.path()));
+        EXPECT_FALSE(entry.runs(program));
+    }
+    // Its lossy reading is another program.
+    ASSERT_FALSE(entry.write(QString::fromUtf8("/opt/caf\xe9/tavelin").toUtf8(), QStringLiteral("Tavelin")));
+    EXPECT_FALSE(entry.runs("/opt/caf\xe9/tavelin"));
 }
 
 } // namespace

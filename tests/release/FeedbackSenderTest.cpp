@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,38 @@ TEST_F(FeedbackSenderFailureTest, ASilentServerIsGivenUpAfterTwentySeconds)
     QCoreApplication::processEvents();
     EXPECT_FALSE(outcome.has_value());
     clock->advance(0.1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    EXPECT_EQ(*outcome, FeedbackError::unreachable());
+}
+
+TEST_F(FeedbackSenderFailureTest, AnEndlessReplyIsCutOffSoonAfterTheCap)
+{
+    for (const int status : {200, 400}) {
+        SCOPED_TRACE(status);
+        LocalHttpServer endless;
+        endless.answerEndlessly(status);
+        std::optional<std::optional<FeedbackError>> outcome;
+        QCoro::Task<> sending = keep(senderTo(endless.url()).send(samplePost), outcome);
+        // The clock stands still: only the cap can end this post.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+        EXPECT_EQ(*outcome, FeedbackError::unreachable());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return endless.allClosed(); }, 10000));
+        // What the socket buffers held, not what an unread stream piles up.
+        EXPECT_LT(endless.streamed(), 16 * 1024 * 1024);
+    }
+}
+
+TEST_F(FeedbackSenderFailureTest, ASuccessCutShortByTheTimeLimitWasNotSent)
+{
+    server.answerAndStall("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"ok\"");
+    std::optional<std::optional<FeedbackError>> outcome;
+    QCoro::Task<> sending = keep(senderTo(server.url()).send(samplePost), outcome);
+    // The reply (a child of the sender's network access) has its status before time runs out.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
+        return !replies.isEmpty() && replies.first()->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    }, 10000));
+    clock->advance(20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
     EXPECT_EQ(*outcome, FeedbackError::unreachable());
 }

@@ -30,6 +30,8 @@ public:
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
                 socket->setParent(this);
+                ++open_;
+                connect(socket, &QTcpSocket::disconnected, this, [this] { --open_; });
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             }
         });
@@ -45,6 +47,25 @@ public:
     }
     // Requests from now on wait for answerWaiting().
     void neverAnswer() { response_.reset(); }
+    // Requests from now on get these bytes and then nothing more, the connection left open: a
+    // reply cut short.
+    void answerAndStall(const QByteArray& bytes)
+    {
+        response_ = bytes;
+        keepOpen_ = true;
+    }
+    // Requests from now on get the status and a body that never ends, written as fast as the
+    // client takes it, until the client goes.
+    void answerEndlessly(int status)
+    {
+        answerAndStall("HTTP/1.1 " + QByteArray::number(status) + " Reply\r\nContent-Type: application/json\r\n"
+                       "Connection: close\r\n\r\n");
+        endless_ = true;
+    }
+    // The body bytes written so far by endless answers.
+    qint64 streamed() const { return streamed_; }
+    // Whether every connection the server took has been closed by its client.
+    bool allClosed() const { return open_ == 0; }
     // Answers the requests that wait, as answer() would, and every later one.
     void answerWaiting(int status, const QByteArray& body = {})
     {
@@ -98,7 +119,21 @@ private:
             return;
         }
         socket->write(*response_);
-        socket->disconnectFromHost();
+        if (endless_) {
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { feed(socket); });
+            feed(socket);
+        } else if (!keepOpen_) {
+            socket->disconnectFromHost();
+        }
+    }
+
+    void feed(QTcpSocket* socket)
+    {
+        static const QByteArray chunk(64 * 1024, 'x');
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size()) {
+            socket->write(chunk);
+            streamed_ += chunk.size();
+        }
     }
 
     QTcpServer server_;
@@ -106,4 +141,8 @@ private:
     QMap<QTcpSocket*, QByteArray> buffers_;
     QList<Request> requests_;
     QList<QPointer<QTcpSocket>> waiting_;
+    bool keepOpen_ = false;
+    bool endless_ = false;
+    qint64 streamed_ = 0;
+    int open_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -15,7 +16,7 @@ class LoginItemTest : public ::testing::Test {
 protected:
     QTemporaryDir home;
     LoginItem::Setup setup{home.filePath(QStringLiteral("autostart")),
-        QStringLiteral(R"(/home/ann/My "Apps" $x 100% \b/Tavelin.AppImage)")};
+        QByteArrayLiteral(R"(/home/ann/My "Apps" $x 100% \b/Tavelin.AppImage)")};
     QString entry = setup.folder + QStringLiteral("/app.tavelin.Tavelin.desktop");
 
     QStringList execOfEntry() const
@@ -38,7 +39,7 @@ TEST_F(LoginItemTest, SwitchesTheEntryAndShowsWhatTheFolderHolds)
     item.set(true);
     EXPECT_TRUE(item.isOn());
     EXPECT_EQ(item.note(), std::nullopt);
-    EXPECT_EQ(execOfEntry(), QStringList{setup.program});
+    EXPECT_EQ(execOfEntry(), QStringList{QString::fromUtf8(setup.program)});
     item.set(true);
     EXPECT_EQ(isOnChanged.count(), 1) << "the same state notifies no one";
 
@@ -65,6 +66,23 @@ TEST_F(LoginItemTest, AFailureLeavesANoteThatTheNextSuccessClears)
     item.set(true);
     EXPECT_TRUE(item.isOn());
     EXPECT_EQ(item.note(), std::nullopt);
+}
+
+TEST_F(LoginItemTest, AProgramNameThatIsNotUtf8IsRefusedWithANote)
+{
+    setup.program = QByteArrayLiteral("/home/ann/Programme f\xfcr mich/Tavelin.AppImage");
+    LoginItem item(setup);
+    item.set(true);
+    EXPECT_FALSE(item.isOn());
+    EXPECT_EQ(item.note(), QStringLiteral("Couldn’t change this: Tavelin’s file has a name your system’s startup settings "
+                                          "can’t hold. Move it to a folder with a plainer name."));
+    EXPECT_FALSE(QFile::exists(entry)) << "no entry that runs nothing";
+}
+
+TEST(LoginItemSetup, TheProgramIsTheRunningFileByteForByte)
+{
+    const QByteArray program = LoginItem::Setup::application(QStringLiteral("/scratch/root")).program;
+    EXPECT_EQ(program, QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()));
 }
 
 TEST_F(LoginItemTest, ReadsChangesMadeElsewhereWhenRefreshed)

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,15 @@ QByteArray envelope(const QByteArray& payload, const QByteArray& signature)
         .toJson();
 }
 
+// An envelope whose unsigned part also names a release of its own.
+QByteArray envelopeNaming(const QByteArray& payload, const QByteArray& signature, const QString& version)
+{
+    QJsonObject outer = QJsonDocument::fromJson(envelope(payload, signature)).object();
+    outer.insert(QStringLiteral("version"), version);
+    outer.insert(QStringLiteral("page"), QStringLiteral("https://elsewhere.invalid/download"));
+    return QJsonDocument(outer).toJson();
+}
+
 QByteArray release(const char* version)
 {
     return QByteArray(R"({"version": ")") + version + R"(", "page": "https://example.invalid/download"})";
@@ -87,6 +97,12 @@ const std::vector<FeedCase> feedCases{
     {"page not https", 200,
         envelope(R"({"version": "9", "page": "http://example.invalid/"})", ours.sign(R"({"version": "9", "page": "http://example.invalid/"})")),
         std::nullopt, unreadable},
+    {"version with a final line feed", 200, envelope(release("9.0\\n"), ours.sign(release("9.0\\n"))), std::nullopt,
+        unreadable},
+    {"newer, another page outside the signature", 200,
+        envelopeNaming(release("1.10.0"), ours.sign(release("1.10.0")), QStringLiteral("9.0")), QStringLiteral("1.10.0"), {}},
+    {"older, a newer version outside the signature", 200,
+        envelopeNaming(release("1.3.9"), ours.sign(release("1.3.9")), QStringLiteral("9.0")), std::nullopt, upToDate},
     {"redirect", 302, "", std::nullopt, QStringLiteral("Tavelin couldn’t reach its update information.")},
     {"server error", 500, envelope(release("2.0"), ours.sign(release("2.0"))), std::nullopt,
         QStringLiteral("Tavelin couldn’t reach its update information.")},
@@ -152,6 +168,19 @@ TEST_F(UpdaterTest, OffersOnlyANewerReleaseSignedByItsKey)
         EXPECT_EQ(told, c.told.isEmpty() ? QStringList{} : QStringList{c.told});
         EXPECT_EQ(delegate.waiting(), std::nullopt) << "attended to";
     }
+}
+
+TEST_F(UpdaterTest, AnEndlessFeedIsCutOffSoonAfterItsCap)
+{
+    LocalHttpServer server;
+    server.answerEndlessly(200);
+    const auto updater = make(server.url(QStringLiteral("/feed.json")));
+    ASSERT_TRUE(finish(*updater, [&] { updater->checkForUpdates(); }));
+    EXPECT_EQ(told, QStringList{QStringLiteral("Tavelin couldn’t reach its update information.")});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.allClosed(); }, 10000));
+    // What the socket buffers held, not what an unread stream piles up.
+    EXPECT_LT(server.streamed(), 16 * 1024 * 1024);
 }
 
 TEST_F(UpdaterTest, TheAutomaticCheckSettingIsOnUntilTurnedOffAndIsKept)

@@ -304,8 +304,10 @@ QGroupBox* SettingsView::updatesSection()
 
 QGroupBox* SettingsView::help()
 {
-    QGroupBox* box = section(QStringLiteral("Help"), {button(QStringLiteral("Show Welcome Tour…"), fields_.showWelcome),
-                                                      button(QStringLiteral("Send Feedback…"), fields_.sendFeedback)});
+    QGroupBox* box = section(QStringLiteral("Help"), {button(QStringLiteral("Show Welcome Tour…"), fields_.showWelcome)});
+    // A build that cannot take feedback leaves the button out.
+    if (fields_.sendFeedback)
+        box->layout()->addWidget(button(QStringLiteral("Send Feedback…"), fields_.sendFeedback));
     if (fields_.supportPage.isValid()) {
         QPushButton* link = button(QStringLiteral("Support and common questions"), [this] {
             if (fields_.workspace)

@@ -46,6 +46,7 @@ public:
         std::function<void()> useRecoveryKey;
         std::function<void()> showWelcome;
         std::function<void()> editNote;
+        // None in a build that takes no feedback: the button is left out.
         std::function<void()> sendFeedback;
         // Where the locker's key is saved, worked out at each call.
         std::function<LockerKey::Storage()> keyStorage;

@@ -1,10 +1,12 @@
 #include "AppFixture.h"
 
+#include "locker/AutoLock.h"
 #include "locker/AwaitTask.h"
 #include "locker/FakeTool.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
+#include "platform/ManualIdleSource.h"
 #include "platform/ProcessTable.h"
 #include "platform/ShutdownWatcher.h"
 
@@ -95,6 +97,32 @@ TEST_F(AppQuitTest, AQuitWithTheLockerOpenWaitsUntilItIsClosed)
     ASSERT_TRUE(awaitTermination());
     EXPECT_FALSE(mountedAtTermination);
     EXPECT_EQ(delegate.model()->locker().state(), State::locked);
+}
+
+// The application's own auto-lock: the setting counts minutes, the idle source seconds.
+TEST_F(AppQuitTest, TheIdleLimitOfTheSettingIsInMinutes)
+{
+    prefs.setLockerIdleMinutes(5);
+    AppDelegate::Setup withClock = setup();
+    withClock.idleClock = clock;
+    AppDelegate delegate(withClock);
+    delegate.start();
+    auto idle = std::make_unique<ManualIdleSource>(60.0);
+    ManualIdleSource& source = *idle;
+    delegate.systemEvents().setIdleSource(std::move(idle));
+    open(delegate);
+    Locker& locker = delegate.model()->locker();
+
+    for (const double seconds : {60.0, 299.0}) {
+        source.set(seconds);
+        clock->advance(double(AutoLock::checkInterval.count()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(locker.state(), State::unlocked) << seconds << " s idle is under five minutes";
+    }
+    source.set(300.0);
+    clock->advance(double(AutoLock::checkInterval.count()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locker.state() == State::locked; }, 30000));
+    EXPECT_FALSE(mounted());
 }
 
 TEST_F(AppQuitTest, AQuitWhileTheLockerIsOpeningWaitsForTheOpeningAndLeavesNothingMounted)

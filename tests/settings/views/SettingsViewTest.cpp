@@ -92,7 +92,7 @@ protected:
     RecordingWorkspace workspace;
     QTemporaryDir scratch;
     QString autostart = scratch.filePath(QStringLiteral("autostart"));
-    LoginItem loginItem{{autostart, QStringLiteral("/opt/Tavelin/tavelin")}};
+    LoginItem loginItem{{autostart, QByteArrayLiteral("/opt/Tavelin/tavelin")}};
     LockerKey::Storage storage = LockerKey::Storage::keychain;
     std::optional<SettingsView::UpdateControls> updates;
     QStringList calls;
