@@ -185,6 +185,8 @@ TEST_F(PreviewSeamTest, SpaceOnAClickedPaperShowsItInAWindowOfItsOwnAndSpaceAgai
     ASSERT_TRUE(click(onScreen(corner, false, [](const Hit& hit) { return hit.kind == Hit::Kind::door; })));
     ASSERT_TRUE(click(onScreen(corner, true, [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper; })));
     EXPECT_TRUE(windowsNamed(QStringLiteral("Receipt.txt")).isEmpty()) << "a click alone previews nothing";
+    // Off the cabinet, so that Space previews what the click selected, not what the pointer is over.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("1800"), QStringLiteral("60")}).ok);
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}).ok);
     ASSERT_TRUE(eventually([&] { return windowsNamed(QStringLiteral("Receipt.txt")).size() == 1; }))
