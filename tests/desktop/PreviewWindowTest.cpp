@@ -2,12 +2,10 @@
 #include "files/PreviewContent.h"
 #include "files/QuickLookController.h"
 
+#include "PaperFolder.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,24 +15,6 @@ namespace {
 // The window over a controller of its own, and papers in a folder of the test's own.
 class PreviewWindowTest : public ::testing::Test {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QString picture(const QString& name, QSize size, QColor color)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(color);
-        const QString path = folder.filePath(name);
-        EXPECT_TRUE(image.save(path));
-        return path;
-    }
-
     bool loaded(PreviewContent::Kind kind)
     {
         return QTest::qWaitFor([&] { return controller.content().kind == kind; }, 5000);
@@ -52,14 +32,14 @@ protected:
         return count;
     }
 
-    QTemporaryDir folder;
+    PaperFolder folder;
     QuickLookController controller;
     PreviewWindow window{controller};
 };
 
 TEST_F(PreviewWindowTest, FollowsTheControllerAndClosesWithSpaceOrEscape)
 {
-    const QString red = picture(QStringLiteral("red.png"), {60, 60}, Qt::red);
+    const QString red = folder.picture(QStringLiteral("red.png"), {60, 60}, Qt::red);
     EXPECT_FALSE(window.isVisible());
 
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Escape}) {
@@ -83,33 +63,27 @@ TEST_F(PreviewWindowTest, FollowsTheControllerAndClosesWithSpaceOrEscape)
 
 TEST_F(PreviewWindowTest, ShowsTextAsPlainTextAPdfsPageAndTheDetailsOfTheRest)
 {
-    controller.toggle(write(QStringLiteral("t.txt"), "<b>plain</b> text"));
+    controller.toggle(folder.write(QStringLiteral("t.txt"), "<b>plain</b> text"));
     EXPECT_TRUE(loaded(PreviewContent::Kind::text));
     bool plain = false;
     for (const QWidget* child : window.findChildren<QWidget*>())
         plain |= child->isVisibleTo(&window) && child->property("plainText").toString() == QStringLiteral("<b>plain</b> text");
     EXPECT_TRUE(plain) << "the markup is shown as it is written";
 
-    const QString pdf = folder.filePath(QStringLiteral("scan.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        QPainter painter(&writer);
-        painter.fillRect(painter.viewport(), Qt::black);
-    }
-    controller.toggle(pdf);
+    controller.toggle(folder.pdf(QStringLiteral("scan.pdf")));
     EXPECT_TRUE(loaded(PreviewContent::Kind::pdf));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("scan.pdf"));
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(shot.rect().center())), QColor(Qt::black)) << "the page, scaled into the window";
 
-    controller.toggle(write(QStringLiteral("x.bin"), QByteArray(3000, '\x01')));
+    controller.toggle(folder.write(QStringLiteral("x.bin"), QByteArray(3000, '\x01')));
     EXPECT_TRUE(loaded(PreviewContent::Kind::info));
     EXPECT_GT(drawn(), 50) << "icon, name, kind and size are drawn";
 }
 
 TEST_F(PreviewWindowTest, ComesToTheFrontAndGivesTheKeyboardBackToTheWindowItCameFrom)
 {
-    const QString paper = write(QStringLiteral("a.txt"), "a");
+    const QString paper = folder.write(QStringLiteral("a.txt"), "a");
     QWidget opener;
     opener.resize(200, 200);
     opener.show();

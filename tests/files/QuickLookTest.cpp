@@ -2,13 +2,12 @@
 #include "files/QuickLookController.h"
 
 #include "FifoGuard.h"
+#include "PaperFolder.h"
 #include "ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -20,41 +19,7 @@ namespace {
 
 class PreviewTest : public ::testing::Test {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QString picture(const QString& name, QSize size, QColor color)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(color);
-        const QString path = folder.filePath(name);
-        EXPECT_TRUE(image.save(path));
-        return path;
-    }
-
-    // A real PDF of `pages` pages, each with a black square in its middle.
-    QString pdf(const QString& name, int pages)
-    {
-        const QString path = folder.filePath(name);
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        QPainter painter(&writer);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            const QRect area = painter.viewport();
-            painter.fillRect(QRect(area.center() - QPoint(60, 60), QSize(120, 120)), Qt::black);
-        }
-        return path;
-    }
-
-    QTemporaryDir folder;
+    PaperFolder folder;
 };
 
 int darkPixels(const QImage& image)
@@ -68,28 +33,28 @@ int darkPixels(const QImage& image)
 
 TEST_F(PreviewTest, LoadsPicturesTextsAndDetails)
 {
-    const PreviewContent image = PreviewContent::load(picture(QStringLiteral("small.png"), {40, 30}, Qt::red));
+    const PreviewContent image = PreviewContent::load(folder.picture(QStringLiteral("small.png"), {40, 30}, Qt::red));
     EXPECT_EQ(image.kind, PreviewContent::Kind::image);
     EXPECT_EQ(image.image.size(), QSize(40, 30));
 
-    const PreviewContent large = PreviewContent::load(picture(QStringLiteral("large.png"), {4000, 1000}, Qt::blue));
+    const PreviewContent large = PreviewContent::load(folder.picture(QStringLiteral("large.png"), {4000, 1000}, Qt::blue));
     EXPECT_EQ(large.kind, PreviewContent::Kind::image);
     EXPECT_EQ(large.image.size(), QSize(1600, 400));
 
-    const PreviewContent text = PreviewContent::load(write(QStringLiteral("note.txt"), "Shopping list\nmilk\n"));
+    const PreviewContent text = PreviewContent::load(folder.write(QStringLiteral("note.txt"), "Shopping list\nmilk\n"));
     EXPECT_EQ(text.kind, PreviewContent::Kind::text);
     EXPECT_EQ(text.text, QStringLiteral("Shopping list\nmilk\n"));
     EXPECT_FALSE(text.textCut);
 
-    const PreviewContent huge = PreviewContent::load(write(QStringLiteral("huge.txt"), QByteArray(PreviewContent::maxTextBytes * 3, 'a')));
+    const PreviewContent huge = PreviewContent::load(folder.write(QStringLiteral("huge.txt"), QByteArray(PreviewContent::maxTextBytes * 3, 'a')));
     EXPECT_EQ(huge.kind, PreviewContent::Kind::text);
     EXPECT_TRUE(huge.textCut);
     EXPECT_EQ(huge.text.size(), PreviewContent::maxTextBytes);
 
-    const PreviewContent fake = PreviewContent::load(write(QStringLiteral("fake.png"), "not a picture at all"));
+    const PreviewContent fake = PreviewContent::load(folder.write(QStringLiteral("fake.png"), "not a picture at all"));
     EXPECT_EQ(fake.kind, PreviewContent::Kind::info);
 
-    const PreviewContent other = PreviewContent::load(write(QStringLiteral("report.pdf"), "%PDF-1.4\n" + QByteArray(2039, 'x')));
+    const PreviewContent other = PreviewContent::load(folder.write(QStringLiteral("report.pdf"), "%PDF-1.4\n" + QByteArray(2039, 'x')));
     EXPECT_EQ(other.kind, PreviewContent::Kind::info);
     EXPECT_EQ(other.name, QStringLiteral("report.pdf"));
     EXPECT_EQ(other.size, 2048);
@@ -107,8 +72,8 @@ TEST_F(PreviewTest, LoadsPicturesTextsAndDetails)
 
 TEST_F(PreviewTest, ToggleShowsSwitchesAndHides)
 {
-    const QString a = write(QStringLiteral("a.txt"), "a");
-    const QString b = write(QStringLiteral("b.txt"), "b");
+    const QString a = folder.write(QStringLiteral("a.txt"), "a");
+    const QString b = folder.write(QStringLiteral("b.txt"), "b");
     QuickLookController controller;
     QSignalSpy presented(&controller, &QuickLookController::presented);
     QSignalSpy shown(&controller, &QuickLookController::shownChanged);
@@ -143,8 +108,8 @@ TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
     QTemporaryDir elsewhere;
     const ScopedEnv temp("TMPDIR", QFile::encodeName(elsewhere.filePath(QStringLiteral("tmp"))));
     const ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(elsewhere.filePath(QStringLiteral("cache"))));
-    const QString two = pdf(QStringLiteral("two pages.pdf"), 2);
-    const QString one = pdf(QStringLiteral("one page.pdf"), 1);
+    const QString two = folder.pdf(QStringLiteral("two pages.pdf"), 2);
+    const QString one = folder.pdf(QStringLiteral("one page.pdf"), 1);
 
     const PreviewContent content = PreviewContent::load(two);
     EXPECT_EQ(content.kind, PreviewContent::Kind::pdf);
@@ -181,8 +146,8 @@ TEST_F(PreviewTest, WhatIsNoOrdinaryFileIsShownByItsDetailsWithoutWaitingOnIt)
 
 TEST_F(PreviewTest, FollowingSwitchesAnOpenPreviewOnlyAndClosingLetsGoOfWhatWasRead)
 {
-    const QString a = write(QStringLiteral("a.txt"), "secret a");
-    const QString b = write(QStringLiteral("b.txt"), "b");
+    const QString a = folder.write(QStringLiteral("a.txt"), "secret a");
+    const QString b = folder.write(QStringLiteral("b.txt"), "b");
     QuickLookController controller;
     QSignalSpy presented(&controller, &QuickLookController::presented);
 

@@ -1,5 +1,6 @@
 #include "app/Paths.h"
 #include "cabinet/model/CabinetModel.h"
+#include "desktop/DesktopContentView.h"
 #include "dev/ScratchRoot.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
@@ -133,27 +134,31 @@ protected:
         return runClient(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).output.contains(QStringLiteral("Map State: IsViewable"));
     }
 
-    // Where, on the screen, the panel shows the first design point that hits as wanted, with the
-    // doors closed or open.
+    // Where, on the screen, the panel shows the middle of everything hit as wanted, with the doors
+    // closed or open: the same layout over the same papers, pressed well inside its edges.
     QPoint onScreen(const QPoint& panel, bool doorsOpen, const std::function<bool(const Hit&)>& wanted)
     {
         Prefs look(std::make_shared<MemoryDefaultsStore>());
         look.setSize(size);
-        auto store = std::make_unique<ShelfStore>(papers(), ShelfStore::Options{});
+        auto store = std::make_unique<ShelfStore>(papers(), ShelfStore::Options{.organizesBinders = true});
         QCoro::waitFor(store->start());
         CabinetModel model(look, std::move(store), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
         if (doorsOpen)
             model.openDoors();
-        const double s = scale(size);
+        QRectF found;
         for (double y = 0; y < 650; y += 2) {
             for (double x = 0; x < 560; x += 2) {
                 const std::optional<Hit> hit = model.hit({x, y});
                 if (hit && wanted(*hit))
-                    return panel + QPointF(x * s, panelBand + y * s).toPoint();
+                    found |= QRectF(x, y, 1, 1);
             }
         }
-        ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
-        return {};
+        if (found.isEmpty()) {
+            ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
+            return {};
+        }
+        const double s = scale(size);
+        return panel + QPointF(found.center().x() * s, DesktopContentView::bubbleBand + found.center().y() * s).toPoint();
     }
 
     static bool click(QPoint at)
@@ -162,8 +167,6 @@ protected:
                         QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")})
             .ok;
     }
-
-    static constexpr double panelBand = 84; // the speech bubbles' band above the cabinet
 
     QTemporaryDir temp;
     CabinetSize size{};
@@ -182,6 +185,8 @@ TEST_F(PreviewSeamTest, SpaceOnAClickedPaperShowsItInAWindowOfItsOwnAndSpaceAgai
     ASSERT_TRUE(click(onScreen(corner, false, [](const Hit& hit) { return hit.kind == Hit::Kind::door; })));
     ASSERT_TRUE(click(onScreen(corner, true, [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper; })));
     EXPECT_TRUE(windowsNamed(QStringLiteral("Receipt.txt")).isEmpty()) << "a click alone previews nothing";
+    // Off the cabinet, so that Space previews what the click selected, not what the pointer is over.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("1800"), QStringLiteral("60")}).ok);
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}).ok);
     ASSERT_TRUE(eventually([&] { return windowsNamed(QStringLiteral("Receipt.txt")).size() == 1; }))
