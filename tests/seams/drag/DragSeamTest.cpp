@@ -20,11 +20,14 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,10 +231,17 @@ protected:
     // the same papers, with the doors open or closed.
     QPoint onScreen(const std::function<bool(const Hit&)>& wanted, bool doorsOpen, std::unique_ptr<Locker> locker = nullptr)
     {
+        return areaOnScreen(wanted, doorsOpen, std::move(locker)).center();
+    }
+
+    // The bounds of everything the released cabinet hits as wanted, on the screen, widened by
+    // `around` in design points.
+    QRect areaOnScreen(const std::function<bool(const Hit&)>& wanted, bool doorsOpen,
+                       std::unique_ptr<Locker> locker = nullptr, const QMarginsF& around = {})
+    {
         const std::unique_ptr<CabinetModel> model = sameModel(std::move(locker));
         if (doorsOpen)
             model->openDoors();
-        // The middle of everything hit as wanted, well inside its edges.
         QRectF found;
         for (double y = 0; y < 650; y += 2) {
             for (double x = 0; x < 560; x += 2) {
@@ -244,9 +254,42 @@ protected:
             ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
             return {};
         }
+        found += around;
         const double s = scale(modelPrefs.size());
-        return panel.topLeft()
-            + QPointF(found.center().x() * s, DesktopContentView::bubbleBand + found.center().y() * s).toPoint();
+        return QRectF(QPointF(found.x() * s, DesktopContentView::bubbleBand + found.y() * s), found.size() * s)
+            .toRect()
+            .translated(panel.topLeft());
+    }
+
+    // What the released panel shows in an area of the screen.
+    QImage shown(const QRect& area) const
+    {
+        const QRect inPanel = area.translated(-panel.topLeft());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(panelId.toULongLong(), inPanel.x(), inPanel.y(), inPanel.width(), inPanel.height())
+            .toImage();
+    }
+
+    // Whether pointing at a place changes what an area shows, and pointing away brings it back:
+    // the pointer is over something that answers it. Only an area that stands still while the
+    // pointer is away counts, so that nothing moving there passes for an answer.
+    bool answersPointer(QPoint at, const QRect& area)
+    {
+        const auto pointTo = [](QPoint point) {
+            return x11({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}).has_value();
+        };
+        constexpr int settling = 3000;
+        QImage still;
+        const bool settled = pointTo(beside().center()) && eventually([&] {
+            const QImage before = shown(area);
+            QTest::qWait(150);
+            still = shown(area);
+            return before == still;
+        }, settling);
+        if (!settled || !pointTo(at))
+            return false;
+        const bool answered = eventually([&] { return shown(area) != still; }, settling);
+        return pointTo(beside().center()) && answered && eventually([&] { return shown(area) == still; }, settling);
     }
 
     // Opens the cabinet's doors with a click and gives where the paper lies.
@@ -512,10 +555,13 @@ TEST_F(LockerDragSeamTest, ALockerPaperArrivesAsACopyThatIsGoneOnceTheLockerClos
     ASSERT_NO_FATAL_FAILURE(unlockAsAUser());
     const QString handoff = runtime() + QStringLiteral("/Tavelin-Handoff/");
     const ShelfFile inside{lockerPaper, QStringLiteral("Diary.txt"), FileKind::other, ShelfFile::distantPast()};
-    // The open locker lists its papers once the volume is up; nothing outside shows when it has.
-    QTest::qWait(3000);
-    const QPoint from = onScreen([&](const Hit& hit) { return hit == Hit::file(lockerPaper, true); }, true,
-                                 std::make_unique<Locker>(Locker::State::unlocked, QList<ShelfFile>{inside}));
+    // The open locker lists its papers a moment after the volume is up: it has once pointing at
+    // where the paper lies shows the paper's name above it.
+    const auto listed = [&] { return std::make_unique<Locker>(Locker::State::unlocked, QList<ShelfFile>{inside}); };
+    const auto isPaper = [&](const Hit& hit) { return hit == Hit::file(lockerPaper, true); };
+    const QPoint from = onScreen(isPaper, true, listed());
+    const QRect nameAbove = areaOnScreen(isPaper, true, listed(), QMarginsF(8, 24, 8, 0));
+    ASSERT_TRUE(eventually([&] { return answersPointer(from, nameAbove); })) << "the open locker shows no paper";
     const QString copy = dragToTarget(from);
     EXPECT_TRUE(copy.startsWith(handoff)) << "handed out: " << copy.toStdString();
     EXPECT_EQ(read(copy), paperBytes);
