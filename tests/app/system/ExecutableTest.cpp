@@ -168,14 +168,20 @@ private:
     QProcess process_;
 };
 
-TEST_F(ExecutableTest, AHarnessWithoutRootAndAHeadlessStartEndWithAStatusAndOneSentence)
+// Only a build with the harness has it to refuse.
+#ifdef TAVELIN_E2E
+TEST_F(ExecutableTest, AHarnessWithoutRootEndsWithStatusTwoAndOneSentence)
 {
     QProcessEnvironment noRoot = environment();
     noRoot.remove(QStringLiteral("TAVELIN_ROOT"));
     const Run harness = run(executable, {QStringLiteral("--e2e")}, noRoot);
     EXPECT_EQ(harness.status, 2);
     EXPECT_EQ(harness.errorOutput, QStringLiteral("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n"));
+}
+#endif
 
+TEST_F(ExecutableTest, AHeadlessStartEndsWithAStatusAndOneSentence)
+{
     const Run headless = run(executable, {}, environment());
     EXPECT_NE(headless.status, 0);
     EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
