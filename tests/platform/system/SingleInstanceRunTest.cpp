@@ -145,9 +145,10 @@ TEST_P(SingleInstanceRunTest, ALaunchWhileTheFirstIsBusyWaitsForItsAnswer)
     EXPECT_NE(startFirst(), nullptr);
 }
 
+// They queue up while the first copy is busy, and each gets its answer once it is free.
 TEST_P(SingleInstanceRunTest, ManyLaunchesAtOnceAreAllAnswered)
 {
-    QProcess* first = startFirst();
+    QProcess* first = startFirst({QStringLiteral("--stall"), QStringLiteral("3000")});
     ASSERT_NE(first, nullptr);
     constexpr int count = 100;
     for (int i = 0; i < count; ++i)
