@@ -85,6 +85,8 @@ function(tavelin_test_defaults target)
   target_link_libraries(${target} PRIVATE tavelin_test_support GTest::gtest GTest::gmock)
   if(TAVELIN_PCH)
     target_precompile_headers(${target} REUSE_FROM tavelin_test_support)
+  else()
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
   endif()
 endfunction()
 

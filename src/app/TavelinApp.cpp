@@ -135,36 +135,53 @@ int runEject(const Eject& eject, int argc, char** argv)
     return VolumeEject::runHelper(eject.arguments, MountTable::read, QDBusConnection::systemBus());
 }
 
+// The first copy of this user and root, holding the name for as long as it runs; or the status to end with
+// when a running copy answered (0, it shows its cabinet) or none can be sure to be the only one (1, said).
+std::variant<std::unique_ptr<SingleInstance>, int> claimFirst()
+{
+    const auto place = SingleInstance::place(Paths::devRoot());
+    if (const auto* failure = std::get_if<SingleInstance::Failure>(&place)) {
+        say(failure->sentence);
+        return 1;
+    }
+    auto claim = SingleInstance::claim(std::get<SingleInstance::Place>(place));
+    if (std::holds_alternative<SingleInstance::Reached>(claim))
+        return 0;
+    if (const auto* failure = std::get_if<SingleInstance::Failure>(&claim)) {
+        say(failure->sentence);
+        return 1;
+    }
+    return std::move(std::get<std::unique_ptr<SingleInstance>>(claim));
+}
+
 int launch(int argc, char** argv, std::optional<HarnessRun> harness)
 {
     if (!DisplayServer::available()) {
         say(QStringLiteral("Tavelin needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set."));
         return 1;
     }
+    // Before the application object: a later launch only asks the running copy and ends.
+    auto first = claimFirst();
+    if (const int* status = std::get_if<int>(&first))
+        return *status;
+    const auto instance = std::move(std::get<std::unique_ptr<SingleInstance>>(first));
     DisplayServer::preferX11();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelin"));
     QApplication::setDesktopFileName(QString::fromLatin1(BuildConfig::appId));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const std::optional<QString> path = SingleInstance::socketPath(Paths::devRoot());
-    std::optional<SingleInstance> instance;
-    if (path) {
-        instance.emplace(*path);
-        if (instance->reachRunning())
-            return 0; // the running copy shows its cabinet
-    }
-    // Before listening: the moved copy, once started, must find no running copy to hand over to.
+    // Holding the name but not listening yet: the moved copy, once started, waits until this one has
+    // ended and becomes the first.
     if (AppMover::offerIfNeeded())
         return 0;
-    if (instance && !instance->listen())
-        say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(*path));
+    if (!instance->listen())
+        say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(instance->where().socket));
     AppDelegate::Setup setup = AppDelegate::Setup::application();
     if (harness) // only the check of the user is replaced
         setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
     AppDelegate delegate(std::move(setup));
-    if (instance)
-        QObject::connect(&*instance, &SingleInstance::activated, &delegate, &AppDelegate::reopen);
+    QObject::connect(instance.get(), &SingleInstance::activated, &delegate, &AppDelegate::reopen);
     delegate.didFinishLaunching();
     if (harness)
         harness->startAfterLaunch(delegate);

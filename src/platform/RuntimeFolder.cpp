@@ -31,9 +31,16 @@ bool isPrivate(const QString& path)
 std::optional<QString> ensurePrivate(const QString& name)
 {
     const std::optional<QString> parent = base();
-    if (!parent || name.isEmpty() || name.contains(u'/'))
+    if (!parent)
         return std::nullopt;
-    const QString path = *parent + u'/' + name;
+    return ensurePrivateIn(*parent, name);
+}
+
+std::optional<QString> ensurePrivateIn(const QString& parent, const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/'))
+        return std::nullopt;
+    const QString path = parent + u'/' + name;
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
     if (!isPrivate(path))

@@ -15,6 +15,8 @@ std::optional<QString> base();
 // as it is only when it is a real directory (not a link), owned by this user and closed to group
 // and others; anything else there is refused with none and left alone.
 std::optional<QString> ensurePrivate(const QString& name);
+// The same inside another parent folder.
+std::optional<QString> ensurePrivateIn(const QString& parent, const QString& name);
 
 // A new folder name inside parent with mode 0700; none when it cannot be made, also when
 // something of that name exists already.

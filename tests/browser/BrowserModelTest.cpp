@@ -12,11 +12,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 const QString tooLong = QStringLiteral("That name is too long. Names can take up to 255 bytes.");

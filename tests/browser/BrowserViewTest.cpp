@@ -5,11 +5,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 class BrowserViewTest : public BrowserWindowFixture {

@@ -4,9 +4,11 @@
 #include "locker/LockerPlaces.h"
 #include "platform/SingleInstance.h"
 
+#include "platform/system/DiesWithTest.h"
 #include "platform/system/Xvfb.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -68,7 +70,8 @@ protected:
     QString socket() const
     {
         ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
-        return SingleInstance::socketPath(root()).value_or(QString());
+        const auto place = SingleInstance::place(root());
+        return std::holds_alternative<SingleInstance::Place>(place) ? std::get<SingleInstance::Place>(place).socket : QString();
     }
 
     // Starts the first copy and waits until it listens.
@@ -84,14 +87,101 @@ protected:
     QTemporaryDir temp;
 };
 
-TEST_F(ExecutableTest, AHarnessWithoutRootAndAHeadlessStartEndWithAStatusAndOneSentence)
+// What an X client printed on the display; empty when it failed.
+QString xOutput(const QByteArray& display, const QString& program, const QStringList& arguments)
+{
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    client.setProcessEnvironment(environment);
+    client.start(program, arguments);
+    if (!client.waitForFinished(10000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(client.readAllStandardOutput());
+}
+
+// openbox on a test's own display, so that _NET_WM_STATE requests take effect as on a desktop.
+class WindowManager {
+public:
+    explicit WindowManager(const QByteArray& display)
+        : display_(display)
+    {
+        dieWithTest(process_);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    }
+    ~WindowManager()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Once it names itself the window manager on the root window.
+    bool ready() const
+    {
+        return QTest::qWaitFor([this] { return property(QStringLiteral("-root"), "_NET_SUPPORTING_WM_CHECK").contains(u'#'); },
+                               30000);
+    }
+
+    // The windows it manages.
+    QStringList windows() const
+    {
+        static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+        QStringList ids;
+        for (const auto& match : id.globalMatch(property(QStringLiteral("-root"), "_NET_CLIENT_LIST")))
+            ids.append(match.captured());
+        return ids;
+    }
+
+    // The managed window whose state holds this one; empty when none does.
+    QString windowInState(const QString& state) const
+    {
+        for (const QString& window : windows()) {
+            if (states(window).contains(state))
+                return window;
+        }
+        return {};
+    }
+
+    QStringList states(const QString& window) const
+    {
+        const QString line = property(QStringLiteral("-id"), "_NET_WM_STATE", window);
+        return line.section(u'=', 1).split(u',', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(QStringLiteral("\\s")), QString());
+    }
+
+private:
+    QString property(const QString& where, const char* name, const QString& window = {}) const
+    {
+        QStringList arguments{where};
+        if (!window.isEmpty())
+            arguments.append(window);
+        arguments.append(QString::fromLatin1(name));
+        return xOutput(display_, QStringLiteral("xprop"), arguments);
+    }
+
+    QByteArray display_;
+    QProcess process_;
+};
+
+// Only a build with the harness has it to refuse.
+#ifdef TAVELIN_E2E
+TEST_F(ExecutableTest, AHarnessWithoutRootEndsWithStatusTwoAndOneSentence)
 {
     QProcessEnvironment noRoot = environment();
     noRoot.remove(QStringLiteral("TAVELIN_ROOT"));
     const Run harness = run(executable, {QStringLiteral("--e2e")}, noRoot);
     EXPECT_EQ(harness.status, 2);
     EXPECT_EQ(harness.errorOutput, QStringLiteral("--e2e needs TAVELIN_ROOT pointing at a scratch folder.\n"));
+}
+#endif
 
+TEST_F(ExecutableTest, AHeadlessStartEndsWithAStatusAndOneSentence)
+{
     const Run headless = run(executable, {}, environment());
     EXPECT_NE(headless.status, 0);
     EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
@@ -112,6 +202,32 @@ TEST_F(ExecutableTest, ASecondLaunchReachesTheFirstAndEndsWithSuccess)
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Launching Tavelin again while it runs brings the cabinet up above every window, as the panel's
+// _NET_WM_STATE shows the window manager.
+TEST_F(ExecutableTest, ASecondLaunchRaisesTheRunningCopysCabinetAboveAllWindows)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty());
+    WindowManager windowManager(x.display());
+    ASSERT_TRUE(windowManager.ready());
+    QProcess first;
+    ASSERT_TRUE(startFirst(first, executable, environment(x.display())));
+    const auto below = QStringLiteral("_NET_WM_STATE_BELOW");
+    const auto above = QStringLiteral("_NET_WM_STATE_ABOVE");
+    QString panel;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(panel = windowManager.windowInState(below)).isEmpty(); }, 60000))
+        << "the panel rests below the other windows";
+    EXPECT_FALSE(windowManager.states(panel).contains(above));
+
+    EXPECT_EQ(run(executable, {}, environment(x.display())).status, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowManager.states(panel).contains(above); }, 10000))
+        << windowManager.states(panel).join(u' ').toStdString();
+    EXPECT_FALSE(windowManager.states(panel).contains(below));
+
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(60000));
 }
 
 TEST_F(ExecutableTest, TheWatchdogWithAnIdentifierOfZeroOrLessClosesTheLockerAtOnce)
