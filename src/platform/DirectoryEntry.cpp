@@ -97,7 +97,7 @@ public:
     {
     }
 
-    std::optional<QDateTime> read(const char* name, const std::optional<Seen>& seen)
+    std::optional<QDateTime> read(const char* name, const std::optional<Seen>& seen, bool isFolder)
     {
         if (seen) {
             if (auto known = knownDates().find(*seen))
@@ -111,8 +111,9 @@ public:
             date = reading.date;
             supported_ = !reading.unsupported;
             // A paper filed by someone else: its change time stands for its date from now on,
-            // also after a rename resets that time.
-            if (reading.missing && seen)
+            // also after a rename resets that time. Not a folder: each paper put in it moves its
+            // change time, and a binder stands by its birth time.
+            if (reading.missing && seen && !isFolder)
                 date = AddedDate::adopt(path_, timespec{time_t(seen->seconds), long(seen->nanoseconds)});
         }
         if (seen)
@@ -144,7 +145,7 @@ std::optional<QList<DirectoryEntry>> DirectoryEntry::list(const QString& folder,
         entry.name = QFile::decodeName(name);
         const std::optional<Seen> seen = fill(entry, fd, name);
         if (addedDates)
-            entry.added = dates.read(name, seen);
+            entry.added = dates.read(name, seen, entry.isFolder);
         entries.append(std::move(entry));
     }
     ::closedir(dir);
