@@ -1,73 +1,37 @@
-#include "cabinet/model/CabinetDrops.h"
-#include "cabinet/model/CabinetModel.h"
-#include "desktop/DesktopContentView.h"
-#include "draw/MotionStore.h"
-#include "files/ShelfStore.h"
-#include "locker/Locker.h"
-#include "settings/Prefs.h"
-
-#include <QApplication>
-#include <QBuffer>
-#include <QDragMoveEvent>
-#include <QImage>
-#include <QMimeData>
+#include "DragHoverScene.h"
+#include "SideBySide.h"
+#include "Timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 // A large picture dragged slowly across the closed cabinet: each pointer move is a drag-move event
 // handled on the main thread, and must stay well inside a frame (16 ms) however large the picture.
-// A 12-megapixel TIFF, real mime data, real events sent to the panel's content view. Reported per
-// move, wall time on the main thread.
+// Beside it, in the same run and timed the same way, the same moves carrying a one-pixel picture:
+// the hover judges by the formats offered alone, so the size of what is carried must not show.
+// Real mime data, real events sent to the panel's content view; wall and CPU time of all threads.
 namespace {
 
-QByteArray largeTiff()
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    image.fill(Qt::darkYellow);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "tiff");
-    return bytes;
-}
+constexpr double frameMilliseconds = 16;
 
 void dragHover(benchmark::State& state)
 {
-    Prefs prefs;
-    CabinetModel model(prefs, std::make_unique<ShelfStore>(QList<ShelfFile>{}, QList<Binder>{}),
-                       std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}));
-    MotionStore motion;
-    DesktopContentView view(model, motion, true);
-    view.resize(364, 507);
-    QMimeData data;
-    data.setData(QStringLiteral("image/tiff"), largeTiff());
-    if (data.data(QStringLiteral("image/tiff")).isEmpty()) {
+    DragHoverScene scene;
+    if (!scene.ready()) {
         state.SkipWithError("n/a: this Qt writes no TIFF");
         return;
     }
-    QDragEnterEvent enter(QPoint(180, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(&view, &enter);
-    if (!model.drops().target()) {
-        state.SkipWithError("the picture found no place in the cabinet");
+    // The goal: the large picture's hover takes at most half as long again as the one-pixel one's.
+    SideBySide sides("large", "tiny", 1.5);
+    sides.run(
+        state, [&] { return Timing::here([&] { return scene.hover(true); }); },
+        [&] { return Timing::here([&] { return scene.hover(false); }); });
+    if (state.error_occurred())
         return;
-    }
-    int step = 0;
-    for (auto _ : state) {
-        // Back and forth over the doors, a point at a time.
-        const QPoint at(120 + step % 120, 250 + step % 60);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&view, &move);
-        benchmark::DoNotOptimize(move.dropAction());
-        ++step;
-    }
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(&view, &leave);
-    if (model.drops().target())
-        state.SkipWithError("the hover was not cleared");
+    state.counters["large_move_ms"] = state.counters["large_s"] * 1e3 / DragHoverScene::moves;
+    state.counters["large_move_cpu_ms"] = state.counters["large_cpu_s"] * 1e3 / DragHoverScene::moves;
+    state.counters["frame_ms"] = frameMilliseconds;
 }
 
 } // namespace
 
-BENCHMARK(dragHover)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(dragHover)->UseManualTime()->Iterations(Timing::scaled(50, 2))->Unit(benchmark::kMillisecond);

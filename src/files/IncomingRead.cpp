@@ -1,4 +1,5 @@
 #include "files/Incoming.h"
+#include "files/IncomingOffer.h"
 
 #include "platform/Pasteboard.h"
 #include "platform/PngRecoder.h"
@@ -27,6 +28,22 @@ bool hasSignature(const QByteArray& bytes, Pasteboard::ImageType type)
     return false;
 }
 
+// The extension a picture is saved under: TIFF and Qt's own pictures become PNG.
+QString extensionOf(Pasteboard::ImageType type)
+{
+    switch (type) {
+    case Pasteboard::ImageType::jpeg:
+        return QStringLiteral("jpg");
+    case Pasteboard::ImageType::heic:
+        return QStringLiteral("heic");
+    case Pasteboard::ImageType::png:
+    case Pasteboard::ImageType::tiff:
+    case Pasteboard::ImageType::qtImage:
+        break;
+    }
+    return QStringLiteral("png");
+}
+
 struct PictureBytes {
     QByteArray data;
     QString ext;
@@ -36,18 +53,16 @@ struct PictureBytes {
 std::optional<PictureBytes> imageData(const Pasteboard& pasteboard)
 {
     using Type = Pasteboard::ImageType;
-    const std::pair<Type, const char*> order[] = {
-        {Type::png, "png"}, {Type::jpeg, "jpg"}, {Type::heic, "heic"}, {Type::tiff, "png"}, {Type::qtImage, "png"}};
-    for (const auto& [type, ext] : order) {
+    for (const Type type : pictureOrder) {
         const std::optional<QByteArray> bytes = pasteboard.imageData(type);
         if (!bytes || !hasSignature(*bytes, type))
             continue;
         if (type != Type::tiff)
-            return PictureBytes{*bytes, QString::fromLatin1(ext)};
+            return PictureBytes{*bytes, extensionOf(type)};
         const std::optional<QByteArray> png = PngRecoder::fromTiff(*bytes);
         if (!png)
             return std::nullopt;
-        return PictureBytes{*png, QString::fromLatin1(ext)};
+        return PictureBytes{*png, extensionOf(type)};
     }
     return std::nullopt;
 }

@@ -4,12 +4,8 @@
 #include "platform/OwnedFd.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
-
-#include <optional>
-
-#include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,30 +55,21 @@ bool removeEntry(int parent, const char* name)
     return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && emptied;
 }
 
-std::optional<QByteArray> realPath(const QByteArray& path)
-{
-    char* real = ::realpath(path.constData(), nullptr);
-    if (!real)
-        return std::nullopt;
-    QByteArray result(real);
-    ::free(real);
-    return result;
-}
-
 } // namespace
 
 bool holds(const QString& root, const QString& path)
 {
-    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
-    std::optional<QByteArray> real = realPath(name);
-    const qsizetype cut = name.lastIndexOf('/');
-    if (!real && cut > 0) {
-        real = realPath(name.left(cut));
-        if (real)
-            *real = FilePath::join(*real, name.mid(cut + 1));
+    const QFileInfo item(QDir::cleanPath(path));
+    QString real = item.canonicalFilePath();
+    // A stale mount point answers nothing of itself: its folder stands for it.
+    if (real.isEmpty()) {
+        const QString folder = item.dir().canonicalPath();
+        if (!folder.isEmpty())
+            real = FilePath::join(folder, item.fileName());
     }
-    const QByteArray folder = QFile::encodeName(QDir::cleanPath(root));
-    return real && !folder.isEmpty() && real->startsWith(folder == "/" ? folder : folder + '/') && *real != folder;
+    const QString folder = QDir::cleanPath(root);
+    const QString prefix = folder == u'/' ? folder : folder + u'/';
+    return !real.isEmpty() && !folder.isEmpty() && real != folder && real.startsWith(prefix);
 }
 
 bool ownedByUser(const QString& path)

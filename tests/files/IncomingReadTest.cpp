@@ -89,7 +89,7 @@ TEST_P(ReadTest, TheOfferForetellsWhatTheDropReads)
     if (!c.expected)
         return; // refused at the drop, whatever the hover showed
     ASSERT_TRUE(offer) << c.label;
-    EXPECT_EQ(*offer == Incoming::Kind::files, Incoming::kindOf(*c.expected) == Incoming::Kind::files) << c.label;
+    EXPECT_EQ(*offer == Incoming::Kind::files, std::holds_alternative<Incoming::Files>(*c.expected)) << c.label;
 }
 
 using Incoming::Files;
