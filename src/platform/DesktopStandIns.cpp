@@ -1,6 +1,7 @@
 #include "platform/DesktopStandIns.h"
 
 #include "platform/LogindWatcher.h"
+#include "platform/ScreenSaverWatcher.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -8,11 +9,11 @@
 namespace {
 
 const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
-const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
-const QString screenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+// The freedesktop screen saver, the first one the watcher listens to.
+const ScreenSaverWatcher::Saver& screenSaver()
+{
+    return ScreenSaverWatcher::knownSavers().front();
+}
 // A stand-in answers at once; a stuck one must not hold the harness for long.
 constexpr int callTimeoutMs = 5000;
 
@@ -49,7 +50,7 @@ std::optional<QString> DesktopStandIns::call(const QDBusConnection& bus, const Q
 std::optional<QString> DesktopStandIns::sessionPath(QString& error) const
 {
     QVariantList reply;
-    if (const auto failed = call(systemBus_, LogindWatcher::service, managerPath, managerInterface,
+    if (const auto failed = call(systemBus_, LogindWatcher::service, LogindWatcher::managerPath, LogindWatcher::managerInterface,
                                  QStringLiteral("GetSession"), {sessionId_}, &reply)) {
         error = *failed;
         return std::nullopt;
@@ -67,13 +68,13 @@ std::optional<QString> DesktopStandIns::lockSession()
     const std::optional<QString> path = sessionPath(error);
     if (!path)
         return error;
-    return call(systemBus_, LogindWatcher::service, *path, sessionInterface, QStringLiteral("Lock"), {});
+    return call(systemBus_, LogindWatcher::service, *path, LogindWatcher::sessionInterface, QStringLiteral("Lock"), {});
 }
 
 std::optional<QString> DesktopStandIns::prepareForSleep(bool start)
 {
-    return call(systemBus_, LogindWatcher::service, managerPath, mockInterface, QStringLiteral("EmitSignal"),
-                {managerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"), QVariantList{start}});
+    return call(systemBus_, LogindWatcher::service, LogindWatcher::managerPath, mockInterface, QStringLiteral("EmitSignal"),
+                {LogindWatcher::managerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"), QVariantList{start}});
 }
 
 std::optional<QString> DesktopStandIns::setSessionActive(bool active)
@@ -83,11 +84,11 @@ std::optional<QString> DesktopStandIns::setSessionActive(bool active)
     if (!path)
         return error;
     return call(systemBus_, LogindWatcher::service, *path, mockInterface, QStringLiteral("UpdateProperties"),
-                {sessionInterface, QVariantMap{{QStringLiteral("Active"), active}}});
+                {LogindWatcher::sessionInterface, QVariantMap{{QStringLiteral("Active"), active}}});
 }
 
 std::optional<QString> DesktopStandIns::setScreenSaverActive(bool active)
 {
-    return call(sessionBus_, screenSaver, screenSaverPath, mockInterface, QStringLiteral("EmitSignal"),
-                {screenSaver, QStringLiteral("ActiveChanged"), QStringLiteral("b"), QVariantList{active}});
+    return call(sessionBus_, screenSaver().service, screenSaver().path, mockInterface, QStringLiteral("EmitSignal"),
+                {screenSaver().service, QStringLiteral("ActiveChanged"), QStringLiteral("b"), QVariantList{active}});
 }

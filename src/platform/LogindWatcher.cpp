@@ -9,9 +9,6 @@
 
 namespace {
 
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
-const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString activeProperty = QStringLiteral("Active");
 const QString lockedHintProperty = QStringLiteral("LockedHint");
@@ -19,6 +16,9 @@ const QString lockedHintProperty = QStringLiteral("LockedHint");
 } // namespace
 
 const QString LogindWatcher::service = QStringLiteral("org.freedesktop.login1");
+const QString LogindWatcher::managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString LogindWatcher::managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+const QString LogindWatcher::sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 
 LogindWatcher::LogindWatcher(SystemEvents& events, const QDBusConnection& systemBus, QString sessionId, QObject* parent)
     : QObject(parent)

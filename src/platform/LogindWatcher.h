@@ -34,6 +34,10 @@ public:
     static QString defaultSessionId();
 
     static const QString service;
+    // logind's manager object and its interfaces, for whoever speaks to it.
+    static const QString managerPath;
+    static const QString managerInterface;
+    static const QString sessionInterface;
 
     SystemEvents::Triggers available() const;
     bool holdsInhibitor() const { return inhibitor_.isValid(); }

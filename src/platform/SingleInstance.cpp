@@ -82,21 +82,29 @@ bool askToShow(const QString& path, const QDeadlineTimer& deadline)
 
 } // namespace
 
+namespace {
+
+QString fallbackName()
+{
+    return QStringLiteral("tavelin-%1").arg(::getuid());
+}
+
+} // namespace
+
 QString SingleInstance::fallbackFolder()
 {
-    return QDir::tempPath() + QStringLiteral("/tavelin-%1").arg(::getuid());
+    return QDir::tempPath() + u'/' + fallbackName();
 }
 
 std::variant<SingleInstance::Place, SingleInstance::Failure> SingleInstance::place(const std::optional<QString>& root)
 {
     std::optional<QString> folder = RuntimeFolder::base();
     if (!folder) {
-        const QString fallback = fallbackFolder();
-        folder = RuntimeFolder::ensurePrivateIn(QDir::tempPath(), fallback.section(u'/', -1));
+        folder = RuntimeFolder::ensurePrivateIn(QDir::tempPath(), fallbackName());
         if (!folder)
             return Failure{QStringLiteral("Tavelin can't make sure it runs only once: %1 is not a private folder of "
                                           "yours. Remove it, or set XDG_RUNTIME_DIR.")
-                               .arg(fallback)};
+                               .arg(fallbackFolder())};
     }
     // The folder is the user's own; the root's hash keeps development copies apart.
     const QByteArray key = root ? QFile::encodeName(QDir::cleanPath(QDir(*root).absolutePath())) : QByteArray();
