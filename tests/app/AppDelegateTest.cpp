@@ -251,9 +251,11 @@ TEST_F(AppDelegateTest, OnlyABuildThatCanTakeFeedbackAsksForIt)
         {"an address only", {QString(), QStringLiteral("feedback@example.org")}, true},
         {"a web site only", {QStringLiteral("example.org"), QString()}, true},
     };
-    prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case starts from the same settings: an ask shown by one case leaves nothing to the next.
+        prefs.setFeedbackAskDone(false);
+        prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
         site = c.site;
         AppDelegate delegate(setup());
         delegate.start();

@@ -358,7 +358,7 @@ TEST_F(BinderOpsTest, APaperFiledElsewhereKeepsItsDateThroughTavelinsRename)
     ASSERT_TRUE(before.missing);
     const QDateTime changed = changeTimeOf(paper);
     const QDateTime modified = QFileInfo(paper).lastModified();
-    EXPECT_EQ(addedOn(folder, QStringLiteral("copied.pdf")), changed);
+    // No listing before the rename: a listing records the date by itself, and the rename must.
     // Let the clock pass the change time, so that a new change time would show.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > changed.addMSecs(20); }, 5000));
 

@@ -105,7 +105,11 @@ TEST_F(PreviewTest, ToggleShowsSwitchesAndHides)
 TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
 {
     // Where a copy or a thumbnail would go.
+    // Both folders exist, so a copy made there would succeed and stay behind to be seen.
     QTemporaryDir elsewhere;
+    const QStringList places{QStringLiteral("tmp"), QStringLiteral("cache")};
+    for (const QString& place : places)
+        ASSERT_TRUE(QDir(elsewhere.path()).mkdir(place));
     const ScopedEnv temp("TMPDIR", QFile::encodeName(elsewhere.filePath(QStringLiteral("tmp"))));
     const ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(elsewhere.filePath(QStringLiteral("cache"))));
     const QString two = folder.pdf(QStringLiteral("two pages.pdf"), 2);
@@ -122,7 +126,10 @@ TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
     EXPECT_GT(darkPixels(content.image), 20);
     EXPECT_EQ(PreviewContent::load(one).pageCount, 1);
 
-    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    for (const QString& place : places)
+        EXPECT_EQ(QDir(elsewhere.filePath(place)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList())
+            << place.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{QStringLiteral("one page.pdf"), QStringLiteral("two pages.pdf")}));
 }

@@ -326,6 +326,21 @@ TEST_F(ShelfStoreTest, TheFirstListingRecordsTheChangeTimeOfAPaperWithoutADate)
     EXPECT_EQ(Scratch::read(renamed), QByteArray("paper"));
 }
 
+// A binder is no paper: every paper put in it moves its change time, so a listing records no
+// date on it and the shelf keeps binders in the order they were made.
+TEST_F(ShelfStoreTest, AListingRecordsNoDateOnABinder)
+{
+    makeBinder(QStringLiteral("Taxes"), 1);
+    const QString binder = papers() + QStringLiteral("/Taxes");
+    scratch.write(QStringLiteral("Tavelin/Taxes/receipt.pdf"));
+    if (AddedDate::read(binder).unsupported)
+        GTEST_SKIP() << "this file system keeps no user attributes";
+    ASSERT_TRUE(AddedDate::read(binder).missing);
+    EXPECT_EQ(ShelfStore::scanCabinet(papers()).binders.size(), 1);
+    EXPECT_TRUE(AddedDate::read(binder).missing);
+    EXPECT_TRUE(AddedDate::read(binder + QStringLiteral("/receipt.pdf")).date.has_value()) << "its papers get theirs";
+}
+
 TEST_F(ShelfStoreTest, ABurstOfNewFilesCostsOneReload)
 {
     ShelfStore store(papers(), papersFolder);

@@ -25,7 +25,8 @@ TEST(QtPrintersTest, QtValuesPrintAsText)
 
 TEST(QtPrintersTest, AFailedComparisonNamesBothTexts)
 {
-    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("Binders"), QStringLiteral("Papers")), "\"Papers\"");
+    // The expressions are in the message anyway; the values are there only when printed as text.
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("Binders"), QStringLiteral("Papers")), "Which is: \"Papers\"");
 }
 
 } // namespace
