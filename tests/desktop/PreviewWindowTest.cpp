@@ -2,7 +2,7 @@
 #include "files/PreviewContent.h"
 #include "files/QuickLookController.h"
 
-#include "PaperFolder.h"
+#include "../files/Scratch.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,7 +32,7 @@ protected:
         return count;
     }
 
-    PaperFolder folder;
+    Scratch folder;
     QuickLookController controller;
     PreviewWindow window{controller};
 };

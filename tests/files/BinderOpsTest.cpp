@@ -326,14 +326,6 @@ TEST_F(BinderOpsTest, SeededStartersStandInTheirOwnOrder)
 
 namespace {
 
-// The change time of an item, to the millisecond as the store dates papers.
-QDateTime changeTimeOf(const QString& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
-    return QDateTime::fromMSecsSinceEpoch(qint64(status.st_ctim.tv_sec) * 1000 + status.st_ctim.tv_nsec / 1000000, Qt::UTC);
-}
-
 QDateTime addedOn(const QString& folder, const QString& name)
 {
     for (const ShelfFile& file : ShelfStore::scan(folder)) {
@@ -356,14 +348,14 @@ TEST_F(BinderOpsTest, APaperFiledElsewhereKeepsItsDateThroughTavelinsRename)
     if (before.unsupported)
         GTEST_SKIP() << "this file system keeps no user attributes";
     ASSERT_TRUE(before.missing);
-    const QDateTime changed = changeTimeOf(paper);
+    const QDateTime changed = Scratch::changeTimeOf(paper);
     const QDateTime modified = QFileInfo(paper).lastModified();
     // No listing before the rename: a listing records the date by itself, and the rename must.
     // Let the clock pass the change time, so that a new change time would show.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentDateTimeUtc() > changed.addMSecs(20); }, 5000));
 
     const QString renamed = BinderOps::renameFile(paper, QStringLiteral("Renamed"));
-    EXPECT_GT(changeTimeOf(renamed), changed);
+    EXPECT_GT(Scratch::changeTimeOf(renamed), changed);
     EXPECT_EQ(addedOn(folder, QStringLiteral("Renamed.pdf")), changed);
     EXPECT_EQ(QFileInfo(renamed).lastModified(), modified);
     EXPECT_EQ(Scratch::read(renamed), QByteArray("paper"));

@@ -2,7 +2,7 @@
 #include "files/QuickLookController.h"
 
 #include "FifoGuard.h"
-#include "PaperFolder.h"
+#include "Scratch.h"
 #include "ScopedEnv.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ namespace {
 
 class PreviewTest : public ::testing::Test {
 protected:
-    PaperFolder folder;
+    Scratch folder;
 };
 
 int darkPixels(const QImage& image)
@@ -65,7 +65,7 @@ TEST_F(PreviewTest, LoadsPicturesTextsAndDetails)
     EXPECT_EQ(folderContent.kind, PreviewContent::Kind::info);
     EXPECT_EQ(folderContent.size, -1);
 
-    const PreviewContent missing = PreviewContent::load(folder.filePath(QStringLiteral("gone.txt")));
+    const PreviewContent missing = PreviewContent::load(folder.path(QStringLiteral("gone.txt")));
     EXPECT_EQ(missing.kind, PreviewContent::Kind::info);
     EXPECT_EQ(missing.name, QStringLiteral("gone.txt"));
 }
@@ -139,7 +139,7 @@ TEST_F(PreviewTest, WhatIsNoOrdinaryFileIsShownByItsDetailsWithoutWaitingOnIt)
     for (const QString& name : {QStringLiteral("photo.png"), QStringLiteral("scan.pdf"), QStringLiteral("note.txt"),
                                QStringLiteral("plain")}) {
         SCOPED_TRACE(name.toStdString());
-        const QString path = folder.filePath(name);
+        const QString path = folder.path(name);
         const FifoGuard fifo(path, std::chrono::milliseconds(1500));
         ASSERT_TRUE(fifo.made());
         const PreviewContent content = PreviewContent::load(path);

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,10 +41,45 @@ public:
         return file;
     }
 
+    // A picture of one colour.
+    QString picture(const QString& relative, QSize size, QColor color) const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        const QString file = path(relative);
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+        return file;
+    }
+
+    // A real PDF of `pages` pages, each with a black square in its middle.
+    QString pdf(const QString& relative, int pages = 1) const
+    {
+        const QString file = path(relative);
+        QPdfWriter writer(file);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            const QRect area = painter.viewport();
+            painter.fillRect(QRect(area.center() - QPoint(60, 60), QSize(120, 120)), Qt::black);
+        }
+        return file;
+    }
+
     static QByteArray read(const QString& file)
     {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // The item's change time, to the millisecond as a listing keeps it.
+    static QDateTime changeTimeOf(const QString& item)
+    {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(item).constData(), &status), 0) << item.toStdString();
+        return QDateTime::fromMSecsSinceEpoch(qint64(status.st_ctim.tv_sec) * 1000 + status.st_ctim.tv_nsec / 1000000,
+                                              Qt::UTC);
     }
 
     // The names in a folder, hidden ones included, sorted.

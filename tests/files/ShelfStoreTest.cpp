@@ -54,14 +54,6 @@ void finish(QCoro::Task<> task)
     QCoro::waitFor(task);
 }
 
-// The item's change time, to the millisecond as a scan keeps it.
-QDateTime changeTimeOf(const QString& path)
-{
-    struct statx info {};
-    ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_CTIME, &info);
-    return QDateTime::fromMSecsSinceEpoch(info.stx_ctime.tv_sec * 1000 + info.stx_ctime.tv_nsec / 1000000, Qt::UTC);
-}
-
 QDateTime addedOf(const QList<ShelfFile>& files, const QString& name)
 {
     for (const ShelfFile& file : files) {
@@ -150,15 +142,15 @@ TEST_F(ShelfStoreTest, TheRecordedDateAddedOutlastsChangesAndTheChangeTimeStands
     const QString foreign = scratch.write(QStringLiteral("Tavelin/foreign.pdf"));
     ASSERT_EQ(::lsetxattr(QFile::encodeName(foreign).constData(), AddedDate::attribute, "soon", 4, 0), 0);
     nextMoment();
-    const QDateTime plainChanged = changeTimeOf(plain);
+    const QDateTime plainChanged = Scratch::changeTimeOf(plain);
     ASSERT_EQ(::chmod(QFile::encodeName(filed).constData(), 0600), 0);
     scratch.write(QStringLiteral("Tavelin/filed.pdf"), "edited in place");
-    ASSERT_NE(changeTimeOf(filed), recorded) << "the change time moved";
+    ASSERT_NE(Scratch::changeTimeOf(filed), recorded) << "the change time moved";
 
     const QList<ShelfFile> files = ShelfStore::scan(papers());
     EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), recorded);
     EXPECT_EQ(addedOf(files, QStringLiteral("plain.pdf")), plainChanged) << "no date recorded";
-    EXPECT_EQ(addedOf(files, QStringLiteral("foreign.pdf")), changeTimeOf(foreign)) << "a value not ours";
+    EXPECT_EQ(addedOf(files, QStringLiteral("foreign.pdf")), Scratch::changeTimeOf(foreign)) << "a value not ours";
 
     ASSERT_FALSE(AddedDate::stamp(plain));
     EXPECT_EQ(std::optional(addedOf(ShelfStore::scan(papers()), QStringLiteral("plain.pdf"))), AddedDate::read(plain).date)
@@ -178,7 +170,7 @@ TEST_F(ShelfStoreTest, WithoutUserAttributesPapersDateFromTheirChangeTimes)
     EXPECT_TRUE(AddedDate::read(outcome.placed[0]).unsupported);
 
     const QList<ShelfFile> files = ShelfStore::scan(papers());
-    EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), changeTimeOf(outcome.placed[0]));
+    EXPECT_EQ(addedOf(files, QStringLiteral("filed.pdf")), Scratch::changeTimeOf(outcome.placed[0]));
 }
 
 TEST_F(ShelfStoreTest, EmptyAndMissingFoldersListNothing)
@@ -312,7 +304,7 @@ TEST_F(ShelfStoreTest, TheFirstListingRecordsTheChangeTimeOfAPaperWithoutADate)
 {
     const QString copied = scratch.write(QStringLiteral("Tavelin/copied.pdf"));
     ASSERT_TRUE(AddedDate::read(copied).missing);
-    const QDateTime changed = changeTimeOf(copied);
+    const QDateTime changed = Scratch::changeTimeOf(copied);
     const QDateTime modified = QFileInfo(copied).lastModified();
     EXPECT_EQ(addedOf(ShelfStore::scan(papers()), QStringLiteral("copied.pdf")), changed);
     EXPECT_EQ(AddedDate::read(copied).date, changed);
@@ -320,7 +312,7 @@ TEST_F(ShelfStoreTest, TheFirstListingRecordsTheChangeTimeOfAPaperWithoutADate)
     nextMoment();
     const QString renamed = papers() + QStringLiteral("/renamed.pdf");
     ASSERT_EQ(::rename(QFile::encodeName(copied).constData(), QFile::encodeName(renamed).constData()), 0);
-    EXPECT_NE(changeTimeOf(renamed), changed);
+    EXPECT_NE(Scratch::changeTimeOf(renamed), changed);
     EXPECT_EQ(addedOf(ShelfStore::scan(papers()), QStringLiteral("renamed.pdf")), changed);
     EXPECT_EQ(QFileInfo(renamed).lastModified(), modified);
     EXPECT_EQ(Scratch::read(renamed), QByteArray("paper"));
