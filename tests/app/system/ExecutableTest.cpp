@@ -87,28 +87,15 @@ protected:
     QTemporaryDir temp;
 };
 
-// What an X client printed on the display; empty when it failed.
-QString xOutput(const QByteArray& display, const QString& program, const QStringList& arguments)
-{
-    QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
-    client.setProcessEnvironment(environment);
-    client.start(program, arguments);
-    if (!client.waitForFinished(10000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(client.readAllStandardOutput());
-}
-
 // openbox on a test's own display, so that _NET_WM_STATE requests take effect as on a desktop.
 class WindowManager {
 public:
-    explicit WindowManager(const QByteArray& display)
-        : display_(display)
+    explicit WindowManager(const Xvfb& x)
+        : x_(x)
     {
         dieWithTest(process_);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
@@ -161,10 +148,10 @@ private:
         if (!window.isEmpty())
             arguments.append(window);
         arguments.append(QString::fromLatin1(name));
-        return xOutput(display_, QStringLiteral("xprop"), arguments);
+        return x_.output(QStringLiteral("xprop"), arguments);
     }
 
-    QByteArray display_;
+    const Xvfb& x_;
     QProcess process_;
 };
 
@@ -210,7 +197,7 @@ TEST_F(ExecutableTest, ASecondLaunchRaisesTheRunningCopysCabinetAboveAllWindows)
 {
     Xvfb x;
     ASSERT_FALSE(x.display().isEmpty());
-    WindowManager windowManager(x.display());
+    WindowManager windowManager(x);
     ASSERT_TRUE(windowManager.ready());
     QProcess first;
     ASSERT_TRUE(startFirst(first, executable, environment(x.display())));

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 
 // An X server of our own for one test, on the first free display number (Xvfb picks it and
 // reports it on -displayfd).
@@ -46,6 +48,19 @@ public:
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.start(program, arguments);
         return client.waitForFinished(10000) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    }
+
+    // What an X client printed on this display; empty when it failed.
+    QString output(const QString& program, const QStringList& arguments) const
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display_));
+        client.setProcessEnvironment(environment);
+        client.start(program, arguments);
+        if (!client.waitForFinished(10000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(client.readAllStandardOutput());
     }
 
 private:
