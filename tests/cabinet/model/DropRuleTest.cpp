@@ -20,7 +20,7 @@ TEST(DropRule, DecidesFromWhatIsOfferedTheTargetTheSourceAndCtrl)
         {"Ctrl copies", {Kind::files, DropTarget::cabinet(), false, both, Qt::ControlModifier}, Qt::CopyAction},
         {"a source that only copies", {Kind::files, DropTarget::cabinet(), false, Qt::CopyAction, {}}, Qt::CopyAction},
         {"a picture is copied", {Kind::image, DropTarget::cabinet(), false, both, {}}, Qt::CopyAction},
-        {"a link is copied", {Kind::link, binder, false, Qt::MoveAction, {}}, Qt::CopyAction},
+        {"a link is copied, whatever a browser offers", {Kind::link, binder, false, both | Qt::LinkAction, {}}, Qt::CopyAction},
         {"promises are copied", {Kind::promises, DropTarget::cabinet(), false, both, {}}, Qt::CopyAction},
         {"text is copied", {Kind::text, DropTarget::locker(), false, both, {}}, Qt::CopyAction},
         {"nothing usable", {std::nullopt, DropTarget::cabinet(), false, both, {}}, Qt::IgnoreAction},
