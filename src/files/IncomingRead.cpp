@@ -76,10 +76,10 @@ bool isBlank(const QString& text)
 
 QStringList dragTypes()
 {
-    return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"), QStringLiteral("text/plain"),
-            QStringLiteral("text/rtf"),      QStringLiteral("image/png"),      QStringLiteral("image/tiff"),
-            QStringLiteral("image/jpeg"),    QStringLiteral("image/heic"),     QStringLiteral("image/heif"),
-            QStringLiteral("application/x-qt-image")};
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"), QStringLiteral("_NETSCAPE_URL"),
+            QStringLiteral("text/plain"),    QStringLiteral("text/rtf"),       QStringLiteral("image/png"),
+            QStringLiteral("image/tiff"),    QStringLiteral("image/jpeg"),     QStringLiteral("image/heic"),
+            QStringLiteral("image/heif"),    QStringLiteral("application/x-qt-image")};
 }
 
 QStringList providerTypes()

@@ -224,7 +224,7 @@ TEST(DragTypes, AcceptFilesLinksTextAndPictures)
 {
     const QStringList types = Incoming::dragTypes();
     EXPECT_EQ(types.first(), QStringLiteral("text/uri-list"));
-    for (const char* type : {"text/x-moz-url", "text/plain", "image/png", "image/tiff", "image/jpeg", "image/heic"})
+    for (const char* type : {"text/x-moz-url", "_NETSCAPE_URL", "text/plain", "image/png", "image/tiff", "image/jpeg", "image/heic"})
         EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
     EXPECT_TRUE(Incoming::acceptsProviders({QStringLiteral("application/pdf")}));
     EXPECT_TRUE(Incoming::acceptsProviders({QStringLiteral("text/uri-list")})) << "a file manager's drag of files";
