@@ -197,8 +197,8 @@ TEST_F(DragSeamTest, APaperDraggedToTheFileManagerIsCopiedIntoItsFolder)
     ASSERT_TRUE(window);
     const QRect target = beside();
     ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), *window, QString::number(target.width()),
-                     QString::number(target.height()), QStringLiteral("windowmove"), *window,
-                     QString::number(target.x()), QString::number(target.y())}));
+                         QString::number(target.height()), QStringLiteral("windowmove"), *window,
+                         QString::number(target.x()), QString::number(target.y())}));
     // The window manager places the frame, so the window lands near the place asked for, not on it.
     std::optional<QRect> placed;
     ASSERT_TRUE(eventually([&] {
