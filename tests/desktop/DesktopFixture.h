@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../cabinet/model/HitGrid.h"
 #include "../cabinet/model/ModelFixture.h"
 #include "RecordingWindowing.h"
 
@@ -47,13 +48,8 @@ protected:
     // The first design point, on a grid of 2 points, that hits what the test looks for.
     QPointF pointOf(const std::function<bool(const Hit&)>& wanted) const
     {
-        for (double y = 0; y < 650; y += 2) {
-            for (double x = 0; x < 560; x += 2) {
-                const auto hit = model->hit({x, y});
-                if (hit && wanted(*hit))
-                    return {x, y};
-            }
-        }
+        if (const std::optional<QPointF> point = firstHit(*model, wanted))
+            return *point;
         ADD_FAILURE() << "nothing in the cabinet is hit as wanted";
         return {};
     }

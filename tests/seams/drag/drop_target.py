@@ -7,7 +7,8 @@ The window sits at X, Y on the screen. On each drop it asks the source for every
 offers, and writes RECORD (atomically, once everything has arrived) as JSON: the formats
 offered, the actions the source allowed, the action chosen and each format's bytes in
 hexadecimal. Like a file manager it takes Move whenever the source allows it, and then moves
-the dropped files away (into RECORD.taken/). It prints "ready" once it is mapped.
+the dropped files away (into RECORD.taken/). It prints "ready" once it is mapped and "hovered"
+once it has answered a drag over it, so that the drop comes only once it would be taken.
 """
 import json
 import os
@@ -31,6 +32,7 @@ window.add(area)
 area.drag_dest_set(0, [], Gdk.DragAction.COPY | Gdk.DragAction.MOVE)
 
 pending = {}
+hovered = []
 
 
 def actions_of(context):
@@ -43,6 +45,9 @@ def on_motion(widget, context, px, py, time):
     # A receiver that prefers moving: it takes Move whenever the source allows it.
     chosen = Gdk.DragAction.MOVE if context.get_actions() & Gdk.DragAction.MOVE else Gdk.DragAction.COPY
     Gdk.drag_status(context, chosen, time)
+    if not hovered:
+        hovered.append(True)
+        print("hovered", flush=True)
     return True
 
 
