@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's PDF library keeps a few small objects of a document that failed to load (a file that only
+// calls itself a PDF) past the document's end; the leak is the library's, not ours to mend.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Pdf.so\n";
+}
+#endif
+
 // Every test executable runs inside one QApplication on the offscreen platform unless a test
 // run asks for another (the X11 tests set QT_QPA_PLATFORM=xcb themselves).
 int main(int argc, char** argv)
