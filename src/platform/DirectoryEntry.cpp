@@ -151,3 +151,24 @@ std::optional<QList<DirectoryEntry>> DirectoryEntry::list(const QString& folder,
     ::closedir(dir);
     return entries;
 }
+
+std::optional<QList<QByteArray>> DirectoryEntry::folders(const QString& folder)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()), &::closedir);
+    if (!dir)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent* item = ::readdir(dir.get())) {
+        if (item->d_name[0] == '.')
+            continue;
+        bool isFolder = item->d_type == DT_DIR;
+        // Some file systems do not record types: only then is the item itself looked at.
+        if (item->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder = ::fstatat(::dirfd(dir.get()), item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            names.append(QByteArray(item->d_name));
+    }
+    return names;
+}

@@ -28,4 +28,9 @@ struct DirectoryEntry {
     // recorded date gets its change time recorded (see AddedDate::adopt): a write, so a listing
     // with dates belongs off the main thread.
     static std::optional<QList<DirectoryEntry>> list(const QString& folder, bool includeHidden = false, bool addedDates = false);
+
+    // The names of a folder's sub-folders (real directories, not links to one; hidden ones left
+    // out), told by the directory's own record of each item's type, so that a folder of thousands
+    // of papers is not looked at item by item; none when the folder cannot be listed.
+    static std::optional<QList<QByteArray>> folders(const QString& folder);
 };

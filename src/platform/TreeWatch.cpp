@@ -41,11 +41,9 @@ bool TreeWatch::watchAll()
     if (root_ < 0)
         return false;
     lost_ = false;
-    if (const auto entries = DirectoryEntry::list(folder_)) {
-        for (const DirectoryEntry& entry : *entries) {
-            if (entry.isFolder)
-                watchFolder(QFile::encodeName(entry.name));
-        }
+    if (const auto names = DirectoryEntry::folders(folder_)) {
+        for (const QByteArray& name : *names)
+            watchFolder(name);
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 
@@ -547,6 +548,19 @@ TEST_F(FileOpsTest, ListingsSkipHiddenItemsAndCarryDates)
     errno = 0;
     EXPECT_FALSE(DirectoryEntry::list(scratch.path(QStringLiteral("missing"))));
     EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(FileOpsTest, SubFoldersAreRealVisibleDirectoriesOnly)
+{
+    scratch.write(QStringLiteral("tree/a.pdf"));
+    scratch.folder(QStringLiteral("tree/Binder"));
+    scratch.folder(QStringLiteral("tree/.hidden"));
+    scratch.folder(QStringLiteral("tree/Binder/inner"));
+    ::symlink("Binder", native(scratch.path(QStringLiteral("tree/alias"))).constData());
+    ::mkfifo(native(scratch.path(QStringLiteral("tree/pipe"))).constData(), 0600);
+
+    EXPECT_EQ(DirectoryEntry::folders(scratch.path(QStringLiteral("tree"))), QList<QByteArray>{"Binder"});
+    EXPECT_FALSE(DirectoryEntry::folders(scratch.path(QStringLiteral("missing"))));
 }
 
 TEST_F(FileOpsTest, TrashWorksWhenTheDataFolderIsMissing)
