@@ -8,6 +8,7 @@
 #include "platform/FileOps.h"
 #include "platform/Trash.h"
 
+#include <QFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -144,13 +145,15 @@ QString validName(const QString& name, const QString& folder, const std::optiona
 QList<Binder> listed(const QString& papersFolder)
 {
     QList<Binder> binders;
-    const auto entries = DirectoryEntry::list(papersFolder);
-    if (!entries)
+    // Only the sub-folders are looked at: a folder of many papers costs one read of the directory.
+    const auto names = DirectoryEntry::folders(papersFolder);
+    if (!names)
         return binders;
-    for (const DirectoryEntry& entry : *entries) {
-        const QString folder = FileName::join(papersFolder, entry.name);
-        if (entry.isFolder && FileOps::exists(FileName::join(folder, colorFileName)))
-            binders.append(Binder{folder, entry.name, Binder::readColor(folder), {}, {}});
+    for (const QByteArray& encoded : *names) {
+        const QString name = QFile::decodeName(encoded);
+        const QString folder = FileName::join(papersFolder, name);
+        if (FileOps::exists(FileName::join(folder, colorFileName)))
+            binders.append(Binder{folder, name, Binder::readColor(folder), {}, {}});
     }
     return binders;
 }
