@@ -60,10 +60,16 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
     panel_ = std::make_unique<DesktopPanel>(translucent);
     content_ = new DesktopContentView(model, *motion_, !translucent);
     panel_->setContent(content_);
-    panel_->resize(wholeSize(exactSize()));
+    frame_ = QRect(QPoint(), wholeSize(exactSize()));
+    panel_->resize(frame_.size());
 
     InteractionView& interaction = content_->interaction();
-    interaction.onMoveEnded = [this] { Placement::save(QRectF(panel_->geometry()), ScreenInfo::all(), model_.prefs()); };
+    interaction.windowOrigin = [this] { return frame_.topLeft(); };
+    interaction.moveWindow = [this](QPoint topLeft) {
+        frame_.moveTopLeft(topLeft);
+        panel_->move(topLeft);
+    };
+    interaction.onMoveEnded = [this] { Placement::save(QRectF(frame_), ScreenInfo::all(), model_.prefs()); };
     interaction.installEventFilter(this);
     connect(&interaction, &InteractionView::menuTracking, this, &DesktopController::menuTracking);
 
@@ -117,7 +123,21 @@ void DesktopController::setFrame(const QRectF& frame)
 {
     const QSize size = wholeSize(frame.size());
     const int bottom = int(std::lround(frame.bottom()));
-    panel_->setGeometry(int(std::lround(frame.left())), bottom - size.height(), size.width(), size.height());
+    frame_ = QRect(int(std::lround(frame.left())), bottom - size.height(), size.width(), size.height());
+    panel_->setGeometry(frame_);
+}
+
+std::optional<QRect> DesktopController::shownFrame() const
+{
+    if (!panel_->windowHandle())
+        return std::nullopt;
+    const std::optional<QRect> pixels = windowing_->frame(panel_->winId());
+    if (!pixels)
+        return std::nullopt;
+    // Qt scales logical points about each screen's own origin.
+    const QPointF origin = panel_->screen()->geometry().topLeft();
+    const double ratio = panel_->devicePixelRatioF();
+    return QRectF(origin + (QPointF(pixels->topLeft()) - origin) / ratio, QSizeF(pixels->size()) / ratio).toRect();
 }
 
 void DesktopController::place()
@@ -186,13 +206,16 @@ void DesktopController::lower()
 void DesktopController::applySize()
 {
     const QSizeF size = exactSize();
-    const QRectF old(panel_->geometry());
-    if (old.size() == QSizeF(wholeSize(size)))
+    if (frame_.size() == wholeSize(size))
         return;
-    // The bottom edge and the horizontal centre stay.
-    const double left = std::round(old.center().x() - size.width() / 2);
-    setFrame({left, old.bottom() - size.height(), size.width(), size.height()});
-    Placement::save(QRectF(panel_->geometry()), ScreenInfo::all(), model_.prefs());
+    // From the frame asked for, not Qt's record, which lags while the window manager catches up
+    // with a move. The bottom edge and the horizontal centre stay, as far as the screen allows.
+    const QRectF old(frame_);
+    const QRectF grown(old.center().x() - size.width() / 2, old.bottom() - size.height(), size.width(), size.height());
+    const QList<ScreenInfo> screens = ScreenInfo::all();
+    const std::optional<ScreenInfo> screen = Placement::screenUnder(grown, screens);
+    setFrame(screen ? Placement::keptOnScreen(grown, scale(model_.prefs().size()), *screen) : grown);
+    Placement::save(QRectF(frame_), screens, model_.prefs());
     applyPointerRegion();
 }
 

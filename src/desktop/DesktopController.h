@@ -47,6 +47,9 @@ public:
     void raise();
     // The panel window, for the shell and the harness.
     QWidget* panel() const;
+    // The panel's frame as the window system holds it now (Qt's record of it can lag behind);
+    // none where the window system cannot tell.
+    std::optional<QRect> shownFrame() const;
     DesktopContentView& content() const { return *content_; }
     Animator& animator() const { return *animator_; }
 
@@ -87,6 +90,8 @@ private:
     std::unique_ptr<MotionStore> motion_;
     std::unique_ptr<DesktopPanel> panel_;
     DesktopContentView* content_;
+    // The frame last asked of the window system, by placing, resizing or the user's move.
+    QRect frame_;
     bool raised_ = false;
     bool pointerVisitedWhileRaised_ = false;
     std::unique_ptr<ModelClock::Timer> lowering_;

@@ -1,5 +1,7 @@
 #include "desktop/DesktopPanel.h"
 
+#include <QCloseEvent>
+
 DesktopPanel::DesktopPanel(bool translucent, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::NoDropShadowWindowHint)
 {
@@ -19,4 +21,11 @@ void DesktopPanel::resizeEvent(QResizeEvent*)
 {
     if (content_)
         content_->setGeometry(rect());
+}
+
+// A close from the window system is the window manager's; the application's own close at quit is
+// not spontaneous and goes through.
+void DesktopPanel::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(!event->spontaneous());
 }

@@ -5,6 +5,8 @@
 // The frameless window that holds the cabinet on the desktop: a tool window (no task bar entry,
 // no decoration, no shadow) that stays under ordinary windows and is shown without taking focus.
 // Translucent where a compositor blends it. Keeps no state; the controller places and raises it.
+// The window manager's close (Alt+F4, a pager's close) is refused: the cabinet lives as long as
+// Tavelin does, and only Quit ends both.
 class DesktopPanel final : public QWidget {
     Q_OBJECT
 
@@ -16,6 +18,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* content_ = nullptr;

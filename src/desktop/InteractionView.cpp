@@ -74,7 +74,7 @@ void InteractionView::press(QMouseEvent* event, int clickCount)
     setFocus(Qt::MouseFocusReason);
     downHit_ = hit;
     downMouse_ = event->globalPosition();
-    downOrigin_ = window()->pos();
+    downOrigin_ = windowOrigin();
     clickCount_ = clickCount;
     gesture_ = Gesture::pressing;
 }
@@ -97,7 +97,7 @@ void InteractionView::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     case Gesture::movingWindow:
-        window()->move((m + QPointF(downOrigin_) - downMouse_).toPoint());
+        moveWindow((m + QPointF(downOrigin_) - downMouse_).toPoint());
         return;
     case Gesture::draggingFile:
     case Gesture::none:

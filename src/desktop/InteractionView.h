@@ -38,6 +38,10 @@ public:
 
     // Maps a point of this view (from its top-left corner) to the design point.
     std::function<QPointF(QPointF)> toDesign = [](QPointF point) { return point; };
+    // Where the window's top-left corner stands, and moving it there: the window's owner keeps
+    // its own record, since the window system confirms moves only later.
+    std::function<QPoint()> windowOrigin = [this] { return window()->pos(); };
+    std::function<void(QPoint)> moveWindow = [this](QPoint topLeft) { window()->move(topLeft); };
     // The user has finished moving the panel.
     std::function<void()> onMoveEnded;
     // Runs a paper's drag to its end: the system's drag loop. Tests stand in for the drag loop

@@ -65,15 +65,21 @@ QRectF frame(QSizeF size, double scale, const ScreenInfo& screen, const Prefs& p
     const QRectF& vf = screen.available;
 
     // The anchor is the panel's bottom-centre point; y is its bottom edge, measured downward.
-    double x = 0;
-    double bottom = 0;
-    if (const auto offset = storedOffset(prefs, key(screen))) {
-        x = screen.frame.left() + offset->x();
-        bottom = screen.frame.bottom() - offset->y();
-    } else {
-        x = vf.left() + defaultInset + w / 2;
-        bottom = vf.bottom() - defaultLift;
-    }
+    QPointF anchor;
+    if (const auto offset = storedOffset(prefs, key(screen)))
+        anchor = {screen.frame.left() + offset->x(), screen.frame.bottom() - offset->y()};
+    else
+        anchor = {vf.left() + defaultInset + w / 2, vf.bottom() - defaultLift};
+    return keptOnScreen({anchor.x() - w / 2, anchor.y() - h, w, h}, scale, screen);
+}
+
+QRectF keptOnScreen(const QRectF& frame, double scale, const ScreenInfo& screen)
+{
+    const double w = frame.width();
+    const double h = frame.height();
+    const QRectF& vf = screen.available;
+    double x = frame.center().x();
+    double bottom = frame.bottom();
 
     // Lower bound first, upper bound last: with an empty range the upper one wins. Upward, the
     // lower bound is the deepest the bottom may sink, the upper one the highest the band may rise.
@@ -87,18 +93,25 @@ QRectF frame(QSizeF size, double scale, const ScreenInfo& screen, const Prefs& p
     return {left, roundedBottom - h, w, h};
 }
 
-void save(const QRectF& frame, const QList<ScreenInfo>& screens, Prefs& prefs)
+std::optional<ScreenInfo> screenUnder(const QRectF& frame, const QList<ScreenInfo>& screens)
 {
     if (screens.isEmpty())
-        return;
+        return std::nullopt;
     const QPointF probe = frame.center();
     const auto under = std::find_if(screens.begin(), screens.end(),
                                     [&](const ScreenInfo& screen) { return containsHalfOpen(screen.frame, probe); });
-    const ScreenInfo& screen = under != screens.end() ? *under : screens.first();
-    const QString screenKey = key(screen);
+    return under != screens.end() ? *under : screens.first();
+}
+
+void save(const QRectF& frame, const QList<ScreenInfo>& screens, Prefs& prefs)
+{
+    const std::optional<ScreenInfo> screen = screenUnder(frame, screens);
+    if (!screen)
+        return;
+    const QString screenKey = key(*screen);
 
     auto placements = prefs.placements();
-    placements.insert(screenKey, {frame.center().x() - screen.frame.left(), screen.frame.bottom() - frame.bottom()});
+    placements.insert(screenKey, {frame.center().x() - screen->frame.left(), screen->frame.bottom() - frame.bottom()});
     prefs.setPlacements(placements);
     prefs.setLastDisplay(screenKey);
 }

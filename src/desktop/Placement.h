@@ -30,6 +30,13 @@ std::optional<ScreenInfo> preferredScreen(const QList<ScreenInfo>& screens, cons
 // are whole points (halves away from zero).
 QRectF frame(QSizeF size, double scale, const ScreenInfo& screen, const Prefs& prefs);
 
+// The frame moved only as far as needed to keep the cabinet on the screen by the rules of frame(),
+// its left and bottom edges whole points.
+QRectF keptOnScreen(const QRectF& frame, double scale, const ScreenInfo& screen);
+
+// The screen under the frame's centre, else the first one; none without screens.
+std::optional<ScreenInfo> screenUnder(const QRectF& frame, const QList<ScreenInfo>& screens);
+
 // Stores the frame's place on the screen under its centre (else the first screen) and makes that
 // screen the last display. Nothing without screens.
 void save(const QRectF& frame, const QList<ScreenInfo>& screens, Prefs& prefs);

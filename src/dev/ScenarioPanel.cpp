@@ -74,11 +74,14 @@ BrowserPanel* browserWindow(bool visibleOnly)
     return nullptr;
 }
 
+// The panel's frame as the window system shows it, where it can tell; Qt's own record otherwise.
 std::optional<QRectF> panelFrame(const Runner& runner)
 {
     const auto* desktop = runner.part<DesktopController>(QStringLiteral("desktop"));
     const QWidget* panel = desktop ? desktop->panel() : nullptr;
-    return panel ? std::optional<QRectF>(QRectF(panel->frameGeometry())) : std::nullopt;
+    if (!panel)
+        return std::nullopt;
+    return QRectF(desktop->shownFrame().value_or(panel->frameGeometry()));
 }
 
 // One step of the panel's binder and paper editing: the action on the live browser, then a wait
@@ -219,21 +222,21 @@ QCoro::Task<> sizes(Runner& runner)
                      [] { return QStringLiteral("the harness found no desktop panel"); });
         co_return;
     }
-    // The panel's frame is in screen coordinates with y down: the feet are its bottom edge.
-    const double feet = start->bottom();
+    // The panel's frame is in screen coordinates with y down: the feet are the middle of its
+    // bottom edge. The window system takes its time to show a new frame: it is awaited whole.
+    const QPointF feet(start->center().x(), start->bottom());
     for (const CabinetSize size : {CabinetSize::small, CabinetSize::large, CabinetSize::medium}) {
         if (CabinetModel* model = cabinet(runner))
             model->prefs().setSize(size);
         const double s = scale(size);
         const QSizeF expected(560 * s, 650 * s + 84);
-        QCoro::Task<bool> resizedWait = runner.wait(2, [&runner, expected] {
+        QCoro::Task<bool> stoodWait = runner.wait(5, [&runner, expected, feet] {
             const std::optional<QRectF> frame = panelFrame(runner);
             return frame && std::abs(frame->width() - expected.width()) <= 1
-                && std::abs(frame->height() - expected.height()) <= 1;
+                && std::abs(frame->height() - expected.height()) <= 1 && std::abs(frame->bottom() - feet.y()) < 1
+                && std::abs(frame->center().x() - feet.x()) <= 1;
         });
-        const bool resized = co_await resizedWait;
-        const std::optional<QRectF> frame = panelFrame(runner);
-        const bool stood = resized && frame && std::abs(frame->bottom() - feet) < 1;
+        const bool stood = co_await stoodWait;
         runner.check(sizesId, sizeCheckName(size), stood, [&runner, expected] {
                          return ScenarioSteps::rect(panelFrame(runner).value_or(QRectF())) + QStringLiteral(" vs ")
                              + ScenarioSteps::size(expected);

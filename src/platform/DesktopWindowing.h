@@ -27,6 +27,9 @@ public:
     // Whether the window system holds the window in the layer below ordinary windows (and not
     // above them), as it stands now; none where the window system cannot tell.
     virtual std::optional<bool> staysBelow(WId window) const = 0;
+    // The window's frame on the screen (device pixels) as the window system holds it now; none
+    // where the window system cannot tell.
+    virtual std::optional<QRect> frame(WId) const { return std::nullopt; }
 
     // The X11 adapter when the application runs on xcb, else one that does nothing.
     static std::unique_ptr<DesktopWindowing> forPlatform();

@@ -132,3 +132,17 @@ std::optional<bool> X11DesktopWindowing::staysBelow(WId window) const
     const auto has = [&state](unsigned wanted) { return std::find(state.begin(), state.end(), wanted) != state.end(); };
     return has(atom("_NET_WM_STATE_BELOW")) && !has(atom("_NET_WM_STATE_ABOVE"));
 }
+
+std::optional<QRect> X11DesktopWindowing::frame(WId window) const
+{
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const auto geometryCookie = xcb_get_geometry(connection_, id);
+    const auto placeCookie = xcb_translate_coordinates(connection_, id, root, 0, 0);
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(connection_, placeCookie, nullptr));
+    if (!geometry || !place)
+        return std::nullopt;
+    return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+}

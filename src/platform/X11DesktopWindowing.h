@@ -7,7 +7,8 @@ struct xcb_connection_t;
 // The desktop window on an X server with an EWMH window manager: _NET_WM_STATE and
 // _NET_WM_DESKTOP set before the window is mapped, raising and lowering by _NET_WM_STATE client
 // messages, the pointer region as an X Shape input region, the compositor by the owner of
-// _NET_WM_CM_S<screen>, the layer as the window manager's _NET_WM_STATE says. Uses the application's own connection.
+// _NET_WM_CM_S<screen>, the layer as the window manager's _NET_WM_STATE says, the frame as
+// the X server holds it. Uses the application's own connection.
 class X11DesktopWindowing final : public DesktopWindowing {
 public:
     X11DesktopWindowing(xcb_connection_t* connection, int screen);
@@ -17,6 +18,7 @@ public:
     void setInputRegion(WId window, const QList<QRect>& region) override;
     bool hasCompositor() const override;
     std::optional<bool> staysBelow(WId window) const override;
+    std::optional<QRect> frame(WId window) const override;
 
 private:
     unsigned atom(const char* name) const;

@@ -165,6 +165,23 @@ TEST_F(DesktopControllerTest, ASizeChangeKeepsTheBottomEdgeAndTheCentre)
     EXPECT_EQ(prefs.lastDisplay(), Placement::key(ScreenInfo::all().first())) << "the new place is stored";
 }
 
+TEST_F(DesktopControllerTest, ASizeChangeAtTheScreensEdgeKeepsTheCabinetOnScreen)
+{
+    // Medium pulled as far left as it may stand: its centre 170 s = 110.5 right of the edge.
+    const ScreenInfo screen = ScreenInfo::all().first();
+    prefs.setPlacements({{Placement::key(screen), {-500, 100}}});
+    controller->place();
+    const QRectF medium(panel().geometry());
+    ASSERT_LT(medium.center().x(), screen.available.left() + 136);
+
+    prefs.setSize(CabinetSize::large);
+    ASSERT_TRUE(eventually([&] { return panel().width() == 448; }));
+
+    const QRectF large(panel().geometry());
+    EXPECT_EQ(large.center().x(), screen.available.left() + 136) << "170 s of the cabinet stay on each side";
+    EXPECT_EQ(large.bottom(), medium.bottom());
+}
+
 TEST_F(DesktopControllerTest, AtRestNothingTicks)
 {
     QCoreApplication::processEvents();

@@ -89,6 +89,30 @@ TEST(PlacementFrame, AnAreaTooNarrowForTheClampTakesTheUpperBound)
     EXPECT_EQ(Placement::frame(panelSize(0.5), 0.5, narrow, prefs).left(), 15 - 140);
 }
 
+TEST(PlacementFrame, AGrownFrameIsKeptOnScreenAboutItsBottomCentre)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        QRectF grown;
+        QRectF kept;
+    };
+    // Large (s = 0.8, 448 x 604) on the wide display: the centre stays between 136 and 1784, the
+    // bottom at most 19.2 below 1040 and no higher than 604 - 84 = 520.
+    const Case cases[] = {
+        {"inside: unchanged", 0.8, {500, 400, 448, 604}, {500, 400, 448, 604}},
+        // Medium's centre at its own leftmost, 110.5, is too far left for large: pulled to 136.
+        {"grown at the left edge", 0.8, {110.5 - 224, 436, 448, 604}, {-88, 436, 448, 604}},
+        {"grown at the right edge", 0.8, {1850 - 224, 436, 448, 604}, {1560, 436, 448, 604}},
+        {"grown through the top", 0.8, {700, -150, 448, 604}, {700, -84, 448, 604}},
+        {"sunk below the bottom", 0.8, {700, 1040 + 30 - 604, 448, 604}, {700, 1040 + 19 - 604, 448, 604}},
+        // 1000.5 - 140 = 860.5 rounds away from zero to 861.
+        {"halves rounded", 0.5, {860.5, 300.5, 280, 409}, {861, 301, 280, 409}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Placement::keptOnScreen(c.grown, c.scale, wide()), c.kept) << c.name;
+}
+
 TEST(PlacementScreens, PreferredIsTheLastDisplayElseTheFirst)
 {
     const QList<ScreenInfo> two{wide(), small({1920, 0})};
