@@ -110,11 +110,12 @@ void launch(Runner& runner)
     const auto noPanel = [] { return QStringLiteral("the harness found no desktop panel"); };
     // Where the window system cannot say how it stacks the panel, the check cannot pass.
     const std::optional<bool> below = panel ? desktop->atDesktopLevel() : std::nullopt;
+    const bool told = below.has_value();
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: panel on screen at the desktop level, behind windows"),
-                 panel && panel->isVisible() && below.value_or(false), [panel, below, noPanel] {
+                 panel && panel->isVisible() && below.value_or(false), [panel, told, noPanel] {
                      if (!panel)
                          return noPanel();
-                     return below ? QString()
+                     return told ? QString()
                                   : QStringLiteral("this window system can't tell whether the panel stays below other windows");
                  });
     runner.check(QStringLiteral("E01"), QStringLiteral("launch: tavelin stands inside the visible desktop"),
