@@ -4,6 +4,9 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+
+#include <initializer_list>
 
 namespace Symbol {
 
@@ -13,54 +16,48 @@ namespace {
 constexpr double grid = 16;
 constexpr double stroke = 1.3;
 
-QPainterPath folderOutline()
+// A line through the points, closed into a shape or left open.
+QPainterPath through(std::initializer_list<QPointF> points, bool closed)
 {
     QPainterPath path;
-    path.moveTo(1.75, 3.5);
-    path.lineTo(6, 3.5);
-    path.lineTo(7.5, 5);
-    path.lineTo(14.25, 5);
-    path.lineTo(14.25, 12.75);
-    path.lineTo(1.75, 12.75);
-    path.closeSubpath();
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    if (closed)
+        path.closeSubpath();
     return path;
+}
+
+// The paths drawn together, each as it is (not their union, which would close open lines).
+QPainterPath together(std::initializer_list<QPainterPath> paths)
+{
+    QPainterPath all;
+    for (const QPainterPath& path : paths)
+        all.addPath(path);
+    return all;
+}
+
+QPainterPath folderOutline()
+{
+    return through({{1.75, 3.5}, {6, 3.5}, {7.5, 5}, {14.25, 5}, {14.25, 12.75}, {1.75, 12.75}}, true);
 }
 
 QPainterPath outline(Name name)
 {
-    QPainterPath path;
     switch (name) {
     case Name::tray:
-        path.moveTo(1.75, 8.5);
-        path.lineTo(4, 3.5);
-        path.lineTo(12, 3.5);
-        path.lineTo(14.25, 8.5);
-        path.lineTo(14.25, 12.75);
-        path.lineTo(1.75, 12.75);
-        path.closeSubpath();
-        // The tray's hollow.
-        path.moveTo(1.75, 8.5);
-        path.lineTo(5.25, 8.5);
-        path.lineTo(6.25, 10.25);
-        path.lineTo(9.75, 10.25);
-        path.lineTo(10.75, 8.5);
-        path.lineTo(14.25, 8.5);
-        break;
+        // The tray, and its hollow.
+        return together({through({{1.75, 8.5}, {4, 3.5}, {12, 3.5}, {14.25, 8.5}, {14.25, 12.75}, {1.75, 12.75}}, true),
+                         through({{1.75, 8.5}, {5.25, 8.5}, {6.25, 10.25}, {9.75, 10.25}, {10.75, 8.5}, {14.25, 8.5}}, false)});
     case Name::folder:
-        path = folderOutline();
-        break;
+        return folderOutline();
     case Name::folderPlus:
-        path = folderOutline();
-        path.moveTo(5.5, 9);
-        path.lineTo(10.5, 9);
-        path.moveTo(8, 6.75);
-        path.lineTo(8, 11.25);
-        break;
-    case Name::ellipsisCircle:
-        path.addEllipse(QPointF(8, 8), 6.5, 6.5);
-        break;
+        return together({folderOutline(), through({{5.5, 9}, {10.5, 9}}, false), through({{8, 6.75}, {8, 11.25}}, false)});
+    case Name::ellipsisCircle: {
+        QPainterPath circle;
+        circle.addEllipse(QPointF(8, 8), 6.5, 6.5);
+        return circle;
     }
-    return path;
+    }
+    return {};
 }
 
 QPainterPath filled(Name name)
