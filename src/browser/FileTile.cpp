@@ -12,8 +12,9 @@
 #include "platform/Workspace.h"
 
 #include <QMenu>
-#include <cmath>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
