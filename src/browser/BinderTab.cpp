@@ -1,6 +1,7 @@
 #include "browser/BinderTab.h"
 
-#include <QIcon>
+#include "draw/Symbol.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,8 @@ BinderTab::BinderTab(QWidget* parent)
     : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // A tab keeps its natural width; the row scrolls instead.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void BinderTab::setLook(const Look& look)
@@ -65,6 +68,11 @@ QSize BinderTab::sizeHint() const
     return {width, height};
 }
 
+QSize BinderTab::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 void BinderTab::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -88,8 +96,8 @@ void BinderTab::paintEvent(QPaintEvent* /*event*/)
         painter.drawRoundedRect(QRectF(QPointF(x, middle - binderMarker.height() / 2), binderMarker), 1.5, 1.5);
         x += binderMarker.width();
     } else {
-        const QIcon tray = QIcon::fromTheme(QStringLiteral("mail-folder-inbox"), QIcon::fromTheme(QStringLiteral("folder")));
-        tray.paint(&painter, QRect(int(x), int(middle - trayMarker / 2.0), trayMarker, trayMarker));
+        Symbol::paint(painter, Symbol::Name::tray, QRectF(x, middle - trayMarker / 2.0, trayMarker, trayMarker),
+                      palette().color(QPalette::WindowText));
         x += trayMarker;
     }
     x += gap;

@@ -27,6 +27,7 @@ public:
     void setLook(const Look& look);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void clicked();

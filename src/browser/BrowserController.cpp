@@ -12,6 +12,8 @@ BrowserController::BrowserController(CabinetModel& cabinet, Anchor anchor)
     , panel_(std::make_unique<BrowserPanel>(*browser_))
     , anchor_(std::move(anchor))
 {
+    // The window manager's decoration is known only once the window is on screen.
+    connect(panel_.get(), &BrowserPanel::decorationChanged, this, &BrowserController::keepInside);
 }
 
 BrowserController::~BrowserController() = default;
@@ -25,6 +27,37 @@ void BrowserController::show(const std::optional<QString>& binderFolder)
     panel_->show();
     panel_->raise();
     panel_->activateWindow();
+}
+
+namespace {
+
+// The window manager's decoration around the window, none while it is not known.
+QMargins decorationOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+}
+
+} // namespace
+
+void BrowserController::fit(const QRectF& available)
+{
+    const QSizeF size = BrowserPlacement::fitted(panel_->size(), decorationOf(*panel_), available, BrowserPanel::smallestSize);
+    panel_->resize(size.toSize());
+}
+
+void BrowserController::keepInside()
+{
+    const QScreen* screen = panel_->screen();
+    if (!panel_->isVisible() || !screen)
+        return;
+    const QRectF available = screen->availableGeometry();
+    fit(available);
+    const QRect frame(panel_->frameGeometry().topLeft(), panel_->size().grownBy(decorationOf(*panel_)));
+    const QPoint origin = BrowserPlacement::inside(frame, available);
+    if (origin != frame.topLeft())
+        panel_->move(origin);
 }
 
 void BrowserController::place()
@@ -47,5 +80,7 @@ void BrowserController::place()
         }
         return;
     }
-    panel_->move(BrowserPlacement::origin(*anchor, screen->available, panel_->frameGeometry().size()));
+    fit(screen->available);
+    const QSize frame = panel_->size().grownBy(decorationOf(*panel_));
+    panel_->move(BrowserPlacement::origin(*anchor, screen->available, frame));
 }

@@ -12,7 +12,8 @@ class BrowserPanel;
 class CabinetModel;
 
 // Owns the papers browser, its model and its window, and shows it on a binder or the Inbox. A
-// hidden window is placed beside the cabinet as it comes up; a shown one stays where it is.
+// hidden window is placed beside the cabinet as it comes up; a shown one stays where it is. The
+// window, its decoration included, always lies inside the screen's available area.
 class BrowserController final : public QObject {
     Q_OBJECT
 
@@ -32,6 +33,10 @@ public:
 
 private:
     void place();
+    // Shrinks the window to fit the available area with its decoration, as far as it can.
+    void fit(const QRectF& available);
+    // Keeps the window with its decoration inside its screen's available area.
+    void keepInside();
 
     std::unique_ptr<BrowserModel> browser_;
     std::unique_ptr<BrowserPanel> panel_;

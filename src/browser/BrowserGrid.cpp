@@ -5,6 +5,7 @@
 #include "browser/IncomingDrop.h"
 #include "browser/PaperList.h"
 #include "cabinet/model/CabinetModel.h"
+#include "draw/Symbol.h"
 #include "files/Opener.h"
 
 #include <QApplication>
@@ -16,6 +17,12 @@
 #include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int emptySymbol = 28;
+
+} // namespace
 
 BrowserGrid::BrowserGrid(BrowserModel& browser, QWidget* parent)
     : QListView(parent)
@@ -101,9 +108,8 @@ void BrowserGrid::updateEmptyState()
     if (!empty)
         return;
     const std::optional<Binder> binder = browser_.binder();
-    const QIcon icon = QIcon::fromTheme(binder ? QStringLiteral("folder") : QStringLiteral("mail-folder-inbox"),
-                                        QIcon::fromTheme(QStringLiteral("folder")));
-    emptyIcon_->setPixmap(icon.pixmap(28));
+    const QIcon icon = Symbol::icon(binder ? Symbol::Name::folder : Symbol::Name::tray, QPalette::PlaceholderText);
+    emptyIcon_->setPixmap(icon.pixmap(QSize(emptySymbol, emptySymbol), devicePixelRatioF()));
     emptyTitle_->setText(binder ? tr("Nothing in %1 yet").arg(binder->name) : tr("The Inbox is empty"));
     empty_->adjustSize();
     empty_->move((viewport()->width() - empty_->width()) / 2, (viewport()->height() - empty_->height()) / 2);
@@ -184,6 +190,14 @@ void BrowserGrid::resizeEvent(QResizeEvent* event)
     QListView::resizeEvent(event);
     updateGrid();
     updateEmptyState();
+}
+
+void BrowserGrid::changeEvent(QEvent* event)
+{
+    // The empty state's symbol takes the colours of light or dark anew.
+    if (event->type() == QEvent::PaletteChange)
+        updateEmptyState();
+    QListView::changeEvent(event);
 }
 
 void BrowserGrid::startDrag(Qt::DropActions /*supportedActions*/)

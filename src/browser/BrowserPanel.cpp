@@ -56,6 +56,27 @@ bool BrowserPanel::handleKey(const QKeyEvent& event)
     return true;
 }
 
+void BrowserPanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followDecoration();
+}
+
+void BrowserPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    followDecoration();
+}
+
+void BrowserPanel::followDecoration()
+{
+    const QSize decoration = frameGeometry().size() - size();
+    if (decoration == decoration_)
+        return;
+    decoration_ = decoration;
+    Q_EMIT decorationChanged();
+}
+
 bool BrowserPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<const QKeyEvent&>(*event)))

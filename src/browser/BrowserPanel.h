@@ -2,6 +2,7 @@
 
 #include "browser/BrowserKeys.h"
 
+#include <QSize>
 #include <QWidget>
 
 class BrowserModel;
@@ -24,13 +25,21 @@ public:
     // Carries out a key's action; needs-a-selection actions do nothing without one.
     void perform(BrowserKeys::Action action);
 
+Q_SIGNALS:
+    // The window manager's decoration around the window came or changed.
+    void decorationChanged();
+
 protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool handleKey(const QKeyEvent& event);
+    void followDecoration();
 
     BrowserModel& browser_;
     BrowserView* view_;
+    QSize decoration_; // the frame's size less the window's, last seen
 };

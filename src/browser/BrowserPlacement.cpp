@@ -39,12 +39,24 @@ QPoint origin(const QRectF& anchor, const QRectF& available, const QSizeF& windo
     const double s = anchor.width() / designWidth;
     const double right = anchor.left() + bodyRight * s + gap;
     const double left = anchor.left() + bodyLeft * s - gap - w;
-    double x = right + w <= available.right() ? right : left;
-    double y = anchor.top() + topLevel * s + bubbleBand;
+    const double x = right + w <= available.right() ? right : left;
+    const double y = anchor.top() + topLevel * s + bubbleBand;
+    return inside(QRectF(QPointF(x, y), QSizeF(w, h)), available);
+}
+
+QPoint inside(const QRectF& window, const QRectF& available)
+{
     // Lower bound first, so that the far edge wins for a window larger than the screen.
-    x = std::min(std::max(x, available.left() + margin), available.right() - w - margin);
-    y = std::min(std::max(y, available.top() + margin), available.bottom() - h - margin);
+    const double x = std::min(std::max(window.left(), available.left() + margin), available.right() - window.width() - margin);
+    const double y = std::min(std::max(window.top(), available.top() + margin), available.bottom() - window.height() - margin);
     return QPoint(int(std::round(x)), int(std::round(y)));
+}
+
+QSizeF fitted(const QSizeF& window, const QMarginsF& decoration, const QRectF& available, const QSizeF& smallest)
+{
+    const QSizeF room = available.size() - QSizeF(2 * margin + decoration.left() + decoration.right(),
+                                                  2 * margin + decoration.top() + decoration.bottom());
+    return window.boundedTo(room).expandedTo(smallest);
 }
 
 } // namespace BrowserPlacement

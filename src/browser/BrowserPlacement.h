@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QPoint>
 #include <QRectF>
 #include <QSizeF>
@@ -23,8 +24,16 @@ std::optional<Screen> screenFor(const QRectF& anchor, const QList<Screen>& scree
 
 // The window's top-left corner for the desktop panel's frame (anchor): 8 points right of the
 // cabinet's body when the window fits there, else 8 points left of it; its top level with the
-// cabinet's design height 104; then kept 8 points inside the available area, the far edge winning
-// when the window is larger; each coordinate rounded half away from zero.
+// cabinet's design height 104; then kept inside the available area (inside()). The window here
+// is its whole frame, the window manager's decoration included.
 QPoint origin(const QRectF& anchor, const QRectF& available, const QSizeF& window);
+
+// The top-left corner that keeps the window 8 points inside the available area, moved the least;
+// the far edge wins when the window is larger; each coordinate rounded half away from zero.
+QPoint inside(const QRectF& window, const QRectF& available);
+
+// The window's size (without its decoration) made small enough for the window with its
+// decoration to fit 8 points inside the available area, never below the smallest size.
+QSizeF fitted(const QSizeF& window, const QMarginsF& decoration, const QRectF& available, const QSizeF& smallest);
 
 } // namespace BrowserPlacement

@@ -5,8 +5,10 @@
 #include "browser/BrowserModel.h"
 #include "browser/FocusedField.h"
 #include "browser/IncomingDrop.h"
+#include "browser/TabScroll.h"
 #include "cabinet/model/CabinetModel.h"
 #include "draw/PaintedPixmap.h"
+#include "draw/Symbol.h"
 #include "files/ShelfStore.h"
 #include "platform/Workspace.h"
 
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -34,10 +35,10 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-QToolButton* iconButton(const QString& icon, const QString& fallback, const QString& tip, QWidget* parent)
+QToolButton* iconButton(Symbol::Name symbol, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(QIcon::fromTheme(icon, QIcon::fromTheme(fallback)));
+    button->setIcon(Symbol::icon(symbol));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -80,6 +81,7 @@ BrowserView::BrowserView(BrowserModel& browser, QWidget* parent)
     connect(&store, &ShelfStore::bindersChanged, this, &BrowserView::updateTabs);
     connect(&store, &ShelfStore::filesChanged, this, &BrowserView::updateTabs);
     connect(&browser_, &BrowserModel::currentChanged, this, &BrowserView::updateTabs);
+    connect(&browser_, &BrowserModel::currentChanged, this, &BrowserView::revealSelectedTab);
     connect(&browser_, &BrowserModel::dropHighlightChanged, this, &BrowserView::updateTabs);
     connect(&browser_, &BrowserModel::statusChanged, this, &BrowserView::updateFooter);
     updateHeader();
@@ -105,6 +107,7 @@ QWidget* BrowserView::makeHeader()
     headerRow_->setSpacing(8);
 
     marker_ = new QLabel(header);
+    marker_->setObjectName(QStringLiteral("marker"));
     marker_->setFixedSize(markerBox, markerBox);
     name_ = new QLabel(header);
     name_->setObjectName(QStringLiteral("binderName"));
@@ -120,13 +123,13 @@ QWidget* BrowserView::makeHeader()
     count_->setFont(small);
     count_->setForegroundRole(QPalette::PlaceholderText);
 
-    newBinder_ = iconButton(QStringLiteral("folder-new"), QStringLiteral("list-add"), tr("New binder"), header);
+    newBinder_ = iconButton(Symbol::Name::folderPlus, tr("New binder"), header);
     newBinder_->setObjectName(QStringLiteral("newBinder"));
     connect(newBinder_, &QToolButton::clicked, &browser_, &BrowserModel::beginAddingBinder);
-    reveal_ = iconButton(QStringLiteral("folder-open"), QStringLiteral("folder"), tr("Show in File Manager"), header);
+    reveal_ = iconButton(Symbol::Name::folder, tr("Show in File Manager"), header);
     reveal_->setObjectName(QStringLiteral("showInFileManager"));
     connect(reveal_, &QToolButton::clicked, this, &BrowserView::showInFileManager);
-    binderButton_ = iconButton(QStringLiteral("open-menu"), QStringLiteral("view-more"), tr("Binder"), header);
+    binderButton_ = iconButton(Symbol::Name::ellipsisCircle, tr("Binder"), header);
     binderButton_->setObjectName(QStringLiteral("binderMenu"));
     binderButton_->setPopupMode(QToolButton::InstantPopup);
     binderButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
@@ -146,20 +149,17 @@ QWidget* BrowserView::makeHeader()
 
 QWidget* BrowserView::makeTabRow()
 {
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto* row = new QWidget(scroll);
+    tabScroll_ = new TabScroll(this);
+    tabScroll_->setObjectName(QStringLiteral("tabRow"));
+    auto* row = new QWidget(tabScroll_);
     tabRow_ = new QHBoxLayout(row);
     tabRow_->setContentsMargins(12, 8, 12, 8);
     tabRow_->setSpacing(6);
     tabRow_->addStretch(1);
-    scroll->setWidget(row);
-    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    scroll->setFixedHeight(BinderTab().sizeHint().height() + 16);
-    return scroll;
+    tabScroll_->setWidget(row);
+    tabScroll_->follow(*row);
+    tabScroll_->setFixedHeight(BinderTab().sizeHint().height() + 16);
+    return tabScroll_;
 }
 
 QWidget* BrowserView::makeFooter()
@@ -189,8 +189,7 @@ void BrowserView::updateHeader()
     if (binder) {
         marker_->setPixmap(binderMarker(binder->tint(), devicePixelRatioF()));
     } else {
-        const QIcon tray = QIcon::fromTheme(QStringLiteral("mail-folder-inbox"), QIcon::fromTheme(QStringLiteral("folder")));
-        marker_->setPixmap(tray.pixmap(markerBox));
+        marker_->setPixmap(Symbol::icon(Symbol::Name::tray, QPalette::PlaceholderText).pixmap(QSize(markerBox, markerBox), devicePixelRatioF()));
     }
     name_->setText(binder ? binder->name : tr("Inbox"));
     count_->setText(countText(browser_.files().size()));
@@ -267,11 +266,25 @@ void BrowserView::updateTabs()
                 browser_.receive(std::move(item), folder, copy);
             });
             tabRow_->insertWidget(int(tabs_.size()), tab);
+            tabScroll_->follow(*tab);
             tabs_.append(tab);
         }
     }
     for (qsizetype i = 0; i < entries.size(); ++i)
         tabs_.at(i)->setLook(entries.at(i).look);
+    if (!same)
+        revealSelectedTab();
+}
+
+void BrowserView::revealSelectedTab()
+{
+    // Once the row has laid out its tabs.
+    QMetaObject::invokeMethod(this, [this] {
+        for (BinderTab* tab : std::as_const(tabs_)) {
+            if (tab->look().selected)
+                tabScroll_->reveal(*tab);
+        }
+    }, Qt::QueuedConnection);
 }
 
 void BrowserView::updateFooter()
@@ -298,8 +311,9 @@ void BrowserView::fillBinderMenu(QMenu& menu) const
     const std::optional<Binder> binder = browser_.binder();
     if (!binder)
         return;
-    QMenu* colours = menu.addMenu(tr("Colour"));
     BrowserModel* browser = &browser_;
+    menu.addAction(tr("Rename Binder…"), browser, &BrowserModel::beginRenamingBinder);
+    QMenu* colours = menu.addMenu(tr("Colour"));
     for (int index = 0; index < int(Binder::paletteNames.size()); ++index) {
         QAction* entry = colours->addAction(tr(Binder::paletteNames.at(index)), [browser, index] { browser->setColor(index); });
         entry->setCheckable(true);
@@ -307,7 +321,15 @@ void BrowserView::fillBinderMenu(QMenu& menu) const
         entry->setChecked(binder->color == index);
     }
     menu.addSeparator();
-    menu.addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), tr("Remove Binder"), browser, &BrowserModel::removeBinder);
+    menu.addAction(tr("Remove Binder"), browser, &BrowserModel::removeBinder);
+}
+
+void BrowserView::changeEvent(QEvent* event)
+{
+    // The drawn symbols take the colours of light or dark anew.
+    if (event->type() == QEvent::PaletteChange)
+        updateHeader();
+    QWidget::changeEvent(event);
 }
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event)

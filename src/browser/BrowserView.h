@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolButton;
+class TabScroll;
 
 // The whole content of the browser window over one BrowserModel, top to bottom: the header (the
 // shown binder's marker, its name or a name field, the number of papers, the new-binder button,
@@ -28,13 +29,14 @@ public:
 
     BrowserModel& browser() const { return browser_; }
     BrowserGrid& grid() const { return *grid_; }
-    // The tabs, the Inbox's first, then the binders in the store's order.
+    // The tabs, the Inbox's first, then the binders in the store's order, in their scroll view.
     QList<BinderTab*> tabs() const;
+    TabScroll& tabScroll() const { return *tabScroll_; }
     // The open name field of the header, if any.
     FocusedField* headerField() const { return headerField_; }
 
-    // Fills the binder menu for the shown binder: Colour (eight entries, the binder's own
-    // checked), a separator, Remove Binder; empty in the Inbox.
+    // Fills the binder menu for the shown binder: Rename Binder…, Colour (eight entries, the
+    // binder's own checked), a separator, Remove Binder; empty in the Inbox.
     void fillBinderMenu(QMenu& menu) const;
     QToolButton& binderButton() const { return *binderButton_; }
     QToolButton& newBinderButton() const { return *newBinder_; }
@@ -49,8 +51,10 @@ private:
     void updateHeader();
     void updateHeaderField();
     void updateTabs();
+    void revealSelectedTab();
     void updateFooter();
     void showInFileManager();
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     BrowserModel& browser_;
@@ -62,6 +66,7 @@ private:
     QToolButton* newBinder_ = nullptr;
     QToolButton* reveal_ = nullptr;
     QToolButton* binderButton_ = nullptr;
+    TabScroll* tabScroll_ = nullptr;
     QHBoxLayout* tabRow_ = nullptr;
     QList<BinderTab*> tabs_;
     BrowserGrid* grid_ = nullptr;

@@ -4,6 +4,8 @@
 #include "browser/FocusedField.h"
 #include "browser/PaperList.h"
 #include "cabinet/model/CabinetModel.h"
+#include "draw/AlphaMask.h"
+#include "draw/ImageCache.h"
 #include "files/Opener.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
@@ -11,6 +13,8 @@
 
 #include <QMenu>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -31,6 +35,29 @@ QRect fitted(const QSize& size, const QRect& box)
     QRect rect(QPoint(), scaled);
     rect.moveCenter(box.center());
     return rect;
+}
+
+// The picture's own shadow, as a padded image drawn `pad` pixels up and left of the picture: its
+// shape blurred by radius 1.5 points, black at 0.15, so that a transparent icon casts no square.
+QImage shadowOf(const QPixmap& pixmap, double pixelsPerPoint, int pad)
+{
+    const QByteArray key = "tile-shadow:" + QByteArray::number(pixmap.cacheKey()) + ':' + QByteArray::number(pixelsPerPoint);
+    return ImageCache::shared().fetch(key, [&] {
+        QImage mask(pixmap.size() + QSize(2 * pad, 2 * pad), QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter painter(&mask);
+            painter.drawImage(pad, pad, pixmap.toImage());
+        }
+        constexpr double radius = 1.5;
+        QImage shadow = AlphaMask::colored(AlphaMask::blurred(mask, radius / 2 * pixelsPerPoint), Qt::black);
+        QImage faded(shadow.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.15);
+        painter.drawImage(0, 0, shadow);
+        return faded;
+    });
 }
 
 void filePaperInto(BrowserModel& browser, const QString& path, const std::optional<QString>& folder)
@@ -114,7 +141,14 @@ void FileTile::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
         browser_.thumbnails().load(path); // painted means in view: only visible tiles ask
     const QPixmap pixmap = picture && !picture->pixmap.isNull() ? picture->pixmap : browser_.thumbnails().placeholder();
     const QRect target = fitted(pixmap.deviceIndependentSize().toSize(), box);
-    painter->fillRect(target.translated(0, 1), QColor(0, 0, 0, int(0.15 * 255)));
+    if (!target.isEmpty() && !pixmap.isNull()) {
+        // Shadow pixels per point of the tile; the shadow falls 1 point down.
+        const double pixelsPerPoint = double(pixmap.width()) / target.width();
+        const int pad = int(std::ceil(2.25 * pixelsPerPoint)) + 1;
+        const double padPoints = pad / pixelsPerPoint;
+        painter->drawImage(QRectF(target).adjusted(-padPoints, -padPoints, padPoints, padPoints).translated(0, 1),
+                           shadowOf(pixmap, pixelsPerPoint, pad));
+    }
     painter->drawPixmap(target, pixmap);
 
     if (!renaming) {

@@ -1,9 +1,13 @@
 #include "BrowserWindowFixture.h"
 
+#include "browser/TabScroll.h"
 #include "files/QuickLookController.h"
 
 #include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -100,7 +104,8 @@ TEST_F(BrowserViewTest, TheColourSubmenuChecksTheBindersOwnColour)
         browser.open(c.folder);
         QMenu menu;
         view().fillBinderMenu(menu);
-        EXPECT_EQ(texts(menu), (QStringList{QStringLiteral("Colour"), QStringLiteral("-"), QStringLiteral("Remove Binder")}));
+        EXPECT_EQ(texts(menu), (QStringList{QStringLiteral("Rename Binder…"), QStringLiteral("Colour"), QStringLiteral("-"),
+                                            QStringLiteral("Remove Binder")}));
         QMenu* colours = submenu(menu, QStringLiteral("Colour"));
         ASSERT_NE(colours, nullptr);
         EXPECT_EQ(texts(*colours), (QStringList{QStringLiteral("Blue"), QStringLiteral("Mustard"), QStringLiteral("Green"),
@@ -108,6 +113,155 @@ TEST_F(BrowserViewTest, TheColourSubmenuChecksTheBindersOwnColour)
                                                 QStringLiteral("Lavender"), QStringLiteral("Tan")}));
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(colours->actions().at(i)->isChecked(), i == c.checked) << c.folder.toStdString() << " entry " << i;
+    }
+}
+
+TEST_F(BrowserViewTest, RenameBinderInTheBinderMenuOpensTheHeadersNameField)
+{
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    settle();
+    browser.open(tax);
+    QMenu menu;
+    view().fillBinderMenu(menu);
+    ASSERT_FALSE(menu.actions().isEmpty());
+    menu.actions().first()->trigger();
+    EXPECT_TRUE(browser.renamingBinder());
+    ASSERT_NE(view().headerField(), nullptr);
+    EXPECT_EQ(view().headerField()->text(), QStringLiteral("Tax"));
+}
+
+// How much of an icon is painted, and how light its painted pixels are on average (0 to 255).
+struct Ink {
+    int pixels = 0;
+    int lightness = 0;
+};
+
+Ink inkOf(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    Ink ink;
+    qint64 sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.alpha() > 64) {
+                ++ink.pixels;
+                sum += colour.lightness();
+            }
+        }
+    }
+    ink.lightness = ink.pixels ? int(sum / ink.pixels) : 0;
+    return ink;
+}
+
+TEST_F(BrowserViewTest, HeaderSymbolsAreDrawnWithoutAnIconThemeInThePalettesColours)
+{
+    // No icon theme anywhere: only what Tavelin draws itself can show.
+    QTemporaryDir nothing;
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({nothing.path()});
+    QIcon::setThemeName(QStringLiteral("none"));
+    const QString tax = addBinder(QStringLiteral("Tax"));
+    settle();
+    BrowserPanel fresh(browser);
+    browser.open(tax);
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Window, QColor(0x202020));
+
+    for (const char* name : {"newBinder", "showInFileManager", "binderMenu"}) {
+        const auto* button = fresh.view().findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        const Ink onLight = inkOf(button->icon());
+        EXPECT_GT(onLight.pixels, 20) << name << " shows a symbol";
+        EXPECT_LT(onLight.lightness, 100) << name << " is dark on a light window";
+        QApplication::setPalette(dark);
+        EXPECT_GT(inkOf(button->icon()).lightness, 155) << name << " is light on a dark window";
+        QApplication::setPalette(light);
+    }
+
+    browser.open(std::nullopt);
+    const QPixmap tray = fresh.view().findChild<QLabel*>(QStringLiteral("marker"))->pixmap();
+    const QImage inbox = fresh.view().grab().toImage();
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+    EXPECT_GT(inkOf(QIcon(tray)).pixels, 20) << "the Inbox's tray in the header";
+    // The Inbox tab's marker: its tray before the title.
+    const BinderTab* tab = fresh.view().tabs().first();
+    const QPoint at = tab->mapTo(&fresh.view(), QPoint(0, 0));
+    int marker = 0;
+    const QColor fill = inbox.pixelColor(at + QPoint(tab->width() / 2, 2));
+    for (int y = 4; y < tab->height() - 4; ++y) {
+        for (int x = 10; x < 21; ++x)
+            marker += qAbs(inbox.pixelColor(at + QPoint(x, y)).lightness() - fill.lightness()) > 40;
+    }
+    EXPECT_GT(marker, 8) << "the Inbox tab's tray";
+}
+
+TEST_F(BrowserViewTest, TabsKeepTheirWidthAndTheRowScrollsByWheelDragAndSelection)
+{
+    QStringList binders;
+    for (int i = 1; i <= 12; ++i)
+        binders.append(addBinder(QStringLiteral("Binder number %1").arg(i, 2, 10, QLatin1Char('0'))));
+    settle();
+    showWindow();
+    const QList<BinderTab*> tabs = view().tabs();
+    ASSERT_EQ(tabs.size(), 13);
+    for (const BinderTab* tab : tabs)
+        EXPECT_EQ(tab->width(), tab->sizeHint().width()) << tab->look().title.toStdString() << " keeps its natural width";
+    TabScroll& row = view().tabScroll();
+    QScrollBar& bar = *row.horizontalScrollBar();
+    EXPECT_FALSE(row.horizontalScrollBar()->isVisible()) << "no indicators";
+    ASSERT_GT(bar.maximum(), 0);
+
+    // An upright wheel turned towards the user moves the row to the right.
+    const QPoint over = tabs.at(1)->mapTo(row.viewport(), tabs.at(1)->rect().center());
+    QWheelEvent wheel(over, row.viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(row.viewport(), &wheel);
+    EXPECT_GT(bar.value(), 0) << "the wheel scrolls sideways";
+    bar.setValue(0);
+
+    // Dragging a tab to the left moves the row and clicks nothing.
+    BinderTab* second = tabs.at(2);
+    const QPoint from = second->rect().center();
+    QTest::mousePress(second, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from - QPoint(120, 0)), second->mapToGlobal(QPointF(from - QPoint(120, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &move);
+    QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, from - QPoint(120, 0));
+    EXPECT_EQ(bar.value(), 120) << "dragged by 120 pixels";
+    EXPECT_EQ(browser.current(), std::nullopt) << "a drag is not a click";
+
+    // Selecting the last binder brings its tab wholly into view.
+    bar.setValue(0);
+    browser.open(binders.last());
+    BinderTab* last = view().tabs().last();
+    ASSERT_TRUE(last->look().selected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.value() > 0; }));
+    const QRect shown(last->mapTo(row.viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(row.viewport()->rect().contains(shown)) << "the selected tab is in view";
+}
+
+TEST_F(BrowserViewTest, ATilesPictureCastsNoSquareShadow)
+{
+    // The drawn sheet leaves the sides of its square transparent.
+    browser.thumbnails().drawOnly();
+    const QString paper = addPaper(QStringLiteral("a.pdf"));
+    settle();
+    showWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.thumbnails().picture(paper) != nullptr; }));
+    const QModelIndex index = grid().papers().indexOf(paper);
+    ASSERT_TRUE(index.isValid());
+    const QRect tile = grid().visualRect(index);
+    const QImage shown = grid().viewport()->grab().toImage();
+    const int left = tile.left() + (tile.width() - FileTile::pictureSize) / 2;
+    const QColor background = shown.pixelColor(tile.left() + 1, tile.top() + FileTile::inset + 32);
+    for (const int y : {8, 32, 60}) {
+        const QPoint beside(left + 3, tile.top() + FileTile::inset + y);
+        EXPECT_EQ(shown.pixelColor(beside), background) << "beside the sheet at " << y;
     }
 }
 
