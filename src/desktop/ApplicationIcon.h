@@ -12,7 +12,7 @@ namespace ApplicationIcon {
 
 inline constexpr std::array<int, 7> drawnSizes{16, 24, 32, 48, 64, 128, 256};
 
-// The theme's icon of that name when the theme has one, else the drawn one.
+// The theme's icon of that name in drawnSizes when the theme has one, else the drawn one.
 QIcon make(const QString& themeName);
 
 // The picture in each of drawnSizes: drawn once at the largest size and scaled down from it.

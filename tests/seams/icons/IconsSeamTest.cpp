@@ -1,3 +1,4 @@
+#include "ImageDifference.h"
 #include "ScreenPicture.h"
 #include "SeamFixture.h"
 
@@ -78,22 +79,6 @@ QImage largestIcon(const QByteArray& value)
         at += 2 + pixels;
     }
     return largest;
-}
-
-// The mean difference of two pictures of the same size, over every channel, alpha included.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        for (int x = 0; x < left.width(); ++x) {
-            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
-                + std::abs(qAlpha(p) - qAlpha(q));
-        }
-    }
-    return sum / (4.0 * left.width() * left.height());
 }
 
 // The class half of a WM_CLASS value ("instance\0class\0").
