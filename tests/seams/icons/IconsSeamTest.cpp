@@ -98,6 +98,14 @@ QByteArray hereDocument(const QByteArray& script)
 
 class IconsSeamTest : public SeamFixture {
 protected:
+    void SetUp() override
+    {
+        SeamFixture::SetUp();
+        write(paper(), "Two coffees, one croissant.\n");
+    }
+
+    QString paper() const { return papers() + QStringLiteral("/Receipt.txt"); }
+
     // Tavelin's mapped windows; only those with a title when named: a menu has none, and no icon.
     QStringList visibleWindows(bool named = true) const
     {
@@ -205,7 +213,15 @@ TEST_F(IconsSeamTest, EveryWindowCarriesTavelinsOwnIcon)
         ASSERT_TRUE(eventually([&] { return visibleWindows().size() == 2; })) << title.toStdString() << " opens a window";
         checkNew();
     }
-    EXPECT_EQ(seen.size(), 5);
+    // The preview: Space on a paper clicked on the shelves.
+    ASSERT_TRUE(eventually([&] { return visibleWindows() == QStringList{panelId}; }));
+    const auto isPaper = [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper(); };
+    ASSERT_TRUE(selectInCabinet(isPaper));
+    ASSERT_TRUE(pointTo(away()));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    ASSERT_TRUE(eventually([&] { return visibleWindows().size() == 2; })) << "Space shows the paper in a window";
+    checkNew();
+    EXPECT_EQ(seen.size(), 6);
 
     QImage strip(64 * int(pairs.size()), 64, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
