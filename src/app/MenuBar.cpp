@@ -3,27 +3,15 @@
 #include "app/StatusIcon.h"
 #include "desktop/MenuContent.h"
 
-#include <QApplication>
 #include <QCursor>
-#include <QEvent>
 #include <QMenu>
-#include <QPalette>
 #include <QSystemTrayIcon>
 
-namespace {
-
-// The tray's own colours are unknown; the application's palette follows the desktop's style.
-bool darkStyle()
-{
-    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
-}
-
-} // namespace
-
-MenuBar::MenuBar(CabinetModel& model, QObject* parent)
+MenuBar::MenuBar(CabinetModel& model, ColorScheme& scheme, QObject* parent)
     : QObject(parent), model_(model), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>())
 {
-    updateIcon();
+    showIcon(scheme.isDark());
+    connect(&scheme, &ColorScheme::changed, this, &MenuBar::showIcon);
     tray_->setToolTip(QStringLiteral("Tavelin"));
     MenuContent::fill(*menu_, MenuContent::general(model_));
     connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBar::menuNeedsUpdate);
@@ -33,15 +21,10 @@ MenuBar::MenuBar(CabinetModel& model, QObject* parent)
         if (reason == QSystemTrayIcon::Trigger)
             menu_->popup(QCursor::pos());
     });
-    // The application hears of a new palette (a switch of the desktop's style).
-    qApp->installEventFilter(this);
     tray_->show();
 }
 
-MenuBar::~MenuBar()
-{
-    qApp->removeEventFilter(this);
-}
+MenuBar::~MenuBar() = default;
 
 QObject* MenuBar::item() const
 {
@@ -53,14 +36,7 @@ void MenuBar::menuNeedsUpdate()
     MenuContent::refresh(*menu_, MenuContent::general(model_));
 }
 
-bool MenuBar::eventFilter(QObject* watched, QEvent* event)
+void MenuBar::showIcon(bool dark)
 {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-        updateIcon();
-    return QObject::eventFilter(watched, event);
-}
-
-void MenuBar::updateIcon()
-{
-    tray_->setIcon(StatusIcon::icon(darkStyle()));
+    tray_->setIcon(StatusIcon::icon(dark));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ColorScheme.h"
+
 #include <QObject>
 
 #include <memory>
@@ -10,14 +12,15 @@ class QSystemTrayIcon;
 
 // The tray icon and its menu, built afresh from the model each time it opens. Made once at
 // start-up and kept for the life of the process. Where no tray exists the same rows end the
-// cabinet's context menu.
+// cabinet's context menu. Its icon follows the desktop's colour scheme, which tells the panel's
+// colour better than anything else the application can read.
 class MenuBar final : public QObject {
     Q_OBJECT
     // The tray icon, for the harness, which finds it by name.
     Q_PROPERTY(QObject* item READ item CONSTANT)
 
 public:
-    explicit MenuBar(CabinetModel& model, QObject* parent = nullptr);
+    explicit MenuBar(CabinetModel& model, ColorScheme& scheme = ColorScheme::shared(), QObject* parent = nullptr);
     ~MenuBar() override;
 
     QSystemTrayIcon& trayIcon() const { return *tray_; }
@@ -28,11 +31,8 @@ public:
     // changed in number or nesting.
     void menuNeedsUpdate();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void updateIcon();
+    void showIcon(bool dark);
 
     CabinetModel& model_;
     std::unique_ptr<QMenu> menu_;

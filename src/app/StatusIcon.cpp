@@ -1,6 +1,6 @@
 #include "app/StatusIcon.h"
 
-#include "desktop/DrawnIcon.h"
+#include "draw/PaintedPixmap.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -31,15 +31,29 @@ void paintGlyph(QPainter& painter, const QColor& ink)
 
 QIcon draw(const QColor& ink)
 {
-    return DrawnIcon::make(QSize(18, 18), [ink](QPainter& painter, const QRectF&) { paintGlyph(painter, ink); });
+    QIcon icon;
+    for (const int pixels : sizes) {
+        const QPixmap pixmap = paintedPixmap(QSizeF(pixels, pixels), 1, [&](QPainter& painter) {
+            painter.scale(pixels / grid, pixels / grid);
+            paintGlyph(painter, ink);
+        });
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
 
+QColor ink(bool dark)
+{
+    return dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 QIcon icon(bool dark)
 {
-    static const QIcon light = draw(Qt::black);
-    static const QIcon night = draw(Qt::white);
+    static const QIcon light = draw(ink(false));
+    static const QIcon night = draw(ink(true));
     return dark ? night : light;
 }
 

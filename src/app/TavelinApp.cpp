@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/HarnessParts.h"
 #include "app/Paths.h"
+#include "desktop/ApplicationIcon.h"
 #include "dev/CabinetShots.h"
 #include "dev/DMGBackground.h"
 #include "dev/E2ERun.h"
@@ -15,6 +16,7 @@
 #include "files/Handoff.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
+#include "platform/DesktopEntry.h"
 #include "platform/DisplayServer.h"
 #include "platform/MountTable.h"
 #include "platform/SingleInstance.h"
@@ -167,8 +169,10 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
     const auto instance = std::move(std::get<std::unique_ptr<SingleInstance>>(first));
     DisplayServer::preferX11();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavelin"));
+    // The application's name is the class of its windows' WM_CLASS, which docks match to the desktop entry.
+    QApplication::setApplicationName(DesktopEntry::windowClass);
     QApplication::setDesktopFileName(QString::fromLatin1(BuildConfig::appId));
+    QApplication::setWindowIcon(ApplicationIcon::make(QString::fromLatin1(BuildConfig::appId)));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Holding the name but not listening yet: the moved copy, once started, waits until this one has

@@ -1,28 +1,11 @@
 #include "dev/IconRender.h"
 
-#include "dev/AppIcon.h"
-#include "dev/SceneShot.h"
+#include "desktop/AppIcon.h"
 #include "dev/ShotList.h"
 
 #include <QDir>
-#include <QPainter>
 
 namespace IconRender {
-namespace {
-
-QImage icon()
-{
-    QImage image = SceneShot::canvasImage(AppIcon::size, 1);
-    if (image.isNull())
-        return image;
-    QPainter painter(&image);
-    Canvas canvas(painter);
-    AppIcon{}.paint(canvas);
-    return image;
-}
-
-} // namespace
-
 QString sizedName(int pixels)
 {
     return QStringLiteral("icon-%1").arg(pixels);
@@ -31,7 +14,7 @@ QString sizedName(int pixels)
 bool render(const QString& folder)
 {
     QDir().mkpath(folder);
-    const QImage image = icon();
+    const QImage image = AppIcon::image(int(AppIcon::size.width()));
     ShotList printed(folder);
     printed.write(image, QStringLiteral("icon"));
     // The theme's sizes go beside it unlisted: the mode's one line names the icon itself.

@@ -19,7 +19,7 @@
 #include "cabinet/views/scene/Plinth.h"
 #include "dev/PlateGeometry.h"
 #include "dev/PlateManifest.h"
-#include "dev/SampleCabinet.h"
+#include "desktop/SampleCabinet.h"
 #include "dev/SceneShot.h"
 #include "dev/ShotList.h"
 #include "files/FileKind.h"

@@ -4,6 +4,7 @@
 #include "browser/BrowserModel.h"
 #include "browser/BrowserView.h"
 #include "cabinet/model/CabinetModel.h"
+#include "desktop/ApplicationIcon.h"
 #include "dev/ShotFixtures.h"
 #include "dev/ShotList.h"
 #include "dev/WindowShot.h"
@@ -22,6 +23,8 @@
 #include "settings/views/FeedbackView.h"
 #include "settings/views/NoteEditorView.h"
 #include "settings/views/SettingsView.h"
+
+#include <QApplication>
 
 namespace WindowShots {
 namespace {
@@ -116,6 +119,9 @@ void feedback(ShotList& list, const QString& name, QSize points, const QString& 
 
 void render(ShotList& list, const ShotFixtures& fixtures)
 {
+    // The windows show the application's icon as the running application does; always the drawn
+    // one, so that the pictures do not depend on the machine's icon theme.
+    QApplication::setWindowIcon(ApplicationIcon::drawn());
     browser(list, fixtures);
     noteEditor(list);
     settings(list);

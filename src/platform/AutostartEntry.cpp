@@ -71,8 +71,8 @@ std::optional<FileError> AutostartEntry::write(const QByteArray& program, const 
     if (const FileOps::Failure failure = FileOps::makePath(folder_))
         return failure;
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nTerminal=false\n"
-                                        "X-GNOME-Autostart-enabled=true\n")
-                             .arg(DesktopEntry::escapeValue(title), DesktopEntry::execValue({*name}));
+                                        "StartupWMClass=%3\nX-GNOME-Autostart-enabled=true\n")
+                             .arg(DesktopEntry::escapeValue(title), DesktopEntry::execValue({*name}), DesktopEntry::windowClass);
     const QString temporary = folder_ + QStringLiteral("/.%1.%2.partial").arg(QFileInfo(path_).fileName()).arg(::getpid());
     try {
         DurableFile::replace(path_, temporary, text.toUtf8(), 0644);

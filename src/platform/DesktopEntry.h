@@ -12,6 +12,10 @@
 // spaces, quotes, "$", "%" or backslashes reaches the program exactly as written.
 namespace DesktopEntry {
 
+// The class of WM_CLASS on every window of the application (Qt takes it from the application's
+// name), written as StartupWMClass so that docks match running windows to the entry.
+inline const QString windowClass = QStringLiteral("Tavelin");
+
 // A string value with "\\", line feeds, tabs and carriage returns escaped.
 QString escapeValue(const QString& text);
 // The reverse; none when an escape is unknown or the value ends in a lone backslash.

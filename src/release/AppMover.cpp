@@ -162,8 +162,8 @@ QString install(const Place& from, const QString& source, const std::optional<QS
 QString desktopEntryText(const QString& program)
 {
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=Tavelin\nComment=A cabinet for your papers on the desktop\n"
-                          "Exec=%1\nTerminal=false\nCategories=Utility;\n")
-        .arg(DesktopEntry::execValue({program}));
+                          "Exec=%1\nTerminal=false\nCategories=Utility;\nStartupWMClass=%2\n")
+        .arg(DesktopEntry::execValue({program}), DesktopEntry::windowClass);
 }
 
 bool relaunch(const QString& installed, const std::optional<QString>& ejecting, QString* failure)

@@ -1,16 +1,21 @@
+#include "desktop/AppIcon.h"
 #include "dev/RenderMode.h"
+
+#include "ImageDifference.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -234,6 +239,24 @@ void windowsAreLightAndTheSettingsFormIsCentred(const ShotsRun& run)
     EXPECT_LT(countNear(settings, QRect(0, margin + 8, settings.width(), 620 * 2 - 16), window), settings.width() * (620 * 2 - 16));
 }
 
+// The feedback form's header shows the application's icon, 52 points square, 28 points in from the
+// left; the header is centred on the title's two lines, which puts the icon 71 points down.
+void feedbackHeaderShowsTheApplicationsIcon(const ShotsRun& run)
+{
+    const QImage form = run.picture(QStringLiteral("67-feedback"));
+    ASSERT_FALSE(form.isNull());
+    QImage want(104, 104, QImage::Format_ARGB32);
+    want.fill(RenderMode::lightPalette().color(QPalette::Window));
+    QPainter(&want).drawImage(want.rect(), AppIcon::image(1024));
+    double best = 255;
+    // A pixel or two either way: the header's height follows its text.
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx)
+            best = std::min(best, meanDifference(form.copy(QRect(QPoint(56 + dx, 142 + dy), want.size())), want));
+    }
+    EXPECT_LT(best, 6);
+}
+
 // The run is made once (it is the slow part) and looked at from every side.
 TEST(CabinetShotsRun, WritesEveryPictureAtItsSizeWithItsColours)
 {
@@ -245,6 +268,7 @@ TEST(CabinetShotsRun, WritesEveryPictureAtItsSizeWithItsColours)
         {"plates", platesAreTransparentAroundTheCabinet},
         {"captions", lineUpCaptionsAreInkedOnTheirGround},
         {"windows", windowsAreLightAndTheSettingsFormIsCentred},
+        {"feedback icon", feedbackHeaderShowsTheApplicationsIcon},
     };
     for (const auto& [what, check] : checks) {
         SCOPED_TRACE(what);

@@ -364,6 +364,21 @@ protected:
         return openTo([&](const Hit& hit) { return hit == inside; });
     }
 
+    // Opens the doors to what is hit as wanted and clicks it; false unless it then shows selected
+    // with the pointer away from it.
+    bool selectInCabinet(const std::function<bool(const Hit&)>& wanted)
+    {
+        const QPoint at = openTo(wanted);
+        const QRect card = named(wanted).name;
+        const std::optional<QImage> unselected = stillShown(card);
+        if (!unselected || !click(at))
+            return false;
+        return eventually([&] {
+            const std::optional<QImage> now = stillShown(card);
+            return now && *now != *unselected;
+        });
+    }
+
     // A free place on the screen beside the panel for another application's window.
     QRect beside() const
     {

@@ -39,7 +39,7 @@ QLabel* appIcon(QWidget* parent)
     label->setFixedSize(iconSize, iconSize);
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull())
-        label->setPixmap(icon.pixmap(iconSize, iconSize));
+        label->setPixmap(icon.pixmap(QSize(iconSize, iconSize), label->devicePixelRatioF()));
     return label;
 }
 

@@ -95,3 +95,15 @@ TEST_F(MenuBarTest, IconFollowsADarkStyle)
     QApplication::setPalette(saved);
     EXPECT_EQ(bar.trayIcon().icon().cacheKey(), StatusIcon::icon(false).cacheKey());
 }
+
+TEST_F(MenuBarTest, IconFollowsTheDesktopsColorScheme)
+{
+    // The desktop's scheme outranks the palette, which stays light here.
+    ColorScheme scheme(QDBusConnection(QStringLiteral("no bus")));
+    const MenuBar followed(*model, scheme);
+    EXPECT_EQ(followed.trayIcon().icon().cacheKey(), StatusIcon::icon(false).cacheKey());
+    Q_EMIT scheme.changed(true);
+    EXPECT_EQ(followed.trayIcon().icon().cacheKey(), StatusIcon::icon(true).cacheKey());
+    Q_EMIT scheme.changed(false);
+    EXPECT_EQ(followed.trayIcon().icon().cacheKey(), StatusIcon::icon(false).cacheKey());
+}

@@ -52,16 +52,8 @@ TEST_F(PreviewSeamTest, SpaceOnAClickedPaperShowsItInAWindowOfItsOwnAndSpaceAgai
     ASSERT_EQ(panelWindow, panelId);
 
     const auto isPaper = [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper(); };
-    const QPoint at = openTo(isPaper);
-    const QRect card = named(isPaper).name;
-    const std::optional<QImage> unselected = stillShown(card);
-    ASSERT_TRUE(unselected) << "the paper does not stand still";
-    ASSERT_TRUE(click(at));
     // The click has been handled once the paper shows selected with the pointer away from it.
-    ASSERT_TRUE(eventually([&] {
-        const std::optional<QImage> now = stillShown(card);
-        return now && *now != *unselected;
-    })) << "the click selects the paper";
+    ASSERT_TRUE(selectInCabinet(isPaper)) << "the click selects the paper";
     EXPECT_FALSE(eventually([&] { return !windowsNamed(QStringLiteral("Receipt.txt")).isEmpty(); }, 1500))
         << "a click alone previews nothing";
     // Off the cabinet, so that Space previews what the click selected, not what the pointer is over.

@@ -3,6 +3,7 @@
 #include "draw/Canvas.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -34,6 +35,8 @@ struct AppIcon {
     static QColor warm(double opacity);
 
     void paint(Canvas& canvas) const;
+    // The icon drawn into a square of that many pixels; a null image when it cannot be made.
+    static QImage image(int pixels);
 
 private:
     static void paintTile(Canvas& canvas);

@@ -1,4 +1,4 @@
-#include "dev/SampleCabinet.h"
+#include "desktop/SampleCabinet.h"
 
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"

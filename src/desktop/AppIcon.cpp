@@ -1,8 +1,10 @@
-#include "dev/AppIcon.h"
+#include "desktop/AppIcon.h"
 
 #include "cabinet/views/scene/CabinetScene.h"
-#include "dev/SampleCabinet.h"
+#include "desktop/SampleCabinet.h"
 #include "draw/Color.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -30,6 +32,19 @@ void AppIcon::paint(Canvas& canvas) const
         c.clipped(tileShape.path(local), paintTile);
         c.strokeInside(tileShape, local, 2, LinearGradient::topToBottom({{white(0.22), 0}, {white(0.02), 1}}));
     });
+}
+
+QImage AppIcon::image(int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(pixels / size.width(), pixels / size.height());
+    Canvas canvas(painter);
+    AppIcon{}.paint(canvas);
+    return image;
 }
 
 void AppIcon::paintTile(Canvas& canvas)
