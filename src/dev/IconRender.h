@@ -8,7 +8,7 @@
 // desktop's icon theme wants, as "icon-<n>.png" beside it.
 namespace IconRender {
 
-inline constexpr std::array<int, 4> themeSizes{48, 128, 256, 512};
+inline constexpr std::array<int, 8> themeSizes{16, 24, 32, 48, 64, 128, 256, 512};
 
 QString sizedName(int pixels);
 

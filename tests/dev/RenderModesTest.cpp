@@ -182,7 +182,8 @@ TEST(RenderModes, UnwritableFolderClaimsNothingAndFails)
     const QList<Case> cases{
         {"--site-plates", plates, QStringLiteral("0 layers \u2192 ") + folder + u'\n'},
         {"--icon",
-         {QStringLiteral("icon.png"), QStringLiteral("icon-48.png"), QStringLiteral("icon-128.png"),
+         {QStringLiteral("icon.png"), QStringLiteral("icon-16.png"), QStringLiteral("icon-24.png"), QStringLiteral("icon-32.png"),
+          QStringLiteral("icon-48.png"), QStringLiteral("icon-64.png"), QStringLiteral("icon-128.png"),
           QStringLiteral("icon-256.png"), QStringLiteral("icon-512.png")},
          QString()},
         {"--dmg-background", {QStringLiteral("background.png"), QStringLiteral("background@2x.png")}, QString()},
@@ -221,7 +222,8 @@ TEST(SitePlates, ALayerThatCannotBeWrittenIsNeitherCountedNorListed)
     EXPECT_EQ(layers.size(), 49);
     EXPECT_FALSE(layers.contains(QStringLiteral("key")));
     for (const QString& name : PlatePlaces::names()) {
-        if (name != QStringLiteral("key"))
+        if (name != QStringLiteral("key")) {
             EXPECT_TRUE(QFileInfo(QDir(folder).filePath(name + QStringLiteral(".png"))).isFile()) << name.toStdString();
+        }
     }
 }
