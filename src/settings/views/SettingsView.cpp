@@ -16,9 +16,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -115,7 +118,10 @@ SettingsView::SettingsView(Prefs& prefs, Locker& locker, LoginItem& loginItem, F
     setWindowTitle(QStringLiteral("Tavelin Settings"));
     if (isWindow())
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(contentWidth, contentHeight);
+    setFixedWidth(contentWidth);
+    fitScreen();
+    // Closes as a dialog does.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
     auto* content = new QWidget;
     form_ = new QVBoxLayout(content);
@@ -127,6 +133,7 @@ SettingsView::SettingsView(Prefs& prefs, Locker& locker, LoginItem& loginItem, F
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -179,8 +186,20 @@ QList<QGroupBox*> SettingsView::sections() const
     return result;
 }
 
+// As tall as the form wants, or as the screen's free area holds with the window's frame around it;
+// the rest scrolls.
+void SettingsView::fitScreen()
+{
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const int frame = isWindow() ? frameGeometry().height() - height() : 0;
+    setFixedHeight(std::min(contentHeight, shown->availableGeometry().height() - frame));
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
+    fitScreen();
     // The login state may have been changed elsewhere since the window was last shown.
     loginItem_.refresh();
     refresh();
