@@ -280,6 +280,26 @@ TEST_F(SettingsViewTest, WithoutSiteOrAddressTheHelpOffersOnlyItsButtons)
     EXPECT_EQ(section(QStringLiteral("—")), QStringList{"Files live in /srv/scratch/Tavelin."});
 }
 
+TEST_F(SettingsViewTest, EscapeClosesTheWindowWhereverTheKeyboardIs)
+{
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QPushButton* editNote = named<QPushButton>(QStringLiteral("<Edit Note…>"));
+    ASSERT_NE(editNote, nullptr);
+    editNote->setFocus();
+    QTest::keyClick(editNote, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(calls.isEmpty()) << "and runs nothing";
+
+    // Shown again, as the shell shows the kept window.
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+}
+
 TEST(SettingsViewTexts, IdleText)
 {
     const struct {
