@@ -2,6 +2,8 @@
 
 #include "platform/ColorScheme.h"
 
+#include "PaletteSwap.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QMenu>
@@ -16,16 +18,6 @@ bool dark(const QPalette& palette)
 {
     return ColorScheme::paletteIsDark(palette);
 }
-
-// The application palette, set for one test and put back after it.
-class PaletteSwap {
-public:
-    explicit PaletteSwap(const QPalette& palette) { QApplication::setPalette(palette); }
-    ~PaletteSwap() { QApplication::setPalette(saved_); }
-
-private:
-    QPalette saved_ = QApplication::palette();
-};
 
 // No portal: the scheme reads the palette until the test says the desktop changed.
 class WindowStyleTest : public ::testing::Test {

@@ -328,16 +328,14 @@ QGroupBox* SettingsView::help()
     if (fields_.sendFeedback)
         box->layout()->addWidget(button(QStringLiteral("Send Feedback…"), fields_.sendFeedback));
     if (fields_.supportPage.isValid()) {
-        QPushButton* link = button(QStringLiteral("Support and common questions"), [this] {
+        link_ = button(QStringLiteral("Support and common questions"), [this] {
             if (fields_.workspace)
                 fields_.workspace->open(fields_.supportPage);
         });
-        link->setFlat(true);
-        link->setCursor(Qt::PointingHandCursor);
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
-        link->setPalette(palette);
-        box->layout()->addWidget(link);
+        link_->setFlat(true);
+        link_->setCursor(Qt::PointingHandCursor);
+        tintLink();
+        box->layout()->addWidget(link_);
     }
     if (!fields_.contactAddress.isEmpty()) {
         QLabel* write = caption(QStringLiteral("Or write to ") + fields_.contactAddress + QStringLiteral("."));
@@ -345,6 +343,23 @@ QGroupBox* SettingsView::help()
         box->layout()->addWidget(write);
     }
     return box;
+}
+
+// In the link colour of the palette in use, which changes with the desktop's style.
+void SettingsView::tintLink()
+{
+    if (!link_)
+        return;
+    QPalette tinted = link_->palette();
+    tinted.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
+    link_->setPalette(tinted);
+}
+
+void SettingsView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        tintLink();
+    QWidget::changeEvent(event);
 }
 
 QGroupBox* SettingsView::footer()

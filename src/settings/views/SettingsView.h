@@ -78,6 +78,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QGroupBox* look();
@@ -89,6 +90,7 @@ private:
     QGroupBox* footer();
 
     void fitScreen();
+    void tintLink();
     void refresh();
     void refreshLocker();
     void refreshUpdates();
@@ -115,4 +117,5 @@ private:
     QCheckBox* automaticUpdates_ = nullptr;
     QPushButton* checkNow_ = nullptr;
     QWidget* noUpdates_ = nullptr;
+    QPushButton* link_ = nullptr;
 };
