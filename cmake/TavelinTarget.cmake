@@ -77,6 +77,17 @@ function(tavelin_area_tests name)
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# A seam test executable run as the desktop people have: once under Xvfb and openbox without
+# compositing, once with a compositing manager running; the tests are named prefix and
+# prefix.Composited.
+function(tavelin_seam_runs prefix target)
+  add_test(NAME ${prefix}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-session --x11 $<TARGET_FILE:${target}>)
+  add_test(NAME ${prefix}.Composited
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-session --x11 --compositor $<TARGET_FILE:${target}>)
+  set_tests_properties(${prefix} ${prefix}.Composited PROPERTIES LABELS seams TIMEOUT 300)
+endfunction()
+
 # A test executable's settings: the shared test support and its precompiled headers, made once for
 # every test executable.
 function(tavelin_test_defaults target)

@@ -2,12 +2,14 @@
 
 #include "app/MenuBar.h"
 #include "app/UpdateStart.h"
+#include "app/WindowStyle.h"
 #include "cabinet/model/CabinetModel.h"
 #include "browser/BrowserController.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuHooks.h"
 #include "desktop/PreviewWindow.h"
+#include "desktop/WindowShortcuts.h"
 #include "platform/ColorScheme.h"
 #include "files/BinderOps.h"
 #include "files/Handoff.h"
@@ -101,9 +103,11 @@ AppDelegate::~AppDelegate()
     feedbackFlow_.reset();
     feedbackAsk_.reset();
     autoLock_.reset();
+    shortcuts_.reset();
     menuBar_.reset();
     desktop_.reset();
     model_.reset();
+    style_.reset();
 }
 
 void AppDelegate::watchSystem()
@@ -173,6 +177,8 @@ void AppDelegate::start()
     model_->setActions(this);
     Onboarding::watch(*model_);
 
+    // Before any window, so each is made in the desktop's style.
+    style_ = std::make_unique<WindowStyle>(ColorScheme::shared());
     desktop_ = setup_.windowing ? std::make_unique<DesktopController>(*model_, setup_.windowing())
                                 : std::make_unique<DesktopController>(*model_);
     desktop_->content().followColorScheme(ColorScheme::shared());
@@ -185,6 +191,7 @@ void AppDelegate::start()
             self->requestQuit();
     };
     menuBar_ = std::make_unique<MenuBar>(*model_);
+    shortcuts_ = std::make_unique<WindowShortcuts>(*model_);
     // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
     connect(&model_->quickLook(), &QuickLookController::presented, this, &AppDelegate::makePreviewWindow);
 

@@ -37,6 +37,8 @@ class DesktopWindowing;
 class TerminationSignals;
 class WelcomeFlow;
 class WelcomeView;
+class WindowShortcuts;
+class WindowStyle;
 class QWidget;
 
 // The running application's owner of every long-lived object: the cabinet model, the desktop
@@ -106,6 +108,8 @@ public:
     CabinetModel* model() const { return model_.get(); }
     DesktopController* desktop() const { return desktop_.get(); }
     MenuBar* menuBar() const { return menuBar_.get(); }
+    // The menus' shortcuts, answered in every window.
+    WindowShortcuts* shortcuts() const { return shortcuts_.get(); }
     // Made when the papers browser is first shown.
     BrowserController* browser() const { return browser_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
@@ -175,6 +179,8 @@ private:
     std::unique_ptr<DesktopController> desktop_;
     std::unique_ptr<BrowserController> browser_;
     std::unique_ptr<MenuBar> menuBar_;
+    std::unique_ptr<WindowShortcuts> shortcuts_;
+    std::unique_ptr<WindowStyle> style_;
     std::unique_ptr<AutoLock> autoLock_;
     TerminationSignals* signals_ = nullptr;
     ShutdownWatcher* shutdown_ = nullptr;

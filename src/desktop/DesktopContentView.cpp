@@ -21,13 +21,6 @@ namespace {
 // The band of a bubble with buttons reaches 12 design points into the cabinet.
 constexpr double bubbleButtonsReach = 12;
 
-// The desktop's style is dark when its windows are.
-bool isDark(const QPalette& palette)
-{
-    constexpr int middle = 128;
-    return palette.color(QPalette::Window).lightness() < middle;
-}
-
 } // namespace
 
 DesktopContentView::DesktopContentView(CabinetModel& model, MotionStore& motion, bool opaque, QWidget* parent)
@@ -38,7 +31,7 @@ DesktopContentView::DesktopContentView(CabinetModel& model, MotionStore& motion,
         setAttribute(Qt::WA_NoSystemBackground);
     }
     setAcceptDrops(true);
-    systemDark_ = isDark(palette());
+    systemDark_ = ColorScheme::paletteIsDark(palette());
     interaction_->toDesign = [this](QPointF point) { return toDesign(point); };
 }
 
@@ -84,7 +77,7 @@ std::optional<QString> DesktopContentView::buttonAt(QPointF panelPoint) const
 void DesktopContentView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange && followsPalette_)
-        setSystemDark(isDark(palette()));
+        setSystemDark(ColorScheme::paletteIsDark(palette()));
     QWidget::changeEvent(event);
 }
 

@@ -28,7 +28,12 @@ bool ColorScheme::paletteIsDark()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
-    return QGuiApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    return paletteIsDark(QGuiApplication::palette());
+}
+
+bool ColorScheme::paletteIsDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
 
 bool ColorScheme::eventFilter(QObject* watched, QEvent* event)

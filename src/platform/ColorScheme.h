@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,8 @@ public:
     static ColorScheme& shared();
 
     bool isDark() const;
+    // Whether a palette is a dark style's: its window colour is dark.
+    static bool paletteIsDark(const QPalette& palette);
 
 Q_SIGNALS:
     void changed(bool dark);

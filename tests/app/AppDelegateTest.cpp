@@ -3,6 +3,7 @@
 #include "browser/BrowserController.h"
 #include "browser/BrowserModel.h"
 #include "browser/BrowserPanel.h"
+#include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
 #include "desktop/MenuHooks.h"
 #include "files/QuickLookController.h"
@@ -185,6 +186,27 @@ TEST_F(AppDelegateTest, TheSettingsAndNoteWindowsAreMadeOnceKeptWhenClosedAndLea
     EXPECT_EQ(delegate.feedbackFlow()->source(), QStringLiteral("settings"));
     press(settings, QStringLiteral("Set Up Locker…"));
     EXPECT_NE(delegate.setupWindow(), nullptr);
+}
+
+// The shortcuts the menu shows, pressed where a user presses them.
+TEST_F(AppDelegateTest, CtrlCommaOnTheCabinetOpensSettingsAndCtrlQThereQuitsOnce)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    QWidget* panel = delegate.desktop()->panel();
+    ASSERT_NE(panel, nullptr);
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QTest::keyClick(panel, Qt::Key_Comma, Qt::ControlModifier);
+    QWidget* settings = delegate.settingsWindow();
+    ASSERT_NE(settings, nullptr) << "Ctrl+, opens Settings";
+    EXPECT_TRUE(settings->isVisible());
+
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(delegate.isQuitting());
+    EXPECT_EQ(terminated, 1);
 }
 
 TEST_F(AppDelegateTest, TheFirstPreviewMakesTheOneWindowThatTheCabinetAndTheBrowserShare)

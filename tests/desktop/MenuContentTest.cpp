@@ -7,6 +7,7 @@
 
 #include "../cabinet/model/ModelFixture.h"
 #include "ScopedEnv.h"
+#include "ScopedHooks.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -57,18 +58,6 @@ QAction* actionTitled(const QMenu& menu, const QString& text)
     }
     return nullptr;
 }
-
-// The hooks as a test sets them, restored afterwards.
-class ScopedHooks {
-public:
-    explicit ScopedHooks(MenuHooks hooks) : saved_(MenuHooks::shared()) { MenuHooks::shared() = std::move(hooks); }
-    ~ScopedHooks() { MenuHooks::shared() = saved_; }
-    ScopedHooks(const ScopedHooks&) = delete;
-    ScopedHooks& operator=(const ScopedHooks&) = delete;
-
-private:
-    MenuHooks saved_;
-};
 
 // The whole menu with the doors closed, the locker not set up and no updater.
 const QStringList defaultRows{"Show Tavelin", "Open Doors", "-", "Set Up Locker…", "Browse Papers…",

@@ -16,9 +16,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -115,7 +118,10 @@ SettingsView::SettingsView(Prefs& prefs, Locker& locker, LoginItem& loginItem, F
     setWindowTitle(QStringLiteral("Tavelin Settings"));
     if (isWindow())
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(contentWidth, contentHeight);
+    setFixedWidth(contentWidth);
+    fitScreen();
+    // Closes as a dialog does.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 
     auto* content = new QWidget;
     form_ = new QVBoxLayout(content);
@@ -127,6 +133,7 @@ SettingsView::SettingsView(Prefs& prefs, Locker& locker, LoginItem& loginItem, F
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -179,8 +186,20 @@ QList<QGroupBox*> SettingsView::sections() const
     return result;
 }
 
+// As tall as the form wants, or as the screen's free area holds with the window's frame around it;
+// the rest scrolls.
+void SettingsView::fitScreen()
+{
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const int frame = isWindow() ? frameGeometry().height() - height() : 0;
+    setFixedHeight(std::min(contentHeight, shown->availableGeometry().height() - frame));
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
+    fitScreen();
     // The login state may have been changed elsewhere since the window was last shown.
     loginItem_.refresh();
     refresh();
@@ -309,16 +328,14 @@ QGroupBox* SettingsView::help()
     if (fields_.sendFeedback)
         box->layout()->addWidget(button(QStringLiteral("Send Feedback…"), fields_.sendFeedback));
     if (fields_.supportPage.isValid()) {
-        QPushButton* link = button(QStringLiteral("Support and common questions"), [this] {
+        link_ = button(QStringLiteral("Support and common questions"), [this] {
             if (fields_.workspace)
                 fields_.workspace->open(fields_.supportPage);
         });
-        link->setFlat(true);
-        link->setCursor(Qt::PointingHandCursor);
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
-        link->setPalette(palette);
-        box->layout()->addWidget(link);
+        link_->setFlat(true);
+        link_->setCursor(Qt::PointingHandCursor);
+        tintLink();
+        box->layout()->addWidget(link_);
     }
     if (!fields_.contactAddress.isEmpty()) {
         QLabel* write = caption(QStringLiteral("Or write to ") + fields_.contactAddress + QStringLiteral("."));
@@ -326,6 +343,23 @@ QGroupBox* SettingsView::help()
         box->layout()->addWidget(write);
     }
     return box;
+}
+
+// In the link colour of the palette in use, which changes with the desktop's style.
+void SettingsView::tintLink()
+{
+    if (!link_)
+        return;
+    QPalette tinted = link_->palette();
+    tinted.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
+    link_->setPalette(tinted);
+}
+
+void SettingsView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        tintLink();
+    QWidget::changeEvent(event);
 }
 
 QGroupBox* SettingsView::footer()

@@ -22,11 +22,12 @@ class QVBoxLayout;
 class SegmentedPicker;
 class Workspace;
 
-// The "Tavelin Settings" window: one grouped form, 460 x 620, that edits the settings in place
-// (every control writes Prefs at once; there is no Apply), shows the locker's state with the
-// action that fits it, the open-at-login switch, the update controls when an updater runs, and
-// the ways to the tour, feedback and support. Every row is read from the models whenever they
-// change and each time the window is shown; the form keeps no choice of its own.
+// The "Tavelin Settings" window: one grouped form, 460 x 620 (less on a screen that holds less;
+// the form scrolls), that edits the settings in place (every control writes Prefs at once; there
+// is no Apply; Escape closes it), shows the locker's state with the action that fits it, the
+// open-at-login switch, the update controls when an updater runs, and the ways to the tour,
+// feedback and support. Every row is read from the models whenever they change and each time the
+// window is shown; the form keeps no choice of its own.
 class SettingsView final : public QWidget {
     Q_OBJECT
 
@@ -77,6 +78,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QGroupBox* look();
@@ -87,6 +89,8 @@ private:
     QGroupBox* help();
     QGroupBox* footer();
 
+    void fitScreen();
+    void tintLink();
     void refresh();
     void refreshLocker();
     void refreshUpdates();
@@ -113,4 +117,5 @@ private:
     QCheckBox* automaticUpdates_ = nullptr;
     QPushButton* checkNow_ = nullptr;
     QWidget* noUpdates_ = nullptr;
+    QPushButton* link_ = nullptr;
 };

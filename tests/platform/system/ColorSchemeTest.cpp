@@ -1,6 +1,7 @@
 #include "DbusMock.h"
 #include "PrivateBus.h"
 #include "WatcherOnPrivateBus.h"
+#include "PaletteSwap.h"
 
 #include "platform/ColorScheme.h"
 
@@ -12,21 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The application palette, set for one test and put back after it.
-class PaletteSwap {
-public:
-    explicit PaletteSwap(const QColor& window)
-    {
-        QPalette palette = saved_;
-        palette.setColor(QPalette::Window, window);
-        QGuiApplication::setPalette(palette);
-    }
-    ~PaletteSwap() { QGuiApplication::setPalette(saved_); }
-
-private:
-    QPalette saved_ = QGuiApplication::palette();
-};
 
 class ColorSchemeTest : public ::testing::Test {
 protected:
@@ -56,7 +42,7 @@ protected:
 
 TEST_F(ColorSchemeTest, OneMeansDarkAndItIsFollowed)
 {
-    const PaletteSwap light(Qt::white);
+    const PaletteSwap light(QColor(Qt::white));
     auto mock = portal(QStringLiteral(
         "ret = dbus.UInt32(1) if args == ['org.freedesktop.appearance', 'color-scheme'] else dbus.UInt32(0)"));
     ColorScheme scheme(ownSide);

@@ -5,6 +5,7 @@
 #include "release/LoginItem.h"
 #include "settings/Prefs.h"
 #include "settings/views/SettingsView.h"
+#include "PaletteSwap.h"
 #include "RecordingWorkspace.h"
 
 #include <QDir>
@@ -278,6 +279,42 @@ TEST_F(SettingsViewTest, WithoutSiteOrAddressTheHelpOffersOnlyItsButtons)
     show(std::move(given));
     EXPECT_EQ(section(QStringLiteral("Help")), (QStringList{"<Show Welcome Tour…>", "<Send Feedback…>"}));
     EXPECT_EQ(section(QStringLiteral("—")), QStringList{"Files live in /srv/scratch/Tavelin."});
+}
+
+TEST_F(SettingsViewTest, EscapeClosesTheWindowWhereverTheKeyboardIs)
+{
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QPushButton* editNote = named<QPushButton>(QStringLiteral("<Edit Note…>"));
+    ASSERT_NE(editNote, nullptr);
+    editNote->setFocus();
+    QTest::keyClick(editNote, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(calls.isEmpty()) << "and runs nothing";
+
+    // Shown again, as the shell shows the kept window.
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(SettingsViewTest, TheSupportLinkTakesTheLinkColourOfTheStyleInUse)
+{
+    show();
+    QPushButton* link = named<QPushButton>(QStringLiteral("<Support and common questions>"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->palette().color(QPalette::ButtonText), view->palette().color(QPalette::Link));
+
+    QPalette dark = QGuiApplication::palette();
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Link, QColor(0x78, 0xAE, 0xED));
+    const PaletteSwap swap(dark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(link->palette().color(QPalette::ButtonText), QColor(0x78, 0xAE, 0xED));
+    EXPECT_EQ(link->palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30)) << "the rest follows the window";
 }
 
 TEST(SettingsViewTexts, IdleText)
