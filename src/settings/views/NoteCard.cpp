@@ -31,7 +31,9 @@ NoteCard::NoteCard(QWidget* parent)
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line longer than the paper is wide goes on below, between words where it can.
+    editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The paper shows through the field.
     QPalette palette = editor_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
