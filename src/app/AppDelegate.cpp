@@ -53,6 +53,16 @@
 
 #include <csignal>
 
+namespace {
+
+// Asked each time a window moves: the user may change the setting while Tavelin runs.
+std::function<bool()> reducesMotion(CabinetModel* model)
+{
+    return [model = QPointer<CabinetModel>(model)] { return model && model->reducesMotion(); };
+}
+
+} // namespace
+
 AppDelegate::Setup AppDelegate::Setup::application()
 {
     Setup setup;
@@ -247,7 +257,7 @@ void AppDelegate::showWelcome(bool replay)
     WelcomeView::Setup look;
     look.sealedKey = model_->locker().context().enclave != nullptr;
     look.menuIcon = StatusIcon::icon(false);
-    look.reduceMotion = [model = QPointer<CabinetModel>(model_.get())] { return model && model->reducesMotion(); };
+    look.reduceMotion = reducesMotion(model_.get());
     welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
     ColorScheme& scheme = ColorScheme::shared();
     welcomeWindow_->setDark(scheme.isDark());
@@ -520,7 +530,7 @@ void AppDelegate::showLockerSetup()
             self->closeSetupWindow();
             if (made && self->model_)
                 self->model_->openDoors();
-        });
+        }, StepFade::Motion{setup_.clock, reducesMotion(model_.get())});
         setupWindow_->adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setupWindow_->move(screen->availableGeometry().center() - setupWindow_->rect().center());
