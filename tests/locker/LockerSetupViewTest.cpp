@@ -1,6 +1,7 @@
 #include "LockerSandbox.h"
 #include "SoftwareEnclave.h"
 #include "WindowProbe.h"
+#include "draw/Fonts.h"
 #include "draw/ManualClock.h"
 #include "draw/UnitCurve.h"
 #include "locker/Locker.h"
@@ -11,8 +12,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QColor>
-#include <QImage>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTest>
 
@@ -283,6 +285,25 @@ TEST(LockerSetupMotion, StepsCrossFadeEasedOutUnlessLessMotionIsAsked)
             5000));
         EXPECT_TRUE(WindowProbe::button(view, QStringLiteral("I've Saved It")));
     }
+}
+
+// Texts, buttons and fields are set in the system face whatever the desktop's font is; only the
+// key and the field for its last group are monospaced.
+TEST_F(LockerSetupViewTest, EveryTextIsInTheSystemFace)
+{
+    ASSERT_TRUE(click(QStringLiteral("Continue")));
+    const QWidget* key = WindowProbe::label(view, flow.key());
+    ASSERT_NE(key, nullptr);
+    const QWidget* field = view.findChild<QLineEdit*>();
+    int checked = 0;
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        if (widget == key || widget == field || !(qobject_cast<const QLabel*>(widget) || qobject_cast<const QPushButton*>(widget)))
+            continue;
+        EXPECT_EQ(QFontInfo(widget->font()).family(), Fonts::systemFamily()) << widget->metaObject()->className();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(QFontInfo(WindowProbe::label(view, QStringLiteral("Your recovery key"))->font()).pixelSize(), 17);
 }
 
 TEST(LockerSetupWording, LinuxWordsOnEveryStepAndTheIntroFollowsTheDeviceKey)

@@ -24,10 +24,7 @@ NoteCard::NoteCard(QWidget* parent)
 {
     setFixedSize(paperWidth, above + paperHeight + below);
     editor_->setGeometry(textSide, above + textTop, paperWidth - 2 * textSide, paperHeight - textTop);
-    // A widget's points follow the screen; the design's points are pixels.
-    QFont hand = Fonts::font(Fonts::handwritingFamily(), fontSize);
-    hand.setPixelSize(fontSize);
-    editor_->setFont(hand);
+    editor_->setFont(Fonts::pixelFont(Fonts::handwritingFamily(), fontSize));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -4,6 +4,7 @@
 #include "settings/views/NoteEditorView.h"
 #include "settings/views/NoteTextEdit.h"
 
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
@@ -65,6 +66,12 @@ TEST_F(NoteEditorViewTest, ShowsItsRowsInOrder)
     }
     EXPECT_EQ(rows, (QStringList{"The note inside the left door", "card: " + Prefs::defaultNote, "Up to five short lines.",
                                  "Reset · Done"}));
+    // The title, the hint and the buttons in the system face, whatever the desktop's font is.
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QPushButton*>(widget)) {
+            EXPECT_EQ(QFontInfo(widget->font()).family(), Fonts::systemFamily()) << widget->metaObject()->className();
+        }
+    }
     EXPECT_EQ(editor().font().family(), Fonts::handwritingFamily());
     EXPECT_EQ(editor().font().pixelSize(), 18);
     EXPECT_EQ(editor().palette().color(QPalette::Text), QColor(0x34, 0x40, 0x7A));
