@@ -55,7 +55,7 @@
 
 namespace {
 
-// Asked each time a window moves: the user may change the setting while Tavelin runs.
+// Whether the user asks for less motion, read anew each time: the setting may change while Tavelin runs.
 std::function<bool()> reducesMotion(CabinetModel* model)
 {
     return [model = QPointer<CabinetModel>(model)] { return model && model->reducesMotion(); };
