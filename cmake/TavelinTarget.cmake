@@ -77,15 +77,24 @@ function(tavelin_area_tests name)
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# A seam test executable run as the desktop people have: once under Xvfb and openbox without
-# compositing, once with a compositing manager running; the tests are named prefix and
-# prefix.Composited.
-function(tavelin_seam_runs prefix target)
-  add_test(NAME ${prefix}
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-session --x11 $<TARGET_FILE:${target}>)
-  add_test(NAME ${prefix}.Composited
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-session --x11 --compositor $<TARGET_FILE:${target}>)
-  set_tests_properties(${prefix} ${prefix}.Composited PROPERTIES LABELS seams TIMEOUT 300)
+# A seam test of Tavelin's release build, run by scripts/test-session as the desktops people have:
+# once under Xvfb and openbox without compositing, once with a compositing manager running (tests
+# named <test> and <test>.Composited). The test may keep screen pictures beside the end-to-end report.
+#   tavelin_seam_tests(<target> <test> SOURCES <files...> LINKS <libraries...> [DEFINITIONS <defs...>])
+function(tavelin_seam_tests target test)
+  cmake_parse_arguments(SEAM "" "" "SOURCES;LINKS;DEFINITIONS" ${ARGN})
+  add_executable(${target} ${SEAM_SOURCES})
+  tavelin_test_defaults(${target})
+  target_link_libraries(${target} PRIVATE ${SEAM_LINKS})
+  target_compile_definitions(${target} PRIVATE TAVELIN_EXECUTABLE="$<TARGET_FILE:tavelin>"
+    TAVELIN_SCREEN_PICTURES="${TAVELIN_SCREEN_PICTURES}" ${SEAM_DEFINITIONS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/seams)
+  add_dependencies(${target} tavelin)
+
+  set(session ${PROJECT_SOURCE_DIR}/scripts/test-session --x11)
+  add_test(NAME ${test} COMMAND ${session} $<TARGET_FILE:${target}>)
+  add_test(NAME ${test}.Composited COMMAND ${session} --compositor $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} ${test}.Composited PROPERTIES LABELS seams TIMEOUT 300)
 endfunction()
 
 # A test executable's settings: the shared test support and its precompiled headers, made once for

@@ -55,6 +55,16 @@
 
 #include <csignal>
 
+namespace {
+
+// Whether the user asks for less motion, read anew each time: the setting may change while Tavelin runs.
+std::function<bool()> reducesMotion(CabinetModel* model)
+{
+    return [model = QPointer<CabinetModel>(model)] { return model && model->reducesMotion(); };
+}
+
+} // namespace
+
 AppDelegate::Setup AppDelegate::Setup::application()
 {
     Setup setup;
@@ -254,7 +264,7 @@ void AppDelegate::showWelcome(bool replay)
     WelcomeView::Setup look;
     look.sealedKey = model_->locker().context().enclave != nullptr;
     look.menuIcon = StatusIcon::icon(false);
-    look.reduceMotion = [model = QPointer<CabinetModel>(model_.get())] { return model && model->reducesMotion(); };
+    look.reduceMotion = reducesMotion(model_.get());
     welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
     ColorScheme& scheme = ColorScheme::shared();
     welcomeWindow_->setDark(scheme.isDark());
@@ -527,7 +537,7 @@ void AppDelegate::showLockerSetup()
             self->closeSetupWindow();
             if (made && self->model_)
                 self->model_->openDoors();
-        });
+        }, StepFade::Motion{setup_.clock, reducesMotion(model_.get())});
         setupWindow_->adjustSize();
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setupWindow_->move(screen->availableGeometry().center() - setupWindow_->rect().center());

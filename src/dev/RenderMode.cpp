@@ -12,9 +12,7 @@ namespace {
 // The system face at 13 design points; one point is one pixel at scale 1.
 QFont applicationFont()
 {
-    QFont font = Fonts::font(Fonts::systemFamily(), 13);
-    font.setPixelSize(13);
-    return font;
+    return Fonts::pixelFont(Fonts::systemFamily(), 13);
 }
 
 void setGroups(QPalette& palette, QPalette::ColorRole role, const QColor& active, const QColor& disabled)

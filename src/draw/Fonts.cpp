@@ -24,6 +24,13 @@ QFont font(const QString& family, double size, QFont::Weight weight)
     return font;
 }
 
+QFont pixelFont(const QString& family, int size, QFont::Weight weight)
+{
+    QFont result = font(family, size, weight);
+    result.setPixelSize(size);
+    return result;
+}
+
 const QPaintDevice& layoutDevice()
 {
     static const QImage device = [] {

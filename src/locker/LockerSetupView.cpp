@@ -48,7 +48,7 @@ QPushButton* button(const QString& title, QWidget* parent)
 
 } // namespace
 
-LockerSetupView::LockerSetupView(LockerSetupFlow& flow, Finish finish, QWidget* parent)
+LockerSetupView::LockerSetupView(LockerSetupFlow& flow, Finish finish, StepFade::Motion motion, QWidget* parent)
     : QWidget(parent)
     , flow_(flow)
 {
@@ -56,6 +56,7 @@ LockerSetupView::LockerSetupView(LockerSetupFlow& flow, Finish finish, QWidget* 
     pages_ = {intro(), keyStep(), confirm(), creating(), done(), failed()};
     for (const Page& page : pages_)
         layout->addWidget(page.widget);
+    fade_ = new StepFade(this, std::move(motion));
 
     connect(&flow_, &LockerSetupFlow::stepChanged, this, &LockerSetupView::showStep);
     connect(&flow_, &LockerSetupFlow::typedChanged, this, &LockerSetupView::showTyped);
@@ -230,6 +231,7 @@ LockerSetupView::Page LockerSetupView::failed()
 
 void LockerSetupView::showStep()
 {
+    fade_->leave();
     const std::size_t current = flow_.step().index();
     if (const auto* failed = std::get_if<LockerSetupFlow::Failed>(&flow_.step()))
         failure_->setText(failed->sentence);

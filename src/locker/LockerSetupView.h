@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locker/StepFade.h"
+
 #include <QWidget>
 
 #include <array>
@@ -14,13 +16,14 @@ class QPushButton;
 // recovery key, the confirmation field and the step's buttons. Holds no state of its own: every
 // widget shows the flow, and every button calls it. finish ends the window (true from the done
 // step); it is called at most once. Closing the window with its close button changes nothing.
+// A change of step cross-fades, timed by the motion's clock.
 class LockerSetupView final : public QWidget {
     Q_OBJECT
 
 public:
     using Finish = std::function<void(bool done)>;
 
-    LockerSetupView(LockerSetupFlow& flow, Finish finish, QWidget* parent = nullptr);
+    LockerSetupView(LockerSetupFlow& flow, Finish finish, StepFade::Motion motion = {}, QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,4 +55,5 @@ private:
     QLabel* mismatch_ = nullptr;
     QPushButton* createButton_ = nullptr;
     QLabel* failure_ = nullptr;
+    StepFade* fade_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "locker/LockerWindowStyle.h"
 
+#include "draw/Fonts.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,10 +25,7 @@ QLabel* label(const QString& text, int pixelSize, bool bold, QWidget* parent)
     result->setText(text);
     result->setWordWrap(true);
     result->setTextInteractionFlags(Qt::NoTextInteraction);
-    QFont font = result->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    result->setFont(font);
+    result->setFont(Fonts::pixelFont(Fonts::systemFamily(), pixelSize, bold ? QFont::Bold : QFont::Normal));
     return result;
 }
 
@@ -37,6 +36,8 @@ QVBoxLayout* makeWindow(QWidget* window, const QString& title)
     window->setWindowTitle(title);
     if (window->isWindow())
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The system face, whatever the desktop's font: the window's buttons and fields take it too.
+    window->setFont(Fonts::pixelFont(Fonts::systemFamily(), bodySize));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(inset, inset, inset, inset);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,6 +1,9 @@
 #include "LockerSandbox.h"
 #include "SoftwareEnclave.h"
 #include "WindowProbe.h"
+#include "draw/Fonts.h"
+#include "draw/ManualClock.h"
+#include "draw/UnitCurve.h"
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "locker/LockerSetupView.h"
@@ -8,7 +11,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QColor>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTest>
 
@@ -216,6 +222,88 @@ TEST_F(LockerSetupViewTest, ClosingTheWindowWhileMakingLetsTheMakingFinish)
     ASSERT_TRUE(QTest::qWaitFor([this] { return at<LockerSetupFlow::Done>(); }, 10000));
     EXPECT_TRUE(finishes.isEmpty());
     EXPECT_EQ(locker.state(), Locker::State::locked);
+}
+
+// The mean difference, each channel from 0 to 1, between a picture and `share` of the way from one
+// picture to another, over the part all three cover.
+double offBlend(const QImage& picture, const QImage& from, const QImage& to, double share)
+{
+    const int width = std::min({picture.width(), from.width(), to.width()});
+    const int height = std::min({picture.height(), from.height(), to.height()});
+    double sum = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor a = from.pixelColor(x, y), b = to.pixelColor(x, y), seen = picture.pixelColor(x, y);
+            sum += std::abs(seen.redF() - (a.redF() + share * (b.redF() - a.redF())))
+                + std::abs(seen.greenF() - (a.greenF() + share * (b.greenF() - a.greenF())))
+                + std::abs(seen.blueF() - (a.blueF() + share * (b.blueF() - a.blueF())));
+        }
+    }
+    return sum / (3.0 * width * height);
+}
+
+// A change of step cross-fades: the leaving step fades out over the arriving one, eased out over a
+// fifth of a second. With less motion asked for, the new step shows at once.
+TEST(LockerSetupMotion, StepsCrossFadeEasedOutUnlessLessMotionIsAsked)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "less motion" : "motion");
+        LockerSandbox sandbox(false);
+        Locker locker(sandbox.context);
+        LockerSetupFlow flow(locker);
+        const auto clock = std::make_shared<ManualClock>(10);
+        LockerSetupView view(flow, nullptr, {clock, [reduce] { return reduce; }});
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const auto picture = [&view] {
+            QCoreApplication::sendPostedEvents();
+            return view.grab().toImage();
+        };
+
+        const QImage intro = picture();
+        flow.showKey();
+        const QImage leaving = picture();
+        clock->advance(0.1);
+        const QImage halfway = picture();
+        clock->advance(0.1);
+        const QImage key = picture();
+
+        const double apart = offBlend(key, intro, key, 0);
+        ASSERT_GT(apart, 0.005) << "the two steps look different";
+        const double p = reduce ? 1 : UnitCurve::easeOut().value(0.5);
+        EXPECT_LT(offBlend(leaving, intro, key, reduce ? 1 : 0), 0.05 * apart);
+        EXPECT_LT(offBlend(halfway, intro, key, p), 0.1 * apart);
+        if (!reduce) {
+            EXPECT_GT(offBlend(halfway, intro, key, 1), 0.15 * apart) << "half way is neither step";
+        }
+        // At rest nothing lies over the step: clicks and later pictures reach it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&view] {
+                const auto* fade = view.findChild<StepFade*>();
+                return fade && !fade->isVisible();
+            },
+            5000));
+        EXPECT_TRUE(WindowProbe::button(view, QStringLiteral("I've Saved It")));
+    }
+}
+
+// Texts, buttons and fields are set in the system face whatever the desktop's font is; only the
+// key and the field for its last group are monospaced.
+TEST_F(LockerSetupViewTest, EveryTextIsInTheSystemFace)
+{
+    ASSERT_TRUE(click(QStringLiteral("Continue")));
+    const QWidget* key = WindowProbe::label(view, flow.key());
+    ASSERT_NE(key, nullptr);
+    const QWidget* field = view.findChild<QLineEdit*>();
+    int checked = 0;
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        if (widget == key || widget == field || !(qobject_cast<const QLabel*>(widget) || qobject_cast<const QPushButton*>(widget)))
+            continue;
+        EXPECT_EQ(QFontInfo(widget->font()).family(), Fonts::systemFamily()) << widget->metaObject()->className();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(QFontInfo(WindowProbe::label(view, QStringLiteral("Your recovery key"))->font()).pixelSize(), 17);
 }
 
 TEST(LockerSetupWording, LinuxWordsOnEveryStepAndTheIntroFollowsTheDeviceKey)

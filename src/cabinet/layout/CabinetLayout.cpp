@@ -10,6 +10,7 @@ CabinetLayout::CabinetLayout(const ShelfStore& papers, const ShelfStore& locker,
 {
     connect(&papers, &ShelfStore::filesChanged, this, [this, &papers](bool animated) {
         shelves_ = ShelfLayout::shelves(papers.files());
+        shelvesAnimated_ = animated;
         Q_EMIT shelvesChanged(animated);
     });
     connect(&papers, &ShelfStore::bindersChanged, this, [this, &papers](bool animated) {
@@ -18,6 +19,7 @@ CabinetLayout::CabinetLayout(const ShelfStore& papers, const ShelfStore& locker,
     });
     connect(&locker, &ShelfStore::filesChanged, this, [this, &locker](bool animated) {
         locker_ = ShelfLayout::locker(locker.files());
+        lockerAnimated_ = animated;
         Q_EMIT lockerChanged(animated);
     });
 }

@@ -22,6 +22,10 @@ public:
     const ShelfLayout& shelves() const { return shelves_; }
     const BinderShelf& binders() const { return binders_; }
     const ShelfLayout& locker() const { return locker_; }
+    // Whether the last change of the shelves' or the locker's papers came animated: only then do
+    // new cards pop in and gone ones fade.
+    bool shelvesAnimated() const { return shelvesAnimated_; }
+    bool lockerAnimated() const { return lockerAnimated_; }
 
 Q_SIGNALS:
     // Each after its part of the layout has been worked out anew; animated as the store said.
@@ -33,4 +37,6 @@ private:
     ShelfLayout shelves_;
     BinderShelf binders_;
     ShelfLayout locker_;
+    bool shelvesAnimated_ = false;
+    bool lockerAnimated_ = false;
 };

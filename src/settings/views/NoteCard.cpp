@@ -24,14 +24,13 @@ NoteCard::NoteCard(QWidget* parent)
 {
     setFixedSize(paperWidth, above + paperHeight + below);
     editor_->setGeometry(textSide, above + textTop, paperWidth - 2 * textSide, paperHeight - textTop);
-    // A widget's points follow the screen; the design's points are pixels.
-    QFont hand = Fonts::font(Fonts::handwritingFamily(), fontSize);
-    hand.setPixelSize(fontSize);
-    editor_->setFont(hand);
+    editor_->setFont(Fonts::pixelFont(Fonts::handwritingFamily(), fontSize));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line longer than the paper is wide goes on below, between words where it can.
+    editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The paper shows through the field.
     QPalette palette = editor_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);

@@ -1,5 +1,6 @@
 #include "settings/views/NoteEditorView.h"
 
+#include "draw/Fonts.h"
 #include "locker/LockerWindowStyle.h"
 #include "settings/Prefs.h"
 #include "settings/views/NoteCard.h"
@@ -22,10 +23,7 @@ QLabel* text(const QString& content, int pixelSize, bool bold)
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setText(content);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(Fonts::pixelFont(Fonts::systemFamily(), pixelSize, bold ? QFont::Bold : QFont::Normal));
     return label;
 }
 
@@ -41,6 +39,8 @@ NoteEditorView::NoteEditorView(Prefs& prefs, std::function<void()> done, QWidget
     if (isWindow())
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedWidth(fixedWidth);
+    // The system face, whatever the desktop's font.
+    setFont(Fonts::pixelFont(Fonts::systemFamily(), headlineSize));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(inset, inset, inset, inset);

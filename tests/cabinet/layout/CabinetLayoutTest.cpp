@@ -68,6 +68,18 @@ TEST(CabinetLayout, PassesOnWhetherTheStoreAnimates)
     EXPECT_EQ(shelves.first().first().toBool(), true);
     ASSERT_EQ(layout.shelves().cards.size(), 1);
     EXPECT_EQ(layout.shelves().cards.first().file.name, QStringLiteral("scan.pdf"));
+    EXPECT_TRUE(layout.shelvesAnimated()) << "the drawing pops the new card in";
+
+    // A plain reload: the drawing puts the next card in at once.
+    QFile second(home.filePath(QStringLiteral("Tavelin/bill.pdf")));
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.close();
+    shelves.clear();
+    shelf.reload(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shelves.isEmpty(); }, 5000));
+    EXPECT_EQ(layout.shelves().cards.size(), 2);
+    EXPECT_FALSE(layout.shelvesAnimated());
+    EXPECT_FALSE(layout.lockerAnimated());
 }
 
 } // namespace

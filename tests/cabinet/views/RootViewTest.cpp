@@ -103,6 +103,26 @@ TEST_F(RootView, HoverLabelOverAHoveredPaper)
     }
 }
 
+// A change of the papers that came without animation (the first listing, a plain reload) puts
+// its cards on the shelves at once: nothing pops in and no frames are asked for.
+TEST_F(RootView, PapersOfAPlainChangeStandAtOnce)
+{
+    addPapers(1);
+    model->openDoors();
+    draw(1);
+    // The doors open and the plant, woken by them, sways for six seconds.
+    clock->advance(10);
+    draw(1);
+    animator.tick();
+    ASSERT_FALSE(animator.isRunning()) << "the doors have come to rest";
+
+    addPapers(2);
+    const QImage now = draw(1);
+    EXPECT_FALSE(animator.isRunning()) << "nothing moves";
+    clock->advance(5);
+    EXPECT_EQ(now, draw(1)) << "the new cards stand in their places from the first frame";
+}
+
 TEST_F(RootView, LongNamesAreCutInTheMiddleOfANarrowLabel)
 {
     const QString name = QString(120, u'x') + QStringLiteral(" final.pdf");

@@ -4,10 +4,14 @@
 #include "settings/views/NoteEditorView.h"
 #include "settings/views/NoteTextEdit.h"
 
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,6 +66,12 @@ TEST_F(NoteEditorViewTest, ShowsItsRowsInOrder)
     }
     EXPECT_EQ(rows, (QStringList{"The note inside the left door", "card: " + Prefs::defaultNote, "Up to five short lines.",
                                  "Reset · Done"}));
+    // The title, the hint and the buttons in the system face, whatever the desktop's font is.
+    for (const QWidget* widget : view.findChildren<QWidget*>()) {
+        if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QPushButton*>(widget)) {
+            EXPECT_EQ(QFontInfo(widget->font()).family(), Fonts::systemFamily()) << widget->metaObject()->className();
+        }
+    }
     EXPECT_EQ(editor().font().family(), Fonts::handwritingFamily());
     EXPECT_EQ(editor().font().pixelSize(), 18);
     EXPECT_EQ(editor().palette().color(QPalette::Text), QColor(0x34, 0x40, 0x7A));
@@ -135,6 +145,34 @@ TEST_F(NoteEditorViewTest, ALongStoredNoteShowsInFullUntilItsFirstChange)
     cursorAt(1);
     QTest::keyClicks(&editor(), QStringLiteral("x"));
     EXPECT_EQ(prefs.note(), QStringLiteral("1x\n2\n3\n4\n5"));
+}
+
+// Lines longer than the paper is wide wrap onto the next line of the card: the forty characters
+// a line may hold, and a longer line stored before the editor opened.
+TEST_F(NoteEditorViewTest, LongLinesWrapWithinThePaper)
+{
+    const struct {
+        const char* name;
+        QString line;
+    } cases[] = {
+        {"forty wide letters", QString(40, QLatin1Char('W'))},
+        {"forty letters in words", QStringLiteral("wallet, watch and the wool mittens: WWWWW")},
+        {"sixty stored letters", QString(60, QLatin1Char('m'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.hide();
+        prefs.setNote(c.line + QStringLiteral("\nkeys"));
+        view.show();
+        ASSERT_EQ(editor().toPlainText(), c.line + QStringLiteral("\nkeys"));
+        const int room = editor().viewport()->width();
+        ASSERT_LT(room, NoteCard::paperWidth);
+        const QTextLayout* laid = editor().document()->firstBlock().layout();
+        EXPECT_GE(laid->lineCount(), 2) << "the line wraps";
+        for (int index = 0; index < laid->lineCount(); ++index)
+            EXPECT_LE(laid->lineAt(index).naturalTextWidth(), room) << "line " << index;
+        EXPECT_EQ(editor().horizontalScrollBar()->maximum(), 0) << "nothing lies beyond the paper's edge";
+    }
 }
 
 TEST_F(NoteEditorViewTest, NeverTrimsWhileAnInputMethodComposes)

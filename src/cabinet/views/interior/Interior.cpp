@@ -279,7 +279,8 @@ void Interior::paint(Canvas& canvas) const
         if (parts & InteriorPart::bottomProps)
             props.warrantyBox(c, layout.showsWarrantyBox);
         if (parts & InteriorPart::papers)
-            DocsLayer{pass, QStringLiteral("shelves"), layout, model.pointer().hovered(), model.pointer().selected(), 1, size}
+            DocsLayer{pass, QStringLiteral("shelves"), layout, model.pointer().hovered(), model.pointer().selected(), 1, size,
+                      model.layout().shelvesAnimated()}
                 .paint(c);
         stills(c, over);
     });

@@ -75,7 +75,8 @@ void Velvet::paint(Canvas& canvas) const
     QPainter& painter = canvas.painter();
     painter.save();
     painter.setClipPath(liningOutline(), Qt::IntersectClip);
-    DocsLayer{pass, QStringLiteral("locker"), pass.model.layout().locker(), pointer.hovered(), pointer.selected(), 0.8, size}
+    const CabinetLayout& layout = pass.model.layout();
+    DocsLayer{pass, QStringLiteral("locker"), layout.locker(), pointer.hovered(), pointer.selected(), 0.8, size, layout.lockerAnimated()}
         .paint(canvas);
     painter.restore();
 }

@@ -117,7 +117,7 @@ void DocsLayer::paint(Canvas& canvas) const
     MotionStore& motion = pass.motion;
     const bool animate = motion.animates() && !pass.reduceMotion;
     auto& transitions = motion.state<CardTransitions>(key(scope), [] { return CardTransitions(); });
-    for (const QString& gone : transitions.update(layout.cards, pass.now, animate))
+    for (const QString& gone : transitions.update(layout.cards, pass.now, animate && animated))
         motion.forget(hoverKey(scope, gone));
     motion.runUntil(transitions.restTime());
 

@@ -12,7 +12,8 @@
 #include <optional>
 
 // The paper cards of one shelf layout, in the layout's own space: the hovered card lifted, the
-// selected one marked, new cards popping in, the overflow tag.
+// selected one marked, new cards popping in (when the change that brought them was animated), the
+// overflow tag.
 struct DocsLayer {
     // How a card lifts when hovered and settles when left.
     static constexpr Spring hoverSpring{0.26, 0.78};
@@ -25,6 +26,9 @@ struct DocsLayer {
     std::optional<QString> selected; // paper path
     double paperScale = 1;
     QSizeF area;
+    // The layout came from an animated change: new cards pop in and gone ones fade; otherwise
+    // they come and go at once.
+    bool animated = true;
 
     void paint(Canvas& canvas) const;
 
