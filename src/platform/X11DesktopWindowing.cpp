@@ -1,5 +1,7 @@
 #include "platform/X11DesktopWindowing.h"
 
+#include "platform/X11CompositorWatch.h"
+
 #include <QGuiApplication>
 
 #include <xcb/shape.h>
@@ -30,7 +32,9 @@ public:
     void prepare(WId) override {}
     void setRaised(WId, bool) override {}
     void setInputRegion(WId, const QList<QRect>&) override {}
+    void setShownRegion(WId, const std::optional<QList<QRect>>&) override {}
     bool hasCompositor() const override { return true; }
+    void watchCompositor(std::function<void(bool)>) override {}
     // Without a window system nobody can say where it stands.
     std::optional<bool> staysBelow(WId) const override { return std::nullopt; }
 };
@@ -50,6 +54,8 @@ X11DesktopWindowing::X11DesktopWindowing(xcb_connection_t* connection, int scree
     : connection_(connection), screen_(screen)
 {
 }
+
+X11DesktopWindowing::~X11DesktopWindowing() = default;
 
 unsigned X11DesktopWindowing::atom(const char* name) const
 {
@@ -97,16 +103,38 @@ void X11DesktopWindowing::setRaised(WId window, bool raised)
     xcb_flush(connection_);
 }
 
-void X11DesktopWindowing::setInputRegion(WId window, const QList<QRect>& region)
+void X11DesktopWindowing::setShape(WId window, quint8 kind, const QList<QRect>& region)
 {
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(region.size());
     for (const QRect& r : region)
         rects.push_back({static_cast<qint16>(r.x()), static_cast<qint16>(r.y()), static_cast<quint16>(r.width()),
                          static_cast<quint16>(r.height())});
-    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
                          static_cast<xcb_window_t>(window), 0, 0, static_cast<quint32>(rects.size()), rects.data());
     xcb_flush(connection_);
+}
+
+void X11DesktopWindowing::setInputRegion(WId window, const QList<QRect>& region)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, region);
+}
+
+void X11DesktopWindowing::setShownRegion(WId window, const std::optional<QList<QRect>>& region)
+{
+    if (region) {
+        setShape(window, XCB_SHAPE_SK_BOUNDING, *region);
+        return;
+    }
+    // No mask: the window's own rectangle again.
+    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(window), 0, 0,
+                   XCB_NONE);
+    xcb_flush(connection_);
+}
+
+void X11DesktopWindowing::watchCompositor(std::function<void(bool)> changed)
+{
+    compositorWatch_ = std::make_unique<X11CompositorWatch>(connection_, screen_, std::move(changed));
 }
 
 bool X11DesktopWindowing::hasCompositor() const

@@ -28,7 +28,7 @@ const QStringList expectedNames{
     "56-feedback-ask", "57-feedback-ask-night", "63-own-note", "66-note-hover",
     "60-plants", "50-lights-day", "51-lights-night",
     "plate-closed", "plate-peek", "plate-new-papers", "plate-open-home", "plate-locker-open",
-    "plate-closed-sage", "plate-closed-terracotta", "plate-closed-cream", "plate-closed-slate",
+    "plate-empty-closed", "plate-empty-open", "plate-closed-sage", "plate-closed-terracotta", "plate-closed-cream", "plate-closed-slate",
     "plate-open-amber", "plate-open-daylight", "plate-open-rose", "plate-open-moonlight",
     "20-small", "21-medium-open"};
 
