@@ -45,7 +45,9 @@ X11CompositorWatch::X11CompositorWatch(xcb_connection_t* connection, int screen,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    xcb_flush(connection);
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection_), nullptr));
+    running_ = owner && owner->owner != XCB_NONE;
     notifyEvent_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -64,8 +66,12 @@ bool X11CompositorWatch::nativeEventFilter(const QByteArray& eventType, void* me
     if ((event->response_type & ~sentByClient) != notifyEvent_)
         return false;
     const auto* notify = static_cast<const xcb_xfixes_selection_notify_event_t*>(message);
-    if (notify->selection == selection_)
-        changed_(notify->owner != XCB_NONE);
+    // One compositor may hand over to another, and the same change may be told more than once.
+    const bool running = notify->owner != XCB_NONE;
+    if (notify->selection == selection_ && running != running_) {
+        running_ = running;
+        changed_(running);
+    }
     // Others may watch selections too.
     return false;
 }
