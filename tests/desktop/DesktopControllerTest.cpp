@@ -210,6 +210,22 @@ TEST_F(DesktopControllerTest, WithoutACompositorThePanelShowsOnlyWhatItDrawsUnti
         content().grab();
         return covers(beside);
     })) << "the open left door shows";
+    const auto inTheBand = [&] {
+        return std::any_of(windowing->shown->begin(), windowing->shown->end(), [](const QRect& rect) { return rect.top() < 84; });
+    };
+    EXPECT_FALSE(inTheBand()) << "nothing drawn in the bubble band";
+    model->bubbles().setPrompt(Bubble::make("Saved."));
+    EXPECT_TRUE(eventually([&] {
+        clock->advance(0.1);
+        content().grab();
+        return inTheBand();
+    })) << "the bubble shows";
+    model->bubbles().setPrompt(std::nullopt);
+    ASSERT_TRUE(eventually([&] {
+        clock->advance(0.1);
+        content().grab();
+        return !inTheBand();
+    })) << "and goes";
     const QList<QRect> open = *windowing->shown;
     windowing->shown.reset();
     content().grab();
