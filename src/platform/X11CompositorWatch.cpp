@@ -1,22 +1,15 @@
 #include "platform/X11CompositorWatch.h"
 
+#include "platform/XcbReply.h"
+
 #include <QCoreApplication>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-// The request is refused before the client has said which version it speaks.
+// XFixes refuses every request until the client has said which version it speaks.
 constexpr quint32 xfixesMajor = 5;
 
 // The top bit of an event's type marks one sent by another client.
@@ -30,10 +23,10 @@ X11CompositorWatch::X11CompositorWatch(xcb_connection_t* connection, int screen,
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
     if (!xfixes || !xfixes->present)
         return;
-    const Reply<xcb_xfixes_query_version_reply_t> version(
+    const XcbReply<xcb_xfixes_query_version_reply_t> version(
         xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, xfixesMajor, 0), nullptr));
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+    const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<quint16>(name.size()), name.constData()), nullptr));
     if (!version || !atom)
         return;
@@ -45,7 +38,7 @@ X11CompositorWatch::X11CompositorWatch(xcb_connection_t* connection, int screen,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    const Reply<xcb_get_selection_owner_reply_t> owner(
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection_), nullptr));
     running_ = owner && owner->owner != XCB_NONE;
     notifyEvent_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;

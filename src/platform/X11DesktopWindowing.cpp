@@ -1,6 +1,7 @@
 #include "platform/X11DesktopWindowing.h"
 
 #include "platform/X11CompositorWatch.h"
+#include "platform/XcbReply.h"
 
 #include <QGuiApplication>
 
@@ -8,17 +9,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 // _NET_WM_STATE client message actions.
@@ -60,7 +54,7 @@ X11DesktopWindowing::~X11DesktopWindowing() = default;
 unsigned X11DesktopWindowing::atom(const char* name) const
 {
     const auto cookie = xcb_intern_atom(connection_, 0, static_cast<quint16>(qstrlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
     return reply ? reply->atom : unsigned(XCB_ATOM_NONE);
 }
 
@@ -141,7 +135,7 @@ bool X11DesktopWindowing::hasCompositor() const
 {
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen_);
     const auto cookie = xcb_get_selection_owner(connection_, atom(name.constData()));
-    const Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
+    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
     return reply && reply->owner != XCB_NONE;
 }
 
@@ -151,7 +145,7 @@ std::optional<bool> X11DesktopWindowing::staysBelow(WId window) const
     constexpr quint32 maxAtoms = 64;
     const auto cookie = xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom("_NET_WM_STATE"),
                                          XCB_ATOM_ATOM, 0, maxAtoms);
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

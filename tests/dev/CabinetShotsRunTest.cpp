@@ -134,7 +134,9 @@ void picturesHaveThePanelSizeAtScaleTwo(const ShotsRun& run)
                                            {"50-lights-day", 2240}, // four cells of 280 points
                                            {"51-lights-night", 2240}};
     const QHash<QString, QSize> otherSizes{{"20-small", {560, 818}}, // 280 x 409
-                                           {"21-medium-open", {728, 1013}}}; // 364 x 506.5
+                                           {"21-medium-open", {728, 1013}}, // 364 x 506.5
+                                           {"plate-empty-closed", {728, 1013}},
+                                           {"plate-empty-open", {728, 1013}}};
     for (const QString& name : expectedNames) {
         const QImage image = run.picture(name);
         ASSERT_FALSE(image.isNull()) << name.toStdString();
