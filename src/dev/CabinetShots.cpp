@@ -125,6 +125,8 @@ public:
               .wallpaper = std::nullopt, .sampleBinders = false});
         shot({.name = QStringLiteral("plate-empty-open"), .doors = DoorState::open, .locker = Locker::State::notSetUp,
               .size = CabinetSize::medium, .wallpaper = std::nullopt, .sampleBinders = false});
+        shot({.name = QStringLiteral("plate-empty-prompt"), .locker = Locker::State::notSetUp, .prompt = Onboarding::dropPrompt(),
+              .size = CabinetSize::medium, .wallpaper = std::nullopt, .sampleBinders = false});
         for (const Finish finish : allCases<Finish>())
             shot({.name = QStringLiteral("plate-closed-") + rawValue(finish), .finish = finish, .wallpaper = std::nullopt});
         for (const Lamp lamp : allCases<Lamp>()) {

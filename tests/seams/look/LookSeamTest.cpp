@@ -206,6 +206,14 @@ TEST_F(LookSeamTest, TheClosedAndTheOpenCabinetShowAsDrawnWithTheDesktopAroundTh
     expectLooksLike(QStringLiteral("plate-empty-open"), 1, wayNow(), named(QStringLiteral("open")));
 }
 
+TEST_F(LookSeamTest, ABubbleShowsAsDrawnWithTheDesktopAroundIt)
+{
+    Prefs(Paths::defaults(root())).setFirstDropDone(false);
+    launch();
+    ASSERT_TRUE(pointTo(away()));
+    expectLooksLike(QStringLiteral("plate-empty-prompt"), 1, wayNow(), named(QStringLiteral("bubble")));
+}
+
 TEST_F(LookSeamTest, AtTwiceTheScaleTheCabinetIsTwiceAsLargeAndLooksTheSame)
 {
     QProcessEnvironment doubled = environment();
