@@ -43,7 +43,6 @@ public:
 
     // Where nothing blends translucent windows: draws what is at least half opaque solid and the
     // rest not at all, and tells the drawn region each time it changes.
-    bool cutsToDrawing() const { return cuts_; }
     void setCutsToDrawing(bool cuts);
 
     // The desktop's style is dark; taken from the palette, followed on its changes.
