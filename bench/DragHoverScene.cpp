@@ -36,7 +36,7 @@ struct DragHoverScene::Parts {
     CabinetModel model{prefs, std::make_unique<ShelfStore>(QList<ShelfFile>{}, QList<Binder>{}),
                        std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{})};
     MotionStore motion;
-    DesktopContentView view{model, motion, true};
+    DesktopContentView view{model, motion};
     QMimeData large;
     QMimeData tiny;
 };

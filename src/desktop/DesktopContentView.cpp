@@ -7,6 +7,7 @@
 #include "files/Incoming.h"
 #include "files/IncomingOffer.h"
 #include "platform/ColorScheme.h"
+#include "draw/Silhouette.h"
 #include "platform/Pasteboard.h"
 #include "settings/Prefs.h"
 
@@ -23,13 +24,11 @@ constexpr double bubbleButtonsReach = 12;
 
 } // namespace
 
-DesktopContentView::DesktopContentView(CabinetModel& model, MotionStore& motion, bool opaque, QWidget* parent)
-    : QWidget(parent), model_(model), motion_(motion), opaque_(opaque), interaction_(new InteractionView(model, this))
+DesktopContentView::DesktopContentView(CabinetModel& model, MotionStore& motion, QWidget* parent)
+    : QWidget(parent), model_(model), motion_(motion), interaction_(new InteractionView(model, this))
 {
-    if (!opaque_) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
     setAcceptDrops(true);
     systemDark_ = ColorScheme::paletteIsDark(palette());
     interaction_->toDesign = [this](QPointF point) { return toDesign(point); };
@@ -52,6 +51,14 @@ bool DesktopContentView::isInBubble(QPointF panelPoint) const
 {
     const std::optional<Bubble> bubble = model_.bubbles().bubble();
     return bubble && !bubble->actions.isEmpty() && panelPoint.y() < bubbleBand + bubbleButtonsReach * scale();
+}
+
+void DesktopContentView::setCutsToDrawing(bool cuts)
+{
+    cuts_ = cuts;
+    // The next frame tells its region, also when it is the one told before the last switch.
+    drawnRegion_.reset();
+    update();
 }
 
 void DesktopContentView::setSystemDark(bool dark)
@@ -84,10 +91,33 @@ void DesktopContentView::changeEvent(QEvent* event)
 void DesktopContentView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (opaque_)
-        painter.fillRect(rect(), palette().window());
+    if (cuts_) {
+        paintCut(painter);
+        return;
+    }
     Canvas canvas(painter);
     DesktopRootView{model_, motion_, systemDark_}.paint(canvas);
+}
+
+// The whole drawing in a picture first: the region comes from what was drawn, whatever it was.
+void DesktopContentView::paintCut(QPainter& painter)
+{
+    const double ratio = devicePixelRatioF();
+    QImage picture((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter onPicture(&picture);
+        Canvas canvas(onPicture);
+        DesktopRootView{model_, motion_, systemDark_}.paint(canvas);
+    }
+    const QList<QRect> region = Silhouette::solidify(picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), picture);
+    if (region == drawnRegion_)
+        return;
+    drawnRegion_ = region;
+    Q_EMIT drawnRegionChanged(region);
 }
 
 void DesktopContentView::resizeEvent(QResizeEvent*)

@@ -4,12 +4,15 @@
 #include "cabinet/model/DropTarget.h"
 #include "cabinet/views/root/DesktopRootView.h"
 
+#include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 
 #include <optional>
 
 class ColorScheme;
+class QPainter;
 
 class CabinetModel;
 class InteractionView;
@@ -27,9 +30,8 @@ class DesktopContentView final : public QWidget {
 public:
     static constexpr double bubbleBand = DesktopRootView::band;
 
-    // The animation state lives in motion; opaque paints a background for desktops that cannot
-    // blend translucent windows.
-    DesktopContentView(CabinetModel& model, MotionStore& motion, bool opaque, QWidget* parent = nullptr);
+    // The animation state lives in motion.
+    DesktopContentView(CabinetModel& model, MotionStore& motion, QWidget* parent = nullptr);
     ~DesktopContentView() override;
 
     InteractionView& interaction() const { return *interaction_; }
@@ -38,6 +40,10 @@ public:
     QPointF toDesign(QPointF panelPoint) const;
     // In the band of a bubble that has buttons: above 84 + 12 s; never without such a bubble.
     bool isInBubble(QPointF panelPoint) const;
+
+    // Where nothing blends translucent windows: draws what is at least half opaque solid and the
+    // rest not at all, and tells the drawn region each time it changes.
+    void setCutsToDrawing(bool cuts);
 
     // The desktop's style is dark; taken from the palette, followed on its changes.
     bool systemDark() const { return systemDark_; }
@@ -53,6 +59,10 @@ public:
     // The data is read here, once.
     Qt::DropAction drop(const QMimeData& data, QPointF panelPoint, Qt::DropActions offered, Qt::KeyboardModifiers modifiers);
 
+Q_SIGNALS:
+    // While cut to the drawing: the pixels drawn, in device pixels from the top-left corner.
+    void drawnRegionChanged(const QList<QRect>& region);
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -66,12 +76,15 @@ protected:
 
 private:
     std::optional<QString> buttonAt(QPointF panelPoint) const;
+    void paintCut(QPainter& painter);
     DropRule::Drag judge(const Pasteboard& pasteboard, QPointF panelPoint, Qt::DropActions offered,
                          Qt::KeyboardModifiers modifiers) const;
 
     CabinetModel& model_;
     MotionStore& motion_;
-    bool opaque_;
+    bool cuts_ = false;
+    // The region last told, while cut to the drawing.
+    std::optional<QList<QRect>> drawnRegion_;
     bool systemDark_ = false;
     bool followsPalette_ = true;
     InteractionView* interaction_;

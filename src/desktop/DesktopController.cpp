@@ -56,12 +56,12 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
       animator_(std::make_unique<Animator>(std::shared_ptr<const Clock>(std::shared_ptr<void>{}, &model.clock()))),
       motion_(std::make_unique<MotionStore>(animator_.get()))
 {
-    const bool translucent = windowing_->hasCompositor();
-    panel_ = std::make_unique<DesktopPanel>(translucent);
-    content_ = new DesktopContentView(model, *motion_, !translucent);
+    panel_ = std::make_unique<DesktopPanel>();
+    content_ = new DesktopContentView(model, *motion_);
     panel_->setContent(content_);
     frame_ = QRect(QPoint(), wholeSize(exactSize()));
     panel_->resize(frame_.size());
+    followCompositor();
 
     InteractionView& interaction = content_->interaction();
     interaction.windowOrigin = [this] { return frame_.topLeft(); };
@@ -112,6 +112,22 @@ void DesktopController::repaintOnChanges(QObject* part)
         if (meta->method(i).methodType() == QMetaMethod::Signal)
             connect(part, meta->method(i), content_, update);
     }
+}
+
+// Without a compositor a translucent window shows its empty parts opaque: the panel is cut to
+// what it draws instead, and blended again once a compositor runs.
+void DesktopController::followCompositor()
+{
+    content_->setCutsToDrawing(!windowing_->hasCompositor());
+    connect(content_, &DesktopContentView::drawnRegionChanged, this, [this](const QList<QRect>& region) {
+        if (panel_->windowHandle())
+            windowing_->setShownRegion(panel_->winId(), region);
+    });
+    windowing_->watchCompositor([this](bool running) {
+        content_->setCutsToDrawing(!running);
+        if (running && panel_->windowHandle())
+            windowing_->setShownRegion(panel_->winId(), std::nullopt);
+    });
 }
 
 QSizeF DesktopController::exactSize() const

@@ -83,6 +83,7 @@ private:
     void setFrame(const QRectF& frame);
     void keepWindowGeometry();
     void repaintOnChanges(QObject* part);
+    void followCompositor();
 
     CabinetModel& model_;
     std::unique_ptr<DesktopWindowing> windowing_;

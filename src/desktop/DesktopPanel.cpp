@@ -2,10 +2,11 @@
 
 #include <QCloseEvent>
 
-DesktopPanel::DesktopPanel(bool translucent, QWidget* parent)
+DesktopPanel::DesktopPanel(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint | Qt::NoDropShadowWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    // The window's visual is chosen once: with alpha, so that a compositor starting later blends it.
+    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Tavelin"));
 }

@@ -41,7 +41,10 @@ public:
 
     ShotList& list() { return list_; }
 
-    void shot(const Shot& shot) { list_.write(SceneShot::render(shot, fixtures_.binders, scale_), shot.name); }
+    void shot(const Shot& shot)
+    {
+        list_.write(SceneShot::render(shot, shot.sampleBinders ? fixtures_.binders : QList<Binder>{}, scale_), shot.name);
+    }
 
     void firstSeries()
     {
@@ -117,6 +120,13 @@ public:
               .wallpaper = std::nullopt, .hoveredBinder = 4});
         shot({.name = QStringLiteral("plate-locker-open"), .doors = DoorState::open, .files = f.fourPapers,
               .locker = Locker::State::unlocked, .lockerFiles = f.lockerPapers, .wallpaper = std::nullopt});
+        // A first start: the default size, an empty papers folder, no locker yet.
+        shot({.name = QStringLiteral("plate-empty-closed"), .locker = Locker::State::notSetUp, .size = CabinetSize::medium,
+              .wallpaper = std::nullopt, .sampleBinders = false});
+        shot({.name = QStringLiteral("plate-empty-open"), .doors = DoorState::open, .locker = Locker::State::notSetUp,
+              .size = CabinetSize::medium, .wallpaper = std::nullopt, .sampleBinders = false});
+        shot({.name = QStringLiteral("plate-empty-prompt"), .locker = Locker::State::notSetUp, .prompt = Onboarding::dropPrompt(),
+              .size = CabinetSize::medium, .wallpaper = std::nullopt, .sampleBinders = false});
         for (const Finish finish : allCases<Finish>())
             shot({.name = QStringLiteral("plate-closed-") + rawValue(finish), .finish = finish, .wallpaper = std::nullopt});
         for (const Lamp lamp : allCases<Lamp>()) {

@@ -39,6 +39,8 @@ struct Shot {
     // Indices into the five sample binders.
     std::optional<int> hoveredBinder{};
     std::optional<int> dropOnBinder{};
+    // False: a cabinet without binders, as a fresh papers folder has.
+    bool sampleBinders = true;
     std::function<void(Prefs&)> configure{};
     std::function<void(CabinetModel&)> adjust{};
 };

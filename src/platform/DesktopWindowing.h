@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,8 +23,14 @@ public:
     // Only these rectangles (device pixels from the window's top-left corner) take the pointer;
     // elsewhere presses and moves reach what lies beneath.
     virtual void setInputRegion(WId window, const QList<QRect>& region) = 0;
+    // The window shows only these rectangles (device pixels from its top-left corner), what lies
+    // beneath showing everywhere else; none shows all of it again. Where nothing blends translucent
+    // windows this is how the desktop shows around what the window draws.
+    virtual void setShownRegion(WId window, const std::optional<QList<QRect>>& region) = 0;
     // A compositing manager runs, so translucent windows blend with what lies beneath.
     virtual bool hasCompositor() const = 0;
+    // Calls `changed` with whether one runs each time a compositing manager starts or stops.
+    virtual void watchCompositor(std::function<void(bool running)> changed) = 0;
     // Whether the window system holds the window in the layer below ordinary windows (and not
     // above them), as it stands now; none where the window system cannot tell.
     virtual std::optional<bool> staysBelow(WId window) const = 0;

@@ -1,22 +1,18 @@
 #include "platform/X11DesktopWindowing.h"
 
+#include "platform/X11CompositorWatch.h"
+#include "platform/XcbReply.h"
+
 #include <QGuiApplication>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 // _NET_WM_STATE client message actions.
@@ -30,7 +26,9 @@ public:
     void prepare(WId) override {}
     void setRaised(WId, bool) override {}
     void setInputRegion(WId, const QList<QRect>&) override {}
+    void setShownRegion(WId, const std::optional<QList<QRect>>&) override {}
     bool hasCompositor() const override { return true; }
+    void watchCompositor(std::function<void(bool)>) override {}
     // Without a window system nobody can say where it stands.
     std::optional<bool> staysBelow(WId) const override { return std::nullopt; }
 };
@@ -51,10 +49,12 @@ X11DesktopWindowing::X11DesktopWindowing(xcb_connection_t* connection, int scree
 {
 }
 
+X11DesktopWindowing::~X11DesktopWindowing() = default;
+
 unsigned X11DesktopWindowing::atom(const char* name) const
 {
     const auto cookie = xcb_intern_atom(connection_, 0, static_cast<quint16>(qstrlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection_, cookie, nullptr));
     return reply ? reply->atom : unsigned(XCB_ATOM_NONE);
 }
 
@@ -97,23 +97,45 @@ void X11DesktopWindowing::setRaised(WId window, bool raised)
     xcb_flush(connection_);
 }
 
-void X11DesktopWindowing::setInputRegion(WId window, const QList<QRect>& region)
+void X11DesktopWindowing::setShape(WId window, quint8 kind, const QList<QRect>& region)
 {
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(region.size());
     for (const QRect& r : region)
         rects.push_back({static_cast<qint16>(r.x()), static_cast<qint16>(r.y()), static_cast<quint16>(r.width()),
                          static_cast<quint16>(r.height())});
-    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
                          static_cast<xcb_window_t>(window), 0, 0, static_cast<quint32>(rects.size()), rects.data());
     xcb_flush(connection_);
+}
+
+void X11DesktopWindowing::setInputRegion(WId window, const QList<QRect>& region)
+{
+    setShape(window, XCB_SHAPE_SK_INPUT, region);
+}
+
+void X11DesktopWindowing::setShownRegion(WId window, const std::optional<QList<QRect>>& region)
+{
+    if (region) {
+        setShape(window, XCB_SHAPE_SK_BOUNDING, *region);
+        return;
+    }
+    // No mask: the window's own rectangle again.
+    xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(window), 0, 0,
+                   XCB_NONE);
+    xcb_flush(connection_);
+}
+
+void X11DesktopWindowing::watchCompositor(std::function<void(bool)> changed)
+{
+    compositorWatch_ = std::make_unique<X11CompositorWatch>(connection_, screen_, std::move(changed));
 }
 
 bool X11DesktopWindowing::hasCompositor() const
 {
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen_);
     const auto cookie = xcb_get_selection_owner(connection_, atom(name.constData()));
-    const Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
+    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
     return reply && reply->owner != XCB_NONE;
 }
 
@@ -123,7 +145,7 @@ std::optional<bool> X11DesktopWindowing::staysBelow(WId window) const
     constexpr quint32 maxAtoms = 64;
     const auto cookie = xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom("_NET_WM_STATE"),
                                          XCB_ATOM_ATOM, 0, maxAtoms);
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
     if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -139,8 +161,8 @@ std::optional<QRect> X11DesktopWindowing::frame(WId window) const
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     const auto geometryCookie = xcb_get_geometry(connection_, id);
     const auto placeCookie = xcb_translate_coordinates(connection_, id, root, 0, 0);
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
-    const Reply<xcb_translate_coordinates_reply_t> place(
+    const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection_, geometryCookie, nullptr));
+    const XcbReply<xcb_translate_coordinates_reply_t> place(
         xcb_translate_coordinates_reply(connection_, placeCookie, nullptr));
     if (!geometry || !place)
         return std::nullopt;

@@ -205,6 +205,60 @@ TEST_F(DesktopControllerTest, AtRestNothingTicks)
     EXPECT_FALSE(controller->loweringPending());
 }
 
+TEST_F(DesktopControllerTest, WithoutACompositorThePanelShowsOnlyWhatItDrawsUntilOneStarts)
+{
+    controller = std::make_unique<DesktopController>(*model, std::make_unique<RecordingWindowing>(windowing, false));
+    controller->show();
+    const auto covers = [&](QPointF design) {
+        const QPoint at = panelPoint(design).toPoint();
+        return windowing->shown && std::any_of(windowing->shown->begin(), windowing->shown->end(),
+                                               [&](const QRect& rect) { return rect.contains(at); });
+    };
+    const QPointF onTheCabinet(280, 300), beside(60, 300), aboveIt(280, -60);
+    content().grab();
+    ASSERT_TRUE(windowing->shown) << "cut to what is drawn";
+    EXPECT_TRUE(covers(onTheCabinet));
+    EXPECT_FALSE(covers(beside));
+    EXPECT_FALSE(covers(aboveIt));
+
+    model->doors().setState(DoorState::open);
+    ASSERT_TRUE(eventually([&] {
+        clock->advance(0.1);
+        content().grab();
+        return covers(beside);
+    })) << "the open left door shows";
+    const auto inTheBand = [&] {
+        return std::any_of(windowing->shown->begin(), windowing->shown->end(), [](const QRect& rect) { return rect.top() < 84; });
+    };
+    EXPECT_FALSE(inTheBand()) << "nothing drawn in the bubble band";
+    model->bubbles().setPrompt(Bubble::make("Saved."));
+    EXPECT_TRUE(eventually([&] {
+        clock->advance(0.1);
+        content().grab();
+        return inTheBand();
+    })) << "the bubble shows";
+    model->bubbles().setPrompt(std::nullopt);
+    ASSERT_TRUE(eventually([&] {
+        clock->advance(0.1);
+        content().grab();
+        return !inTheBand();
+    })) << "and goes";
+    const QList<QRect> open = *windowing->shown;
+    windowing->shown.reset();
+    content().grab();
+    EXPECT_FALSE(windowing->shown) << "a frame that draws the same region asks nothing of the window system";
+
+    windowing->shown = open;
+    windowing->compositorChanged(true);
+    EXPECT_FALSE(windowing->shown) << "a compositor blends the whole window";
+    content().grab();
+    EXPECT_FALSE(windowing->shown);
+
+    windowing->compositorChanged(false);
+    content().grab();
+    EXPECT_EQ(windowing->shown, open) << "cut again once it stops";
+}
+
 TEST_F(DesktopControllerTest, ThePanelIsPreparedOnceBeforeItShows)
 {
     EXPECT_EQ(windowing->prepared, 1);

@@ -33,6 +33,7 @@ const QStringList expectedNames{
     "56-feedback-ask", "57-feedback-ask-night", "63-own-note", "66-note-hover",
     "60-plants", "50-lights-day", "51-lights-night",
     "plate-closed", "plate-peek", "plate-new-papers", "plate-open-home", "plate-locker-open",
+    "plate-empty-closed", "plate-empty-open", "plate-empty-prompt",
     "plate-closed-sage", "plate-closed-terracotta", "plate-closed-cream", "plate-closed-slate",
     "plate-open-amber", "plate-open-daylight", "plate-open-rose", "plate-open-moonlight",
     "20-small", "21-medium-open"};
@@ -139,7 +140,10 @@ void picturesHaveThePanelSizeAtScaleTwo(const ShotsRun& run)
                                            {"50-lights-day", 2240}, // four cells of 280 points
                                            {"51-lights-night", 2240}};
     const QHash<QString, QSize> otherSizes{{"20-small", {560, 818}}, // 280 x 409
-                                           {"21-medium-open", {728, 1013}}}; // 364 x 506.5
+                                           {"21-medium-open", {728, 1013}}, // 364 x 506.5
+                                           {"plate-empty-closed", {728, 1013}},
+                                           {"plate-empty-open", {728, 1013}},
+                                           {"plate-empty-prompt", {728, 1013}}};
     for (const QString& name : expectedNames) {
         const QImage image = run.picture(name);
         ASSERT_FALSE(image.isNull()) << name.toStdString();

@@ -89,10 +89,12 @@ public:
         return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
     }
 
-    QList<QRect> inputShape(WId window) const
+    QList<QRect> inputShape(WId window) const { return shape(window, XCB_SHAPE_SK_INPUT); }
+
+    QList<QRect> shape(WId window, xcb_shape_kind_t kind) const
     {
         Freed reply(xcb_shape_get_rectangles_reply(
-            connection_, xcb_shape_get_rectangles(connection_, xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr));
+            connection_, xcb_shape_get_rectangles(connection_, xcb_window_t(window), kind), nullptr));
         QList<QRect> rects;
         if (!reply)
             return rects;
@@ -266,11 +268,39 @@ TEST_F(DesktopX11Test, AClickOutsideTheCabinetReachesTheWindowBeneath)
 TEST_F(DesktopX11Test, TheCompositorIsWhoeverOwnsItsSelection)
 {
     const auto windowing = DesktopWindowing::forPlatform();
+    QList<bool> told;
+    windowing->watchCompositor([&told](bool running) { told.append(running); });
     EXPECT_FALSE(windowing->hasCompositor()) << "a bare window manager blends nothing";
+    {
+        QWindow owner;
+        owner.create();
+        x11.ownSelection(owner.winId(), "_NET_WM_CM_S0");
+        EXPECT_TRUE(windowing->hasCompositor());
+        EXPECT_TRUE(eventually([&] { return told == QList<bool>{true}; })) << "a compositor starts";
+    }
+    EXPECT_TRUE(eventually([&] { return told == QList<bool>{true, false}; })) << "its window is gone: it stopped";
+    EXPECT_FALSE(windowing->hasCompositor());
+}
+
+TEST_F(DesktopX11Test, WithoutACompositorThePanelIsCutToWhatItDraws)
+{
+    ASSERT_TRUE(eventually([&] { return x11.managed(panel().winId()); }));
+    const auto rects = [&] { return x11.shape(panel().winId(), XCB_SHAPE_SK_BOUNDING); };
+    const QRect whole(QPoint(0, 0), panel().size() * panel().devicePixelRatio());
+    ASSERT_TRUE(eventually([&] { return rects() != QList<QRect>{whole}; })) << "the empty band is cut away";
+    const QPoint onTheCabinet = panelPoint({280, 300}).toPoint();
+    const QPoint aboveIt = panelPoint({280, -60}).toPoint();
+    const auto covers = [&](QPoint at) {
+        const QList<QRect> shown = rects();
+        return std::any_of(shown.begin(), shown.end(), [&](const QRect& rect) { return rect.contains(at); });
+    };
+    EXPECT_TRUE(covers(onTheCabinet));
+    EXPECT_FALSE(covers(aboveIt));
+
     QWindow owner;
     owner.create();
     x11.ownSelection(owner.winId(), "_NET_WM_CM_S0");
-    EXPECT_TRUE(windowing->hasCompositor());
+    EXPECT_TRUE(eventually([&] { return rects() == QList<QRect>{whole}; })) << "a compositor blends the whole window";
 }
 
 TEST_F(DesktopX11Test, ThePointerOverAWindowCoveringTheCabinetIsNotOverIt)
