@@ -187,7 +187,11 @@ protected:
 
     QString named(const QString& what) const
     {
-        return QStringLiteral("look-%1-%2").arg(wayNow() == Way::cut ? QStringLiteral("no-compositor") : QStringLiteral("compositor"), what);
+        // Each compositing manager's run keeps pictures of its own.
+        QString compositor = qEnvironmentVariable("TAVELIN_TEST_COMPOSITOR");
+        if (compositor.isEmpty())
+            compositor = QStringLiteral("compositor");
+        return QStringLiteral("look-%1-%2").arg(wayNow() == Way::cut ? QStringLiteral("no-compositor") : compositor, what);
     }
 
     void openDoors()
