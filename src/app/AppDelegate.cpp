@@ -200,7 +200,6 @@ void AppDelegate::start()
         if (self)
             self->requestQuit();
     };
-    menuBar_ = std::make_unique<MenuBar>(*model_);
     shortcuts_ = std::make_unique<WindowShortcuts>(*model_);
     // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
     connect(&model_->quickLook(), &QuickLookController::presented, this, &AppDelegate::makePreviewWindow);
@@ -223,6 +222,19 @@ void AppDelegate::start()
         showWelcome(false);
     startFeedbackAsk();
     UpdateStart::start(*model_);
+
+    // The rest waits until the panel is on screen; a panel the window system never exposes
+    // holds it up only so long.
+    connect(desktop_.get(), &DesktopController::shown, this, &AppDelegate::startAfterShown);
+    setup_.clock->after(afterShownLimit, this, [this] { startAfterShown(); });
+}
+
+void AppDelegate::startAfterShown()
+{
+    if (menuBar_ || !model_)
+        return;
+    menuBar_ = std::make_unique<MenuBar>(*model_);
+    Q_EMIT settled();
 }
 
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.

@@ -93,8 +93,11 @@ public:
 
     // The launch: removes copies an earlier run left, adopts the older settings, start().
     void didFinishLaunching();
-    // The one-time start-up; later calls change nothing.
+    // The one-time start-up: shows the panel first; what its first frame does not need (the
+    // tray menu) follows once it is on screen, then settled(). Later calls change nothing.
     void start();
+    // Seconds start-up waits at most for the panel to come on screen before it goes on.
+    static constexpr double afterShownLimit = 2;
     bool started() const { return started_; }
     // A later launch of the application: raises the cabinet once started.
     void reopen();
@@ -107,6 +110,7 @@ public:
 
     CabinetModel* model() const { return model_.get(); }
     DesktopController* desktop() const { return desktop_.get(); }
+    // Made once the panel is on screen; none before.
     MenuBar* menuBar() const { return menuBar_.get(); }
     // The menus' shortcuts, answered in every window.
     WindowShortcuts* shortcuts() const { return shortcuts_.get(); }
@@ -144,11 +148,16 @@ public:
     void setLoginItem(LoginSwitch loginItem);
     const std::optional<bool>& keptLoginChoice() const { return keptLoginChoice_; }
 
+Q_SIGNALS:
+    // Start-up has finished, the panel on screen.
+    void settled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watchSystem();
+    void startAfterShown();
     void makeLocker();
     void seedBinders();
     void quitStep();

@@ -83,6 +83,12 @@ struct HarnessRun {
 
     void startAfterLaunch(const AppDelegate& delegate)
     {
+        QObject::connect(&delegate, &AppDelegate::settled, &delegate, [this, &delegate] { startSoon(delegate); },
+                         Qt::SingleShotConnection);
+    }
+
+    void startSoon(const AppDelegate& delegate)
+    {
         QTimer::singleShot(std::chrono::milliseconds(400), [this, &delegate] {
             runner = std::make_unique<Runner>(run.out, run.root,
                                               [&delegate](const QString& label) { return harnessPart(delegate, label); });
@@ -172,7 +178,6 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
     // The application's name is the class of its windows' WM_CLASS, which docks match to the desktop entry.
     QApplication::setApplicationName(DesktopEntry::windowClass);
     QApplication::setDesktopFileName(QString::fromLatin1(BuildConfig::appId));
-    QApplication::setWindowIcon(ApplicationIcon::make(QString::fromLatin1(BuildConfig::appId)));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Holding the name but not listening yet: the moved copy, once started, waits until this one has
@@ -186,6 +191,10 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
         setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
     AppDelegate delegate(std::move(setup));
     QObject::connect(instance.get(), &SingleInstance::activated, &delegate, &AppDelegate::reopen);
+    // Drawn once the panel is on screen: the panel, a tool window, shows no icon.
+    QObject::connect(&delegate, &AppDelegate::settled, &delegate, [] {
+        QApplication::setWindowIcon(ApplicationIcon::make(QString::fromLatin1(BuildConfig::appId)));
+    }, Qt::SingleShotConnection);
     delegate.didFinishLaunching();
     if (harness)
         harness->startAfterLaunch(delegate);
