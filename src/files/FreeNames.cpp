@@ -48,16 +48,26 @@ FreeNames::FreeNames(QString folder)
 
 QString FreeNames::next(const QString& name)
 {
+    return FileName::join(folder_, firstFree(name, true));
+}
+
+QString FreeNames::untried(const QString& name)
+{
+    return firstFree(name, false);
+}
+
+QString FreeNames::firstFree(const QString& name, bool ask)
+{
     const QString whole = FileName::fitted(name);
-    if (!isTaken(whole))
-        return FileName::join(folder_, whole);
+    if (!isTaken(whole, ask))
+        return whole;
     Numbers& numbers = numbersOf(name);
     for (qint64& n = numbers.next;; ++n) {
         if (n < qint64(numbers.listed.size()) && numbers.listed[size_t(n)])
             continue;
         const QString numbered = FileName::numbered(name, n);
-        if (!isTaken(numbered))
-            return FileName::join(folder_, numbered);
+        if (!isTaken(numbered, ask))
+            return numbered;
     }
 }
 
@@ -66,11 +76,11 @@ void FreeNames::take(const QString& nameOrPath)
     taken_.insert(FileName::last(nameOrPath));
 }
 
-bool FreeNames::isTaken(const QString& name)
+bool FreeNames::isTaken(const QString& name, bool ask)
 {
     if (taken_.contains(name))
         return true;
-    if (!FileOps::exists(FileName::join(folder_, name)))
+    if (!ask || !FileOps::exists(FileName::join(folder_, name)))
         return false;
     taken_.insert(name);
     return true;
