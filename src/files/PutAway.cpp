@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QtConcurrent/qtconcurrenttask.h>
 
@@ -60,6 +61,7 @@ struct Source {
     QString path;
     QString name;
     const OpenFolder* folder = nullptr;
+    QByteArray nativeName; // with the folder
 };
 
 // Where items go: the folder held open, and the names taken there.
@@ -71,7 +73,7 @@ struct Destination {
 FileOps::Moved move(const Source& source, const Destination& into, const QString& name)
 {
     if (source.folder)
-        return source.folder->moveTo(source.name, into.folder, name);
+        return source.folder->moveTo(source.nativeName, into.folder, QFile::encodeName(name));
     return FileOps::move(source.path, FileName::join(into.folder.path(), name));
 }
 
@@ -82,18 +84,17 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
     const QString& item = source.path;
     const QString& name = source.name;
     FreeNames& names = into.names;
+    const auto at = [&](const QString& free) { return FileName::join(into.folder.path(), free); };
     const auto placed = [&](const QString& free) {
         names.take(free);
-        const QString destination = FileName::join(into.folder.path(), free);
-        outcome.placed.append(destination);
+        outcome.placed.append(at(free));
         // Whatever date the item brought along, it was filed here now.
-        AddedDate::stamp(destination);
+        AddedDate::stamp(outcome.placed.last());
     };
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
         const QString free = names.untried(name);
-        const QString destination = FileName::join(into.folder.path(), free);
         if (copy) {
-            const FileOps::Failure failure = FileOps::copy(item, destination);
+            const FileOps::Failure failure = FileOps::copy(item, at(free));
             if (nameTaken(failure)) {
                 names.take(free);
                 continue;
@@ -122,7 +123,7 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
             return;
         }
         // The source cannot be removed (a read-only volume, a folder we may not change): copy it.
-        const FileOps::Failure failure = FileOps::copy(item, destination);
+        const FileOps::Failure failure = FileOps::copy(item, at(free));
         if (nameTaken(failure)) {
             names.take(free);
             continue;
@@ -176,7 +177,8 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
         const QString path = absolute(item);
         const OpenFolder& parent = sources.of(FileName::parent(path));
         // A plain file is already there when its folder is this one; it cannot hold the folder.
-        const bool plain = parent.kindOf(name) == OpenFolder::Kind::file;
+        const QByteArray nativeName = QFile::encodeName(name);
+        const bool plain = parent.kindOf(nativeName) == OpenFolder::Kind::file;
         if (plain && parent.isSame(destination))
             continue;
         if (!plain) {
@@ -192,7 +194,7 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
             outcome.problems.append(*hidden);
             continue;
         }
-        file({item, name, plain ? &parent : nullptr}, {destination, names}, copy, outcome);
+        file({item, name, plain ? &parent : nullptr, nativeName}, {destination, names}, copy, outcome);
     }
     return outcome;
 }

@@ -32,23 +32,23 @@ bool OpenFolder::isSame(const OpenFolder& other) const
     return isOpen() && other.isOpen() && device_ == other.device_ && inode_ == other.inode_;
 }
 
-OpenFolder::Kind OpenFolder::kindOf(const QString& name) const
+OpenFolder::Kind OpenFolder::kindOf(const QByteArray& name) const
 {
     struct stat info {};
-    if (::fstatat(fd_, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(fd_, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Kind::missing;
     if (S_ISDIR(info.st_mode))
         return Kind::folder;
     return S_ISLNK(info.st_mode) ? Kind::link : Kind::file;
 }
 
-FileOps::Moved OpenFolder::moveTo(const QString& name, const OpenFolder& into, const QString& newName) const
+FileOps::Moved OpenFolder::moveTo(const QByteArray& name, const OpenFolder& into, const QByteArray& newName) const
 {
-    if (::renameat2(fd_, QFile::encodeName(name).constData(), into.fd_, QFile::encodeName(newName).constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fd_, name.constData(), into.fd_, newName.constData(), RENAME_NOREPLACE) == 0)
         return {};
     // Taken: the caller asks for another name. A change of case alone, another file system, one
     // without RENAME_NOREPLACE or any failure: the move by paths knows what to do, or says why not.
     if (errno == EEXIST && !isSame(into))
         return {FileError::fromErrno(EEXIST)};
-    return FileOps::move(FilePath::join(path_, name), FilePath::join(into.path_, newName));
+    return FileOps::move(FilePath::join(path_, QFile::decodeName(name)), FilePath::join(into.path_, QFile::decodeName(newName)));
 }

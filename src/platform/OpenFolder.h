@@ -27,12 +27,14 @@ public:
     // Whether both are open on one folder (same device and inode).
     bool isSame(const OpenFolder& other) const;
 
+    // Names are given as the file system spells them (QFile::encodeName).
+
     // Anything that is neither a folder nor a link counts as a file; missing also when unreadable.
-    Kind kindOf(const QString& name) const;
+    Kind kindOf(const QByteArray& name) const;
 
     // Moves the named item into another folder under a name there, never replacing: as
     // FileOps::move from path to path, which it falls back to for anything but a plain rename.
-    FileOps::Moved moveTo(const QString& name, const OpenFolder& into, const QString& newName) const;
+    FileOps::Moved moveTo(const QByteArray& name, const OpenFolder& into, const QByteArray& newName) const;
 
 private:
     QString path_;
