@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -35,7 +36,9 @@ Number numberAtEnd(QByteArrayView text)
 // in UTF-8, and no byte of a longer character equals them), or -1.
 qsizetype extensionDot(QByteArrayView name)
 {
-    const qsizetype dot = name.lastIndexOf('.');
+    // memrchr rather than lastIndexOf: the folder read calls this twice for each of thousands of names.
+    const void* found = name.isEmpty() ? nullptr : ::memrchr(name.data(), '.', std::size_t(name.size()));
+    const qsizetype dot = found ? static_cast<const char*>(found) - name.data() : -1;
     return dot > 0 && dot < name.size() - 1 ? dot : -1;
 }
 
@@ -122,7 +125,9 @@ void FreeNames::note(QByteArrayView listedName)
         if (n > std::numeric_limits<quint32>::max())
             return;
         // Numbered names mostly come in runs of one name: the last one found is tried first.
-        const bool same = lastNumbers_ && key_.size() == stem.size() + tail.size() && key_.startsWith(stem) && key_.endsWith(tail);
+        const bool same = lastNumbers_ && key_.size() == stem.size() + tail.size()
+            && std::memcmp(key_.constData(), stem.data(), std::size_t(stem.size())) == 0
+            && std::memcmp(key_.constData() + stem.size(), tail.data(), std::size_t(tail.size())) == 0;
         if (!same) {
             // One buffer serves every look-up; only a name not seen before is copied.
             key_.resize(0);
