@@ -2,9 +2,12 @@
 #include "Timing.h"
 
 #include "locker/Hdiutil.h"
+#include "locker/Locker.h"
+#include "locker/LockerPlaces.h"
 #include "platform/ChildProcess.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,7 +15,9 @@
 
 // Opening the locker and closing it, each alone, through the disk-image tool against gocryptfs
 // and fusermount3 run directly on the same image, by turns in the same run (goal for opening: at
-// most 1.2 times as long). Both sides are whole processes. The gocryptfs daemon serving a mount
+// most 1.2 times as long). Both sides are whole processes. Locking as the user sees it, the whole
+// Locker::lock() of an open locker with papers, against fusermount3 alone (goal: at most 1.5 times
+// as long). The gocryptfs daemon serving a mount
 // is nobody's waited-for child, so its CPU time is on neither side.
 using namespace std::chrono_literals;
 
@@ -25,6 +30,18 @@ const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 // The tool built with the benchmark.
 const DiskImageTool builtTool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
 
+// gocryptfs and fusermount3 run directly, each as one whole process.
+bool mountBare(const QString& bundle, const QString& mountPoint)
+{
+    return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", Timing::native(bundle), Timing::native(mountPoint)}, key.toStdString(), 60s)
+        .succeeded();
+}
+
+bool unmountBare(const QString& mountPoint)
+{
+    return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", Timing::native(mountPoint)}, std::nullopt, 60s).succeeded();
+}
+
 class Image {
 public:
     Image()
@@ -32,7 +49,7 @@ public:
         QDir(folder_.path()).mkpath(QStringLiteral("Locker"));
         QDir(folder_.path()).mkpath(QStringLiteral("Locker.sparsebundle"));
         ok_ = folder_.isValid()
-            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", bundleFile()}, key.toStdString(), 60s).succeeded();
+            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", Timing::native(bundle())}, key.toStdString(), 60s).succeeded();
     }
     ~Image() { Hdiutil::detachNow(builtTool, mountPoint()); }
     Image(const Image&) = delete;
@@ -60,22 +77,14 @@ public:
     }
     Sample mountBare() const
     {
-        return Timing::here([&] {
-            return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", bundleFile(), mountPointFile()}, key.toStdString(), 60s)
-                .succeeded();
-        });
+        return Timing::here([&] { return ::mountBare(bundle(), mountPoint()); });
     }
     Sample unmountBare() const
     {
-        return Timing::here([&] {
-            return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", mountPointFile()}, std::nullopt, 60s).succeeded();
-        });
+        return Timing::here([&] { return ::unmountBare(mountPoint()); });
     }
 
 private:
-    std::string bundleFile() const { return Timing::native(bundle()); }
-    std::string mountPointFile() const { return Timing::native(mountPoint()); }
-
     QTemporaryDir folder_;
     bool ok_ = false;
 };
@@ -135,5 +144,88 @@ void lockerLock(benchmark::State& state)
         });
 }
 BENCHMARK(lockerLock)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+
+// Runs the task to its end in a nested event loop; false when it threw.
+bool finish(QCoro::Task<>&& task)
+{
+    QEventLoop loop;
+    bool running = true;
+    bool ok = true;
+    auto driver = [&](QCoro::Task<> inner) -> QCoro::Task<> {
+        try {
+            co_await std::move(inner);
+        } catch (...) {
+            ok = false;
+        }
+        running = false;
+        loop.quit();
+    };
+    auto outer = driver(std::move(task));
+    if (running)
+        loop.exec();
+    return ok;
+}
+
+// An application's locker over a real image in a root of its own, with a few papers in it and the
+// application's own executable as its watchdog.
+class OpenableLocker {
+public:
+    OpenableLocker()
+    {
+        LockerContext context;
+        context.root = root_.path();
+        context.tool = builtTool;
+        context.watchdog = QStringLiteral(TAVELIN_EXECUTABLE);
+        Paths::makeSupport(context.root);
+        ok_ = root_.isValid() && finish(Hdiutil::create(builtTool, LockerPlaces::bundle(context.root), key));
+        locker_ = std::make_unique<Locker>(std::move(context));
+        if (ok_ && open()) {
+            for (int i = 0; i < 20; ++i)
+                Timing::writeFile(locker_->mountPoint() + QStringLiteral("/paper %1.pdf").arg(i), 4096);
+            ok_ = lock().ok();
+        } else {
+            ok_ = false;
+        }
+    }
+    ~OpenableLocker() { locker_->lockNow(); }
+    OpenableLocker(const OpenableLocker&) = delete;
+    OpenableLocker& operator=(const OpenableLocker&) = delete;
+
+    bool ok() const { return ok_; }
+    QString bundle() const { return LockerPlaces::bundle(locker_->context().root); }
+    QString mountPoint() const { return locker_->mountPoint(); }
+
+    bool open()
+    {
+        return finish(locker_->unlock(key)) && locker_->state() == Locker::State::unlocked;
+    }
+    Sample lock()
+    {
+        return Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
+    }
+
+private:
+    QTemporaryDir root_;
+    std::unique_ptr<Locker> locker_;
+    bool ok_ = false;
+};
+
+void lockerLockWhole(benchmark::State& state)
+{
+    OpenableLocker locker;
+    if (!locker.ok()) {
+        state.SkipWithError("n/a: the locker cannot be made and opened here");
+        return;
+    }
+    compare(
+        state, 1.5,
+        [&] { return locker.open() ? locker.lock() : Sample{}; },
+        [&] {
+            if (!mountBare(locker.bundle(), locker.mountPoint()))
+                return Sample{};
+            return Timing::here([&] { return unmountBare(locker.mountPoint()); });
+        });
+}
+BENCHMARK(lockerLockWhole)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace
