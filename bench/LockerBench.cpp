@@ -4,12 +4,18 @@
 #include "locker/Hdiutil.h"
 #include "locker/Locker.h"
 #include "locker/LockerPlaces.h"
+#include "locker/LockerWatchdog.h"
+#include "files/ShelfStore.h"
 #include "platform/ChildProcess.h"
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -166,10 +172,25 @@ bool finish(QCoro::Task<>&& task)
     return ok;
 }
 
+// The CPU time all threads of a running process have used so far, in seconds; 0 for none.
+double cpuOf(std::optional<qint64> pid)
+{
+    double total = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid.value_or(0));
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (pid && stat.open(QIODevice::ReadOnly))
+            total += stat.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return total;
+}
+
 // An application's locker over a real image in a root of its own, with a few papers in it and the
 // application's own executable as its watchdog.
 class OpenableLocker {
 public:
+    static constexpr int papers = 20;
+
     OpenableLocker()
     {
         LockerContext context;
@@ -179,8 +200,8 @@ public:
         Paths::makeSupport(context.root);
         ok_ = root_.isValid() && finish(Hdiutil::create(builtTool, LockerPlaces::bundle(context.root), key));
         locker_ = std::make_unique<Locker>(std::move(context));
-        if (ok_ && open()) {
-            for (int i = 0; i < 20; ++i)
+        if (ok_ && finish(locker_->unlock(key))) {
+            for (int i = 0; i < papers; ++i)
                 Timing::writeFile(locker_->mountPoint() + QStringLiteral("/paper %1.pdf").arg(i), 4096);
             ok_ = lock().ok();
         } else {
@@ -195,13 +216,38 @@ public:
     QString bundle() const { return LockerPlaces::bundle(locker_->context().root); }
     QString mountPoint() const { return locker_->mountPoint(); }
 
+    // Opens the locker and waits until it is at rest, as a user finds it: its papers shown and its
+    // watchdog started and idle.
     bool open()
     {
-        return finish(locker_->unlock(key)) && locker_->state() == Locker::State::unlocked;
+        if (!finish(locker_->unlock(key)) || locker_->state() != Locker::State::unlocked)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        double lastCpu = -1;
+        while (waited.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            const double cpu = cpuOf(locker_->watchdog().childPid());
+            if (locker_->store().files().size() == papers && cpu == lastCpu)
+                return true;
+            lastCpu = cpu;
+            QThread::msleep(50);
+        }
+        return false;
     }
+    // The lock's wall time, and the CPU time of everything it did: the watchdog's from the lock
+    // on (a worker thread reaps it, during the lock or after), not what it spent since the opening.
     Sample lock()
     {
-        return Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
+        const double watchdogCpu = cpuOf(locker_->watchdog().childPid());
+        Sample sample = Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
+        const Sample reaping = Timing::here([] {
+            QThreadPool::globalInstance()->waitForDone();
+            return true;
+        });
+        if (sample.ok())
+            sample.cpu += reaping.cpu - watchdogCpu;
+        return sample;
     }
 
 private:
