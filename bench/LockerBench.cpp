@@ -1,15 +1,15 @@
 #include "SideBySide.h"
 #include "Timing.h"
 
+#include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
 #include "locker/Locker.h"
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
-#include "files/ShelfStore.h"
 #include "platform/ChildProcess.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -23,8 +23,8 @@
 // and fusermount3 run directly on the same image, by turns in the same run (goal for opening: at
 // most 1.2 times as long). Both sides are whole processes. Locking as the user sees it, the whole
 // Locker::lock() of an open locker with papers, against fusermount3 alone (goal: at most 1.5 times
-// as long). The gocryptfs daemon serving a mount
-// is nobody's waited-for child, so its CPU time is on neither side.
+// as long). The gocryptfs daemon serving a mount is nobody's waited-for child, so its CPU time is
+// on neither side.
 using namespace std::chrono_literals;
 
 namespace {
@@ -186,7 +186,8 @@ double cpuOf(std::optional<qint64> pid)
 }
 
 // An application's locker over a real image in a root of its own, with a few papers in it and the
-// application's own executable as its watchdog.
+// application's own executable as its watchdog, told that root (it would clean up the user's own
+// locker otherwise, were the benchmark to end without closing this one).
 class OpenableLocker {
 public:
     static constexpr int papers = 20;
@@ -197,6 +198,7 @@ public:
         context.root = root_.path();
         context.tool = builtTool;
         context.watchdog = QStringLiteral(TAVELIN_EXECUTABLE);
+        qputenv("TAVELIN_ROOT", QFile::encodeName(root_.path()));
         Paths::makeSupport(context.root);
         ok_ = root_.isValid() && finish(Hdiutil::create(builtTool, LockerPlaces::bundle(context.root), key));
         locker_ = std::make_unique<Locker>(std::move(context));
@@ -208,7 +210,14 @@ public:
             ok_ = false;
         }
     }
-    ~OpenableLocker() { locker_->lockNow(); }
+    ~OpenableLocker()
+    {
+        locker_->lockNow();
+        if (givenRoot_.isNull())
+            qunsetenv("TAVELIN_ROOT");
+        else
+            qputenv("TAVELIN_ROOT", givenRoot_);
+    }
     OpenableLocker(const OpenableLocker&) = delete;
     OpenableLocker& operator=(const OpenableLocker&) = delete;
 
@@ -251,6 +260,7 @@ public:
     }
 
 private:
+    const QByteArray givenRoot_ = qgetenv("TAVELIN_ROOT");
     QTemporaryDir root_;
     std::unique_ptr<Locker> locker_;
     bool ok_ = false;
