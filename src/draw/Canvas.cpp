@@ -170,20 +170,24 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
         return tx < 0 || ty < 0 || tx >= w || ty >= h ? 0 : texels[ty * faceStride + tx];
     };
     // Each column once: which face column it shows and how the face's rows run down it, in 16.16
-    // fixed point. Along a column the face is only scaled and moved: v = v0 + r dv.
+    // fixed point. Along a column the face is only scaled and moved: v = v0 + r dv. Its rows fall
+    // in runs: nothing above `from`, the face's top edge, the inside (both texels' rows and columns
+    // within the face, read without bounds checks) from `inFrom` to `inTo`, the bottom edge, nothing
+    // from `to` on.
     struct Column {
-        int u0;
-        quint32 fx;
-        qint32 v0;
-        qint32 dv;
-        int from;
-        int to;
+        int u0 = 0;
+        quint32 fx = 0;
+        qint32 v0 = 0;
+        qint32 dv = 0;
+        int from = 0;
+        int inFrom = 0;
+        int inTo = 0;
+        int to = 0;
     };
     const int rows = bottom - top;
     std::vector<Column> columns(size_t(last - first));
     for (int c = first; c < last; ++c) {
         Column& column = columns[size_t(c - first)];
-        column.from = column.to = 0;
         // Pixel centres: the device column's middle, and the face texel's middle at u - 0.5.
         const double u = Strips::column(toDevice, c + 0.5) - 0.5;
         if (u <= -1 || u >= w)
@@ -197,26 +201,60 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
         column.dv = qint32(std::lround(dv * 65536));
         column.from = std::clamp(int(std::ceil((-1 - v0) / dv)), 0, rows);
         column.to = std::clamp(int(std::floor((h - v0) / dv)) + 1, column.from, rows);
+        column.inFrom = column.inTo = column.from;
+        if (column.u0 < 0 || column.u0 + 1 >= w)
+            continue;
+        // The texel row t0 = v >> 16 only grows down the column: the inside is one run of rows.
+        const auto row = [&](int r) { return (qint64(column.v0) + qint64(r) * column.dv) >> 16; };
+        const auto firstFrom = [&](int r, auto below) {
+            while (r > column.from && !below(r - 1))
+                --r;
+            while (r < column.to && below(r))
+                ++r;
+            return r;
+        };
+        const auto estimate = [&](qint64 v) {
+            return column.dv > 0 ? int(std::clamp<qint64>((v - column.v0) / column.dv, column.from, column.to)) : column.from;
+        };
+        column.inFrom = firstFrom(estimate(0), [&](int r) { return row(r) < 0; });
+        column.inTo = std::max(column.inFrom, firstFrom(estimate(qint64(h - 1) << 16), [&](int r) { return row(r) < h - 1; }));
     }
-    // Row by row, so that both images are read and written in order.
+    // A band of rows at a time, column by column inside it: each column's runs are plain loops,
+    // and the rows of a band stay in the cache while its columns are written.
     const qsizetype stride = image.bytesPerLine() / 4;
     quint32* const pixels = reinterpret_cast<quint32*>(image.bits());
-    for (int r = 0; r < rows; ++r) {
-        quint32* out = pixels + r * stride;
-        for (const Column& column : columns) {
-            if (r < column.from || r >= column.to) {
-                *out++ = 0;
-                continue;
-            }
-            const qint32 v = column.v0 + r * column.dv;
-            const int t0 = v >> 16;
-            const quint32 fy = quint32((v >> 8) & 0xff);
-            if (column.u0 >= 0 && column.u0 + 1 < w && t0 >= 0 && t0 + 1 < h) {
-                *out++ = bilinearInside(texels + t0 * faceStride + column.u0, faceStride, column.fx, fy);
-            } else {
-                *out++ = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
-                                  texel(column.u0 + 1, t0 + 1), column.fx, fy);
-            }
+    constexpr int band = 32;
+    for (int bandTop = 0; bandTop < rows; bandTop += band) {
+        const int bandBottom = std::min(rows, bandTop + band);
+        const auto inBand = [&](int r) { return std::clamp(r, bandTop, bandBottom); };
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const Column& column = columns[i];
+            quint32* out = pixels + bandTop * stride + qsizetype(i);
+            const auto clear = [&](int from, int to) {
+                for (int r = from; r < to; ++r, out += stride)
+                    *out = 0;
+            };
+            const auto edge = [&](int from, int to) {
+                for (int r = from; r < to; ++r, out += stride) {
+                    const qint32 v = column.v0 + r * column.dv;
+                    const int t0 = v >> 16;
+                    const quint32 fy = quint32((v >> 8) & 0xff);
+                    *out = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
+                                    texel(column.u0 + 1, t0 + 1), column.fx, fy);
+                }
+            };
+            const int from = inBand(column.from);
+            const int inFrom = inBand(column.inFrom);
+            const int inTo = inBand(column.inTo);
+            const int to = inBand(column.to);
+            clear(bandTop, from);
+            edge(from, inFrom);
+            const quint32* const base = texels + column.u0;
+            qint32 v = column.v0 + inFrom * column.dv;
+            for (int r = inFrom; r < inTo; ++r, out += stride, v += column.dv)
+                *out = bilinearInside(base + (v >> 16) * faceStride, faceStride, column.fx, quint32((v >> 8) & 0xff));
+            edge(inTo, to);
+            clear(to, bandBottom);
         }
     }
     return image;
