@@ -122,20 +122,30 @@ inline quint32 bilinear(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 
 #endif
 }
 
-// The same for texels inside the face: the two of a row are neighbours in memory, and the
-// fractions are taken in 1/128 so that differences times weights fit 16 bits.
-inline quint32 bilinearInside(const quint32* line, qsizetype stride, quint32 fx, quint32 fy)
+// The same for a run of pixels down one column, all inside the face: the two texels of a row are
+// neighbours in memory, the column's fraction across is the same for the whole run, and the
+// fractions are taken in 1/128 so that differences times weights fit 16 bits. The face's rows are
+// at v, 16.16 fixed point, stepping by dv.
+inline void insideRun(quint32* out, qsizetype outStride, const quint32* column, qsizetype stride, qint32 v, qint32 dv,
+                      int count, quint32 fx)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + stride)), zero);
-    const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(short(fy >> 1))), 7));
-    const __m128i across =
-        _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_srli_si128(down, 8), down), _mm_set1_epi16(short(fx >> 1))), 7));
-    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+    const __m128i across = _mm_set1_epi16(short(fx >> 1));
+    for (int i = 0; i < count; ++i, out += outStride, v += dv) {
+        const quint32* line = column + (v >> 16) * stride;
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + stride)), zero);
+        const __m128i fy = _mm_set1_epi16(short((v >> 9) & 0x7f));
+        const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy), 7));
+        const __m128i pixel = _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_srli_si128(down, 8), down), across), 7));
+        *out = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
+    }
 #else
-    return bilinear(line[0], line[1], line[stride], line[stride + 1], fx, fy);
+    for (int i = 0; i < count; ++i, out += outStride, v += dv) {
+        const quint32* line = column + (v >> 16) * stride;
+        *out = bilinear(line[0], line[1], line[stride], line[stride + 1], fx, quint32((v >> 8) & 0xff));
+    }
 #endif
 }
 
@@ -249,10 +259,9 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
             const int to = inBand(column.to);
             clear(bandTop, from);
             edge(from, inFrom);
-            const quint32* const base = texels + column.u0;
-            qint32 v = column.v0 + inFrom * column.dv;
-            for (int r = inFrom; r < inTo; ++r, out += stride, v += column.dv)
-                *out = bilinearInside(base + (v >> 16) * faceStride, faceStride, column.fx, quint32((v >> 8) & 0xff));
+            insideRun(out, stride, texels + column.u0, faceStride, column.v0 + inFrom * column.dv, column.dv, inTo - inFrom,
+                      column.fx);
+            out += (inTo - inFrom) * stride;
             edge(inTo, to);
             clear(to, bandBottom);
         }
