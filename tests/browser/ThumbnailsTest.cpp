@@ -199,7 +199,7 @@ TEST_F(ThumbnailsTest, DrawnPicturesAreThereAtOnceAndReadNothing)
     }
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(thumbnails.generations(), 0) << "no worker was asked";
-    EXPECT_EQ(middle(Thumbnails::Picture{thumbnails.placeholder(), Thumbnails::Source::icon}), QColor(0xFAFAFA));
+    EXPECT_EQ(middle(Thumbnails::Picture{thumbnails.placeholder(), Thumbnails::Source::icon, {}}), QColor(0xFAFAFA));
 }
 
 } // namespace
