@@ -27,9 +27,12 @@ namespace {
 
 constexpr double frameBudgetMs = 16;
 
-// Frames until the bottom row is shown, each taking in what arrived since the last one.
+// Frames until the bottom row is shown, each taking in what arrived since the last one. The
+// window's first paint on being shown is done before: that is the first paint's own goal.
 void scrollRowByRow(QAbstractItemView& view, int step, FrameTimes& frames)
 {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QScrollBar& bar = *view.verticalScrollBar();
     for (int value = 0; value <= bar.maximum(); value += step) {
         frames.frame([&] {
