@@ -200,6 +200,9 @@ void AppDelegate::start()
         if (self)
             self->requestQuit();
     };
+    // The tray is made with the panel, before either is on screen: a tray made once the panel is up
+    // leaves links dragged from a web browser without their hover over the cabinet.
+    menuBar_ = std::make_unique<MenuBar>(*model_);
     shortcuts_ = std::make_unique<WindowShortcuts>(*model_);
     // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
     connect(&model_->quickLook(), &QuickLookController::presented, this, &AppDelegate::makePreviewWindow);
@@ -231,9 +234,9 @@ void AppDelegate::start()
 
 void AppDelegate::startAfterShown()
 {
-    if (menuBar_ || !model_)
+    if (settled_ || !model_)
         return;
-    menuBar_ = std::make_unique<MenuBar>(*model_);
+    settled_ = true;
     Q_EMIT settled();
 }
 

@@ -94,7 +94,8 @@ public:
     // The launch: removes copies an earlier run left, adopts the older settings, start().
     void didFinishLaunching();
     // The one-time start-up: shows the panel first; what its first frame does not need (the
-    // tray menu) follows once it is on screen, then settled(). Later calls change nothing.
+    // window icon, drawn by the shell) follows once it is on screen, after settled(). Later calls
+    // change nothing.
     void start();
     // Seconds start-up waits at most for the panel to come on screen before it goes on.
     static constexpr double afterShownLimit = 2;
@@ -188,6 +189,7 @@ private:
     std::unique_ptr<DesktopController> desktop_;
     std::unique_ptr<BrowserController> browser_;
     std::unique_ptr<MenuBar> menuBar_;
+    bool settled_ = false;
     std::unique_ptr<WindowShortcuts> shortcuts_;
     std::unique_ptr<WindowStyle> style_;
     std::unique_ptr<AutoLock> autoLock_;
