@@ -114,6 +114,7 @@ public:
     BrowserController* browser() const { return browser_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
+    LockerSetupFlow* setupFlow() const { return setupFlow_.get(); }
     QWidget* recoveryWindow() const;
     QWidget* feedbackWindow() const;
     QWidget* settingsWindow() const;
@@ -133,7 +134,7 @@ public:
     void showSettings() override;
     void showCabinet() override;
     // The welcome tour, first run or replay; an open tour is only brought front.
-    void showWelcome(bool replay);
+    Q_INVOKABLE void showWelcome(bool replay);
     // The tour ended: skipped or its window closed (closedEarly), or finished.
     void welcomeFinished(WelcomeFlow& flow, bool closedEarly);
     // The settings window's "Show Welcome Tour…": a replay, nothing once the delegate is gone.
