@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/ClosedWindowRelease.h"
 #include "app/MenuBar.h"
 #include "app/UpdateStart.h"
 #include "app/WindowStyle.h"
@@ -113,6 +114,7 @@ AppDelegate::~AppDelegate()
     feedbackFlow_.reset();
     feedbackAsk_.reset();
     autoLock_.reset();
+    release_.reset();
     shortcuts_.reset();
     menuBar_.reset();
     desktop_.reset();
@@ -194,6 +196,7 @@ void AppDelegate::start()
     desktop_->content().followColorScheme(ColorScheme::shared());
     desktop_->place();
     desktop_->show();
+    release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel());
 
     // The menu's "Quit Tavelin" is this quit, which closes the locker first.
     MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {

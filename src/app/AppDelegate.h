@@ -15,6 +15,7 @@
 
 class AutoLock;
 class BrowserController;
+class ClosedWindowRelease;
 class CabinetModel;
 class DesktopController;
 class FeedbackAskTimer;
@@ -183,6 +184,7 @@ private:
     std::unique_ptr<WindowShortcuts> shortcuts_;
     std::unique_ptr<WindowStyle> style_;
     std::unique_ptr<AutoLock> autoLock_;
+    std::unique_ptr<ClosedWindowRelease> release_;
     TerminationSignals* signals_ = nullptr;
     ShutdownWatcher* shutdown_ = nullptr;
 

@@ -5,6 +5,7 @@
 #include "desktop/DesktopController.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioSteps.h"
+#include "draw/ImageCache.h"
 #include "files/QuickLookController.h"
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWidget>
+#include <malloc.h>
 
 namespace ScenarioMemory {
 namespace {
@@ -138,22 +140,37 @@ QCoro::Task<> windows(Runner& runner)
     closeWindows(runner);
 }
 
+void probe(Runner& runner, const char* where)
+{
+    const struct mallinfo2 info = mallinfo2();
+    runner.add(QStringLiteral("NOTE  probe %1 rss %2 inuse %3 free %4 mmap %5").arg(QLatin1String(where))
+        .arg(ProcessUsage::residentBytes() >> 20).arg(info.uordblks >> 20).arg(info.fordblks >> 20).arg(info.hblkhd >> 20));
+}
+
 } // namespace
 
 QCoro::Task<std::optional<std::uint64_t>> run(Runner& runner)
 {
+    probe(runner, "start");
     if (!co_await tour(runner))
         co_return std::nullopt;
     co_await runner.pause(1);
+    probe(runner, "tour");
     if (!co_await lockerSetUp(runner))
         co_return std::nullopt;
+    co_await runner.pause(1);
+    probe(runner, "setup");
     if (!co_await fileDrops(runner))
         co_return std::nullopt;
+    probe(runner, "drops");
     co_await windows(runner);
+    co_await runner.pause(1);
+    probe(runner, "windows");
     if (CabinetModel* model = ScenarioSteps::cabinet(runner))
         model->closeDoors();
     // What the closed windows leave goes once the event loop has come round and the rest has begun.
     co_await runner.pause(5);
+    probe(runner, "end");
     co_return ProcessUsage::residentBytes();
 }
 

@@ -1,0 +1,41 @@
+#include "app/ClosedWindowRelease.h"
+
+#include "draw/ImageCache.h"
+#include "platform/HeapTrim.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+ClosedWindowRelease::ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, QObject* parent)
+    : QObject(parent)
+    , clock_(std::move(clock))
+    , kept_(kept)
+{
+    qApp->installEventFilter(this);
+}
+
+ClosedWindowRelease::~ClosedWindowRelease()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        // Menus and tips come and go all the time and draw little.
+        const Qt::WindowType type = widget->windowType();
+        if (widget->isWindow() && widget != kept_ && type != Qt::Popup && type != Qt::ToolTip)
+            pending_ = clock_->start(delaySeconds, [this] { release(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ClosedWindowRelease::release()
+{
+    ImageCache::shared().clear();
+    HeapTrim::trim();
+    ++releases_;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "draw/ModelClock.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+// Lets go of the pictures the windows drew once a window other than the cabinet's panel closes:
+// the shared drawing cache is emptied and the freed pages go back to the system. Waits a moment
+// after the last window hides, so a window deleted on closing is gone first and several closing
+// together cost one release. Main thread only.
+class ClosedWindowRelease final : public QObject {
+    Q_OBJECT
+
+public:
+    // Seconds from the last window hiding to the release.
+    static constexpr double delaySeconds = 1;
+
+    // Watches every window of the application but `kept`, which may be none.
+    ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, QObject* parent = nullptr);
+    ~ClosedWindowRelease() override;
+
+    // How many releases ran.
+    int releases() const { return releases_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void release();
+
+    std::shared_ptr<ModelClock> clock_;
+    QPointer<QWidget> kept_;
+    std::unique_ptr<ModelClock::Timer> pending_;
+    int releases_ = 0;
+};
