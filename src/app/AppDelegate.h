@@ -111,7 +111,7 @@ public:
     MenuBar* menuBar() const { return menuBar_.get(); }
     // The menus' shortcuts, answered in every window.
     WindowShortcuts* shortcuts() const { return shortcuts_.get(); }
-    // Made when the papers browser is first shown.
+    // Made when the papers browser is shown; forgotten a while after it closes.
     BrowserController* browser() const { return browser_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
@@ -163,6 +163,8 @@ private:
     void makeNoteWindow();
     void makePreviewWindow();
     void welcomeClosed();
+    // The windows made again on request that are closed now go, with what they drew.
+    void forgetClosedWindows();
     void forgetWelcome();
     void applyLoginChoice(bool choice);
     static void present(QWidget* window);
@@ -202,7 +204,7 @@ private:
     std::unique_ptr<FeedbackFlow> feedbackFlow_;
     std::unique_ptr<FeedbackView> feedbackWindow_;
 
-    // Made on first use and kept for the rest of the run.
+    // Made on first use and kept while shown, and for a moment after they close.
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<SettingsView> settingsWindow_;
     std::unique_ptr<NoteEditorView> noteWindow_;

@@ -7,10 +7,12 @@
 #include <QEvent>
 #include <QWidget>
 
-ClosedWindowRelease::ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, QObject* parent)
+ClosedWindowRelease::ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, std::function<void()> forget,
+                                         QObject* parent)
     : QObject(parent)
     , clock_(std::move(clock))
     , kept_(kept)
+    , forget_(std::move(forget))
 {
     qApp->installEventFilter(this);
 }
@@ -35,6 +37,8 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event)
 
 void ClosedWindowRelease::release()
 {
+    if (forget_)
+        forget_();
     ImageCache::shared().clear();
     HeapTrim::trim();
     ++releases_;

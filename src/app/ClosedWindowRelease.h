@@ -5,14 +5,16 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
 
-// Lets go of the pictures the windows drew once a window other than the cabinet's panel closes:
-// the shared drawing cache is emptied and the freed pages go back to the system. Waits a moment
-// after the last window hides, so a window deleted on closing is gone first and several closing
-// together cost one release. Main thread only.
+// Lets go of what the windows held once a window other than the cabinet's panel closes: the
+// owner forgets its closed windows, the shared drawing cache is emptied and the freed pages go
+// back to the system. Waits a moment after the last window hides, so a window reopened at once
+// comes back as it was, a window deleted on closing is gone first and several closing together
+// cost one release. Main thread only.
 class ClosedWindowRelease final : public QObject {
     Q_OBJECT
 
@@ -20,8 +22,10 @@ public:
     // Seconds from the last window hiding to the release.
     static constexpr double delaySeconds = 1;
 
-    // Watches every window of the application but `kept`, which may be none.
-    ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, QObject* parent = nullptr);
+    // Watches every window of the application but `kept`, which may be none; `forget` drops the
+    // windows that are closed by then.
+    ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, std::function<void()> forget = {},
+                        QObject* parent = nullptr);
     ~ClosedWindowRelease() override;
 
     // How many releases ran.
@@ -35,6 +39,7 @@ private:
 
     std::shared_ptr<ModelClock> clock_;
     QPointer<QWidget> kept_;
+    std::function<void()> forget_;
     std::unique_ptr<ModelClock::Timer> pending_;
     int releases_ = 0;
 };

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QMap>
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
@@ -140,8 +142,32 @@ QCoro::Task<> windows(Runner& runner)
     closeWindows(runner);
 }
 
+void smaps(Runner& runner, const char* where)
+{
+    QFile file(QStringLiteral("/proc/self/smaps"));
+    file.open(QIODevice::ReadOnly);
+    QMap<QString, qint64> rss;
+    QString name;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.isEmpty()) continue;
+        if (line.at(0).isDigit() || (line.at(0) >= u'a' && line.at(0) <= u'f' && line.contains(u'-') && !line.contains(u':'))) {
+            const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+            name = parts.size() >= 6 ? parts.mid(5).join(u' ') : QStringLiteral("[anon]");
+        } else if (line.startsWith(QStringLiteral("Rss:"))) {
+            rss[name] += line.split(u' ', Qt::SkipEmptyParts).at(1).toLongLong();
+        }
+    }
+    QList<QPair<qint64, QString>> sorted;
+    for (auto it = rss.begin(); it != rss.end(); ++it) sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (int i = 0; i < std::min<int>(25, sorted.size()); ++i)
+        runner.add(QStringLiteral("NOTE  smaps %1 %2 kB %3").arg(QLatin1String(where)).arg(sorted[i].first).arg(sorted[i].second));
+}
+
 void probe(Runner& runner, const char* where)
 {
+    smaps(runner, where);
     const struct mallinfo2 info = mallinfo2();
     runner.add(QStringLiteral("NOTE  probe %1 rss %2 inuse %3 free %4 mmap %5").arg(QLatin1String(where))
         .arg(ProcessUsage::residentBytes() >> 20).arg(info.uordblks >> 20).arg(info.fordblks >> 20).arg(info.hblkhd >> 20));

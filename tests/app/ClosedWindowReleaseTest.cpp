@@ -1,10 +1,13 @@
 #include "AppFixture.h"
 
 #include "app/ClosedWindowRelease.h"
+#include "browser/BrowserController.h"
+#include "browser/BrowserPanel.h"
 #include "desktop/DesktopController.h"
 #include "draw/ImageCache.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -42,8 +45,38 @@ TEST_F(ClosedWindowReleaseTest, AWindowClosingEmptiesTheDrawingCacheAMomentLater
     delegate.settingsWindow()->close();
     clock->advance(ClosedWindowRelease::delaySeconds / 2);
     EXPECT_TRUE(cached()) << "not while the window may still be on its way out";
+    EXPECT_NE(delegate.settingsWindow(), nullptr) << "a window reopened at once comes back as it was";
     clock->advance(ClosedWindowRelease::delaySeconds);
     EXPECT_FALSE(cached()) << "the closed window's pictures go";
+}
+
+// Closed windows that are made again on request go with the release; open ones stay, and a
+// forgotten one comes back new when asked for.
+TEST_F(ClosedWindowReleaseTest, ClosedWindowsAreForgottenOpenOnesStayAndComeBackWhenAskedFor)
+{
+    AppDelegate delegate(setup());
+    delegate.start();
+    delegate.showSettings();
+    delegate.showNoteEditor();
+    delegate.showBrowser(std::nullopt);
+    const QPointer<QWidget> settings = delegate.settingsWindow();
+    const QPointer<QWidget> browser = &delegate.browser()->panel();
+    settings->close();
+    browser->close();
+    clock->advance(ClosedWindowRelease::delaySeconds);
+    EXPECT_TRUE(settings.isNull());
+    EXPECT_TRUE(browser.isNull());
+    EXPECT_EQ(delegate.settingsWindow(), nullptr);
+    EXPECT_EQ(delegate.browser(), nullptr);
+    ASSERT_NE(delegate.noteWindow(), nullptr) << "the open note window stays";
+    EXPECT_TRUE(delegate.noteWindow()->isVisible());
+
+    delegate.showSettings();
+    ASSERT_NE(delegate.settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate.settingsWindow()->isVisible());
+    delegate.showBrowser(std::nullopt);
+    ASSERT_NE(delegate.browser(), nullptr);
+    EXPECT_TRUE(delegate.browser()->panel().isVisible());
 }
 
 // Windows closing together cost one release, a moment after the last.
