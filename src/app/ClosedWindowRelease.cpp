@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmapCache>
 #include <QWidget>
 
 ClosedWindowRelease::ClosedWindowRelease(std::shared_ptr<ModelClock> clock, QWidget* kept, std::function<void()> forget,
@@ -40,6 +41,8 @@ void ClosedWindowRelease::release()
     if (forget_)
         forget_();
     ImageCache::shared().clear();
+    // The style's and the icons' pixmaps of the windows that went.
+    QPixmapCache::clear();
     HeapTrim::trim();
     ++releases_;
 }

@@ -11,7 +11,7 @@
 class QWidget;
 
 // Lets go of what the windows held once a window other than the cabinet's panel closes: the
-// owner forgets its closed windows, the shared drawing cache is emptied and the freed pages go
+// owner forgets its closed windows, the shared drawing cache and Qt's pixmap cache are emptied and the freed pages go
 // back to the system. Waits a moment after the last window hides, so a window reopened at once
 // comes back as it was, a window deleted on closing is gone first and several closing together
 // cost one release. Main thread only.
