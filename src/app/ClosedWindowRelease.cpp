@@ -43,6 +43,13 @@ void ClosedWindowRelease::release()
     ImageCache::shared().clear();
     // The style's and the icons' pixmaps of the windows that went.
     QPixmapCache::clear();
-    HeapTrim::trim();
     ++releases_;
+    trim();
+    settle_ = clock_->start(settleSeconds, [this] { trim(); });
+}
+
+void ClosedWindowRelease::trim()
+{
+    HeapTrim::trim();
+    ++trims_;
 }

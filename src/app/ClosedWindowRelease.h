@@ -21,6 +21,9 @@ class ClosedWindowRelease final : public QObject {
 public:
     // Seconds from the last window hiding to the release.
     static constexpr double delaySeconds = 1;
+    // Seconds from the release to one more return of freed pages: the cabinet redraws what the
+    // release emptied, and the scraps of that go back too.
+    static constexpr double settleSeconds = 3;
 
     // Watches every window of the application but `kept`, which may be none; `forget` drops the
     // windows that are closed by then.
@@ -28,18 +31,22 @@ public:
                         QObject* parent = nullptr);
     ~ClosedWindowRelease() override;
 
-    // How many releases ran.
+    // How many releases ran, and how many times freed pages went back to the system.
     int releases() const { return releases_; }
+    int trims() const { return trims_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void release();
+    void trim();
 
     std::shared_ptr<ModelClock> clock_;
     QPointer<QWidget> kept_;
     std::function<void()> forget_;
     std::unique_ptr<ModelClock::Timer> pending_;
+    std::unique_ptr<ModelClock::Timer> settle_;
     int releases_ = 0;
+    int trims_ = 0;
 };

@@ -5,7 +5,6 @@
 #include "desktop/DesktopController.h"
 #include "dev/Runner.h"
 #include "dev/ScenarioSteps.h"
-#include "draw/ImageCache.h"
 #include "files/QuickLookController.h"
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
@@ -15,13 +14,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QMap>
-#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QUrl>
 #include <QWidget>
-#include <malloc.h>
 
 namespace ScenarioMemory {
 namespace {
@@ -142,61 +138,23 @@ QCoro::Task<> windows(Runner& runner)
     closeWindows(runner);
 }
 
-void smaps(Runner& runner, const char* where)
-{
-    QFile file(QStringLiteral("/proc/self/smaps"));
-    file.open(QIODevice::ReadOnly);
-    QMap<QString, qint64> rss;
-    QString name;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        if (line.isEmpty()) continue;
-        if (line.at(0).isDigit() || (line.at(0) >= u'a' && line.at(0) <= u'f' && line.contains(u'-') && !line.contains(u':'))) {
-            const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
-            name = parts.size() >= 6 ? parts.mid(5).join(u' ') : QStringLiteral("[anon]");
-        } else if (line.startsWith(QStringLiteral("Rss:"))) {
-            rss[name] += line.split(u' ', Qt::SkipEmptyParts).at(1).toLongLong();
-        }
-    }
-    QList<QPair<qint64, QString>> sorted;
-    for (auto it = rss.begin(); it != rss.end(); ++it) sorted.append({it.value(), it.key()});
-    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    for (int i = 0; i < std::min<int>(25, sorted.size()); ++i)
-        runner.add(QStringLiteral("NOTE  smaps %1 %2 kB %3").arg(QLatin1String(where)).arg(sorted[i].first).arg(sorted[i].second));
-}
-
-void probe(Runner& runner, const char* where)
-{
-    smaps(runner, where);
-    const struct mallinfo2 info = mallinfo2();
-    runner.add(QStringLiteral("NOTE  probe %1 rss %2 inuse %3 free %4 mmap %5").arg(QLatin1String(where))
-        .arg(ProcessUsage::residentBytes() >> 20).arg(info.uordblks >> 20).arg(info.fordblks >> 20).arg(info.hblkhd >> 20));
-}
-
 } // namespace
 
 QCoro::Task<std::optional<std::uint64_t>> run(Runner& runner)
 {
-    probe(runner, "start");
     if (!co_await tour(runner))
         co_return std::nullopt;
     co_await runner.pause(1);
-    probe(runner, "tour");
     if (!co_await lockerSetUp(runner))
         co_return std::nullopt;
-    co_await runner.pause(1);
-    probe(runner, "setup");
     if (!co_await fileDrops(runner))
         co_return std::nullopt;
-    probe(runner, "drops");
     co_await windows(runner);
-    co_await runner.pause(1);
-    probe(runner, "windows");
     if (CabinetModel* model = ScenarioSteps::cabinet(runner))
         model->closeDoors();
-    // What the closed windows leave goes once the event loop has come round and the rest has begun.
+    // The application lets go of what the closed windows held a moment after the last one closed,
+    // and gives back the pages freed while the doors shut a few seconds later: the rest outlasts both.
     co_await runner.pause(5);
-    probe(runner, "end");
     co_return ProcessUsage::residentBytes();
 }
 

@@ -11,9 +11,10 @@ void trim()
 
 void returnLargeBlocksAtOnce()
 {
-    // Half a megabyte: rows of pixels and text stay on the heap, pictures and documents do not.
-    constexpr int threshold = 512 * 1024;
-    ::mallopt(M_MMAP_THRESHOLD, threshold);
+    // A door's face at twice the scale is some 2 MB; a decoded photo or page is many times that.
+    constexpr int mapAbove = 4 << 20;
+    ::mallopt(M_MMAP_THRESHOLD, mapAbove);
+    ::mallopt(M_TRIM_THRESHOLD, 2 * mapAbove);
 }
 
 } // namespace HeapTrim

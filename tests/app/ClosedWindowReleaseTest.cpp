@@ -79,7 +79,8 @@ TEST_F(ClosedWindowReleaseTest, ClosedWindowsAreForgottenOpenOnesStayAndComeBack
     EXPECT_TRUE(delegate.browser()->panel().isVisible());
 }
 
-// Windows closing together cost one release, a moment after the last.
+// Windows closing together cost one release, a moment after the last; the freed pages go back
+// then, and once more when the cabinet has redrawn what the release emptied.
 TEST(ClosedWindowRelease, WindowsClosingTogetherReleaseOnceAfterTheLast)
 {
     auto clock = std::make_shared<ManualModelClock>();
@@ -96,6 +97,10 @@ TEST(ClosedWindowRelease, WindowsClosingTogetherReleaseOnceAfterTheLast)
     EXPECT_EQ(release.releases(), 0);
     clock->advance(ClosedWindowRelease::delaySeconds);
     EXPECT_EQ(release.releases(), 1);
+    EXPECT_EQ(release.trims(), 1);
+    clock->advance(ClosedWindowRelease::settleSeconds);
+    EXPECT_EQ(release.releases(), 1);
+    EXPECT_EQ(release.trims(), 2);
 }
 
 } // namespace
