@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include "app/ClosedWindowRelease.h"
 #include "app/MenuBar.h"
 #include "app/UpdateStart.h"
 #include "app/WindowStyle.h"
 #include "cabinet/model/CabinetModel.h"
 #include "browser/BrowserController.h"
+#include "browser/BrowserPanel.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuHooks.h"
@@ -113,6 +115,7 @@ AppDelegate::~AppDelegate()
     feedbackFlow_.reset();
     feedbackAsk_.reset();
     autoLock_.reset();
+    release_.reset();
     shortcuts_.reset();
     menuBar_.reset();
     desktop_.reset();
@@ -194,6 +197,7 @@ void AppDelegate::start()
     desktop_->content().followColorScheme(ColorScheme::shared());
     desktop_->place();
     desktop_->show();
+    release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel(), [this] { forgetClosedWindows(); });
 
     // The menu's "Quit Tavelin" is this quit, which closes the locker first.
     MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {
@@ -501,11 +505,36 @@ QWidget* AppDelegate::feedbackWindow() const
     return feedbackWindow_.get();
 }
 
+namespace {
+
+template <typename Window>
+bool dropIfClosed(std::unique_ptr<Window>& window)
+{
+    if (!window || window->isVisible())
+        return false;
+    window.reset();
+    return true;
+}
+
+} // namespace
+
+// Runs from the release's timer, never from inside a window's own code.
+void AppDelegate::forgetClosedWindows()
+{
+    if (dropIfClosed(settingsWindow_))
+        loginItem_.reset();
+    dropIfClosed(noteWindow_);
+    dropIfClosed(previewWindow_);
+    dropIfClosed(feedbackWindow_);
+    if (browser_ && !browser_->panel().isVisible())
+        browser_.reset();
+}
+
 void AppDelegate::showBrowser(const std::optional<QString>& binderFolder)
 {
     if (!model_)
         return;
-    // Made on first use and held, so the window keeps its place between showings.
+    // A hidden window is placed anew as it shows: one forgotten after closing loses nothing.
     if (!browser_) {
         browser_ = std::make_unique<BrowserController>(*model_, [self = QPointer<AppDelegate>(this)]() -> std::optional<QRectF> {
             if (!self || !self->desktop_ || !self->desktop_->panel())

@@ -15,6 +15,7 @@
 
 class AutoLock;
 class BrowserController;
+class ClosedWindowRelease;
 class CabinetModel;
 class DesktopController;
 class FeedbackAskTimer;
@@ -115,10 +116,11 @@ public:
     MenuBar* menuBar() const { return menuBar_.get(); }
     // The menus' shortcuts, answered in every window.
     WindowShortcuts* shortcuts() const { return shortcuts_.get(); }
-    // Made when the papers browser is first shown.
+    // Made when the papers browser is shown; forgotten a while after it closes.
     BrowserController* browser() const { return browser_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
+    LockerSetupFlow* setupFlow() const { return setupFlow_.get(); }
     QWidget* recoveryWindow() const;
     QWidget* feedbackWindow() const;
     QWidget* settingsWindow() const;
@@ -138,7 +140,7 @@ public:
     void showSettings() override;
     void showCabinet() override;
     // The welcome tour, first run or replay; an open tour is only brought front.
-    void showWelcome(bool replay);
+    Q_INVOKABLE void showWelcome(bool replay);
     // The tour ended: skipped or its window closed (closedEarly), or finished.
     void welcomeFinished(WelcomeFlow& flow, bool closedEarly);
     // The settings window's "Show Welcome Tour…": a replay, nothing once the delegate is gone.
@@ -171,6 +173,8 @@ private:
     void makeNoteWindow();
     void makePreviewWindow();
     void welcomeClosed();
+    // The windows made again on request that are closed now go, with what they drew.
+    void forgetClosedWindows();
     void forgetWelcome();
     void applyLoginChoice(bool choice);
     static void present(QWidget* window);
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<WindowShortcuts> shortcuts_;
     std::unique_ptr<WindowStyle> style_;
     std::unique_ptr<AutoLock> autoLock_;
+    std::unique_ptr<ClosedWindowRelease> release_;
     TerminationSignals* signals_ = nullptr;
     ShutdownWatcher* shutdown_ = nullptr;
 
@@ -210,7 +215,7 @@ private:
     std::unique_ptr<FeedbackFlow> feedbackFlow_;
     std::unique_ptr<FeedbackView> feedbackWindow_;
 
-    // Made on first use and kept for the rest of the run.
+    // Made on first use and kept while shown, and for a moment after they close.
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<SettingsView> settingsWindow_;
     std::unique_ptr<NoteEditorView> noteWindow_;

@@ -18,6 +18,7 @@
 #include "locker/LockerWatchdog.h"
 #include "platform/DesktopEntry.h"
 #include "platform/DisplayServer.h"
+#include "platform/HeapTrim.h"
 #include "platform/MountTable.h"
 #include "platform/SingleInstance.h"
 #include "platform/VolumeEject.h"
@@ -174,6 +175,7 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
         return *status;
     const auto instance = std::move(std::get<std::unique_ptr<SingleInstance>>(first));
     DisplayServer::preferX11();
+    HeapTrim::returnLargeBlocksAtOnce();
     QApplication application(argc, argv);
     // The application's name is the class of its windows' WM_CLASS, which docks match to the desktop entry.
     QApplication::setApplicationName(DesktopEntry::windowClass);
