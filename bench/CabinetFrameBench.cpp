@@ -3,6 +3,7 @@
 #include "cabinet/views/root/DesktopRootView.h"
 #include "cabinet/views/scene/CabinetScene.h"
 #include "draw/Animator.h"
+#include "draw/CutPicture.h"
 #include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
@@ -26,7 +27,9 @@
 // the doors turn. Reported per frame in wall time and in CPU time across all threads (Qt spreads
 // image drawing over its pool, so wall time alone hides what a machine with fewer cores pays), each
 // as a share of a 60 Hz frame and as a ratio to the goal of a quarter of a frame (4.2 ms).
-// "scene" is the cabinet scene alone at the same scale.
+// "scene" is the cabinet scene alone at the same scale; "panelCut" the whole view as the panel
+// paints it where nothing blends translucent windows: drawn into a picture, cut to its solid pixels
+// and copied onto the window.
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60;
@@ -86,7 +89,9 @@ void paintFrame(QImage& image, const std::function<void(Canvas&)>& paint)
     paint(canvas);
 }
 
-void frames(benchmark::State& state, bool turning, bool wholeView)
+enum class Frame { scene, wholeView, panelCut };
+
+void frames(benchmark::State& state, bool turning, Frame kind)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         state.SkipWithError("n/a: painting needs a QGuiApplication");
@@ -99,8 +104,16 @@ void frames(benchmark::State& state, bool turning, bool wholeView)
     const QSizeF points = root.size().isEmpty() ? QSizeF(560 * s, 650 * s + 84) : root.size();
     QImage image(qCeil(points.width() * 2), qCeil(points.height() * 2), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
+    CutPicture cut;
     const auto paint = [&](Canvas& canvas) {
-        if (wholeView) {
+        if (kind == Frame::panelCut) {
+            const QList<QRect> region = cut.paint(image.size(), 2, [&](Canvas& c) { root.paint(c); });
+            benchmark::DoNotOptimize(region.size());
+            canvas.painter().setCompositionMode(QPainter::CompositionMode_Source);
+            canvas.painter().drawImage(QPointF(0, 0), cut.picture());
+            return;
+        }
+        if (kind == Frame::wholeView) {
             root.paint(canvas);
             return;
         }
@@ -135,22 +148,32 @@ void frames(benchmark::State& state, bool turning, bool wholeView)
 
 void cabinetFrameAtRest(benchmark::State& state)
 {
-    frames(state, false, true);
+    frames(state, false, Frame::wholeView);
 }
 
 void cabinetFrameTurning(benchmark::State& state)
 {
-    frames(state, true, true);
+    frames(state, true, Frame::wholeView);
 }
 
 void sceneFrameAtRest(benchmark::State& state)
 {
-    frames(state, false, false);
+    frames(state, false, Frame::scene);
 }
 
 void sceneFrameTurning(benchmark::State& state)
 {
-    frames(state, true, false);
+    frames(state, true, Frame::scene);
+}
+
+void panelCutFrameAtRest(benchmark::State& state)
+{
+    frames(state, false, Frame::panelCut);
+}
+
+void panelCutFrameTurning(benchmark::State& state)
+{
+    frames(state, true, Frame::panelCut);
 }
 
 } // namespace
@@ -159,3 +182,5 @@ BENCHMARK(cabinetFrameAtRest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 BENCHMARK(cabinetFrameTurning)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(sceneFrameAtRest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(sceneFrameTurning)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(panelCutFrameAtRest)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(panelCutFrameTurning)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

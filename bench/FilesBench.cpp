@@ -79,16 +79,16 @@ Sample putAway(const QStringList& files, const QString& into, bool copy)
     return Timing::here([&] { return PutAway::put(files, into, copy).placed.size() == files.size(); });
 }
 
-// 1,000 small files moved within one file system, against mv, from a home folder's depth and from
-// a deep one.
+// 10,000 small files moved within one file system, against mv -n (which never replaces either),
+// from a home folder's depth and from a deep one.
 void putAwaySmallFiles(benchmark::State& state, int extraLevels)
 {
     const Home home(extraLevels);
-    const int count = Timing::scaled(1000, 100);
+    const int count = Timing::scaled(10000, 100);
     const QString downloads = home.folder(QStringLiteral("Downloads"));
     const QString ours = home.folder(QStringLiteral("Tavelin"));
     const QString theirs = home.folder(QStringLiteral("Moved"));
-    SideBySide("ours", "mv", 1.2)
+    SideBySide("ours", "mv", 1.1)
         .run(
             state,
             [&] {
@@ -99,7 +99,7 @@ void putAwaySmallFiles(benchmark::State& state, int extraLevels)
             [&] {
                 const QStringList files = sources(downloads, count, false, paperName);
                 emptyFolder(theirs);
-                std::vector<std::string> command{"mv", "-t", native(theirs)};
+                std::vector<std::string> command{"mv", "-n", "-t", native(theirs)};
                 for (const QString& file : files)
                     command.push_back(native(file));
                 return Timing::tool(command);
@@ -131,8 +131,8 @@ void putAwaySameNames(benchmark::State& state)
 BENCHMARK(putAwaySameNames)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
 
 // 100 files named "report.pdf" put away into a folder that holds "report.pdf" and "report 2.pdf"
-// to "report 10000.pdf", against 100 distinct names into the same folder (goal: at most twice as
-// long). Each side takes its files out again. A side lasts milliseconds, so it runs more often than
+// to "report 10000.pdf", against 100 distinct names into the same folder (goal: at most half as
+// long again). Each side takes its files out again. A side lasts milliseconds, so it runs more often than
 // the others for a ratio that holds from one run to the next.
 void putAwayIntoFullFolder(benchmark::State& state)
 {
@@ -158,7 +158,7 @@ void putAwayIntoFullFolder(benchmark::State& state)
             return sample;
         };
     };
-    SideBySide("same", "distinct", 2.0).run(state, side([](int) { return QStringLiteral("report.pdf"); }), side(paperName));
+    SideBySide("same", "distinct", 1.5).run(state, side([](int) { return QStringLiteral("report.pdf"); }), side(paperName));
     state.counters["files"] = count;
     state.counters["taken"] = taken;
 }

@@ -1,19 +1,30 @@
 #include "SideBySide.h"
 #include "Timing.h"
 
+#include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
+#include "locker/Locker.h"
+#include "locker/LockerPlaces.h"
+#include "locker/LockerWatchdog.h"
 #include "platform/ChildProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
 // Opening the locker and closing it, each alone, through the disk-image tool against gocryptfs
 // and fusermount3 run directly on the same image, by turns in the same run (goal for opening: at
-// most 1.2 times as long). Both sides are whole processes. The gocryptfs daemon serving a mount
-// is nobody's waited-for child, so its CPU time is on neither side.
+// most 1.2 times as long). Both sides are whole processes. Locking as the user sees it, the whole
+// Locker::lock() of an open locker with papers, against fusermount3 alone (goal: at most 1.5 times
+// as long). The gocryptfs daemon serving a mount is nobody's waited-for child, so its CPU time is
+// on neither side.
 using namespace std::chrono_literals;
 
 namespace {
@@ -25,6 +36,18 @@ const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 // The tool built with the benchmark.
 const DiskImageTool builtTool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
 
+// gocryptfs and fusermount3 run directly, each as one whole process.
+bool mountBare(const QString& bundle, const QString& mountPoint)
+{
+    return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", Timing::native(bundle), Timing::native(mountPoint)}, key.toStdString(), 60s)
+        .succeeded();
+}
+
+bool unmountBare(const QString& mountPoint)
+{
+    return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", Timing::native(mountPoint)}, std::nullopt, 60s).succeeded();
+}
+
 class Image {
 public:
     Image()
@@ -32,7 +55,7 @@ public:
         QDir(folder_.path()).mkpath(QStringLiteral("Locker"));
         QDir(folder_.path()).mkpath(QStringLiteral("Locker.sparsebundle"));
         ok_ = folder_.isValid()
-            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", bundleFile()}, key.toStdString(), 60s).succeeded();
+            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", Timing::native(bundle())}, key.toStdString(), 60s).succeeded();
     }
     ~Image() { Hdiutil::detachNow(builtTool, mountPoint()); }
     Image(const Image&) = delete;
@@ -60,22 +83,14 @@ public:
     }
     Sample mountBare() const
     {
-        return Timing::here([&] {
-            return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", bundleFile(), mountPointFile()}, key.toStdString(), 60s)
-                .succeeded();
-        });
+        return Timing::here([&] { return ::mountBare(bundle(), mountPoint()); });
     }
     Sample unmountBare() const
     {
-        return Timing::here([&] {
-            return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", mountPointFile()}, std::nullopt, 60s).succeeded();
-        });
+        return Timing::here([&] { return ::unmountBare(mountPoint()); });
     }
 
 private:
-    std::string bundleFile() const { return Timing::native(bundle()); }
-    std::string mountPointFile() const { return Timing::native(mountPoint()); }
-
     QTemporaryDir folder_;
     bool ok_ = false;
 };
@@ -135,5 +150,138 @@ void lockerLock(benchmark::State& state)
         });
 }
 BENCHMARK(lockerLock)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+
+// Runs the task to its end in a nested event loop; false when it threw.
+bool finish(QCoro::Task<>&& task)
+{
+    QEventLoop loop;
+    bool running = true;
+    bool ok = true;
+    auto driver = [&](QCoro::Task<> inner) -> QCoro::Task<> {
+        try {
+            co_await std::move(inner);
+        } catch (...) {
+            ok = false;
+        }
+        running = false;
+        loop.quit();
+    };
+    auto outer = driver(std::move(task));
+    if (running)
+        loop.exec();
+    return ok;
+}
+
+// The CPU time all threads of a running process have used so far, in seconds; 0 for none.
+double cpuOf(std::optional<qint64> pid)
+{
+    double total = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid.value_or(0));
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + u'/' + task + QStringLiteral("/schedstat"));
+        if (pid && stat.open(QIODevice::ReadOnly))
+            total += stat.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return total;
+}
+
+// An application's locker over a real image in a root of its own, with a few papers in it and the
+// application's own executable as its watchdog, told that root (it would clean up the user's own
+// locker otherwise, were the benchmark to end without closing this one).
+class OpenableLocker {
+public:
+    static constexpr int papers = 20;
+
+    OpenableLocker()
+    {
+        LockerContext context;
+        context.root = root_.path();
+        context.tool = builtTool;
+        context.watchdog = QStringLiteral(TAVELIN_EXECUTABLE);
+        qputenv("TAVELIN_ROOT", QFile::encodeName(root_.path()));
+        Paths::makeSupport(context.root);
+        ok_ = root_.isValid() && finish(Hdiutil::create(builtTool, LockerPlaces::bundle(context.root), key));
+        locker_ = std::make_unique<Locker>(std::move(context));
+        if (ok_ && finish(locker_->unlock(key))) {
+            for (int i = 0; i < papers; ++i)
+                Timing::writeFile(locker_->mountPoint() + QStringLiteral("/paper %1.pdf").arg(i), 4096);
+            ok_ = lock().ok();
+        } else {
+            ok_ = false;
+        }
+    }
+    ~OpenableLocker()
+    {
+        locker_->lockNow();
+        if (givenRoot_.isNull())
+            qunsetenv("TAVELIN_ROOT");
+        else
+            qputenv("TAVELIN_ROOT", givenRoot_);
+    }
+    OpenableLocker(const OpenableLocker&) = delete;
+    OpenableLocker& operator=(const OpenableLocker&) = delete;
+
+    bool ok() const { return ok_; }
+    QString bundle() const { return LockerPlaces::bundle(locker_->context().root); }
+    QString mountPoint() const { return locker_->mountPoint(); }
+
+    // Opens the locker and waits until it is at rest, as a user finds it: its papers shown and its
+    // watchdog started and idle.
+    bool open()
+    {
+        if (!finish(locker_->unlock(key)) || locker_->state() != Locker::State::unlocked)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        double lastCpu = -1;
+        while (waited.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            const double cpu = cpuOf(locker_->watchdog().childPid());
+            if (locker_->store().files().size() == papers && cpu == lastCpu)
+                return true;
+            lastCpu = cpu;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    // The lock's wall time, and the CPU time of everything it did: the watchdog's from the lock
+    // on (a worker thread reaps it, during the lock or after), not what it spent since the opening.
+    Sample lock()
+    {
+        const double watchdogCpu = cpuOf(locker_->watchdog().childPid());
+        Sample sample = Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
+        const Sample reaping = Timing::here([] {
+            QThreadPool::globalInstance()->waitForDone();
+            return true;
+        });
+        if (sample.ok())
+            sample.cpu += reaping.cpu - watchdogCpu;
+        return sample;
+    }
+
+private:
+    const QByteArray givenRoot_ = qgetenv("TAVELIN_ROOT");
+    QTemporaryDir root_;
+    std::unique_ptr<Locker> locker_;
+    bool ok_ = false;
+};
+
+void lockerLockWhole(benchmark::State& state)
+{
+    OpenableLocker locker;
+    if (!locker.ok()) {
+        state.SkipWithError("n/a: the locker cannot be made and opened here");
+        return;
+    }
+    compare(
+        state, 1.5,
+        [&] { return locker.open() ? locker.lock() : Sample{}; },
+        [&] {
+            if (!mountBare(locker.bundle(), locker.mountPoint()))
+                return Sample{};
+            return Timing::here([&] { return unmountBare(locker.mountPoint()); });
+        });
+}
+BENCHMARK(lockerLockWhole)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace

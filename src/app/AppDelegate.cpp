@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include "app/ClosedWindowRelease.h"
 #include "app/MenuBar.h"
 #include "app/UpdateStart.h"
 #include "app/WindowStyle.h"
 #include "cabinet/model/CabinetModel.h"
 #include "browser/BrowserController.h"
+#include "browser/BrowserPanel.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuHooks.h"
@@ -113,6 +115,7 @@ AppDelegate::~AppDelegate()
     feedbackFlow_.reset();
     feedbackAsk_.reset();
     autoLock_.reset();
+    release_.reset();
     shortcuts_.reset();
     menuBar_.reset();
     desktop_.reset();
@@ -194,12 +197,15 @@ void AppDelegate::start()
     desktop_->content().followColorScheme(ColorScheme::shared());
     desktop_->place();
     desktop_->show();
+    release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel(), [this] { forgetClosedWindows(); });
 
     // The menu's "Quit Tavelin" is this quit, which closes the locker first.
     MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {
         if (self)
             self->requestQuit();
     };
+    // The tray is made with the panel, before either is on screen: a tray made once the panel is up
+    // leaves links dragged from a web browser without their hover over the cabinet.
     menuBar_ = std::make_unique<MenuBar>(*model_);
     shortcuts_ = std::make_unique<WindowShortcuts>(*model_);
     // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
@@ -223,6 +229,19 @@ void AppDelegate::start()
         showWelcome(false);
     startFeedbackAsk();
     UpdateStart::start(*model_);
+
+    // The rest waits until the panel is on screen; a panel the window system never exposes
+    // holds it up only so long.
+    connect(desktop_.get(), &DesktopController::shown, this, &AppDelegate::startAfterShown);
+    setup_.clock->after(afterShownLimit, this, [this] { startAfterShown(); });
+}
+
+void AppDelegate::startAfterShown()
+{
+    if (settled_ || !model_)
+        return;
+    settled_ = true;
+    Q_EMIT settled();
 }
 
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.
@@ -486,11 +505,36 @@ QWidget* AppDelegate::feedbackWindow() const
     return feedbackWindow_.get();
 }
 
+namespace {
+
+template <typename Window>
+bool dropIfClosed(std::unique_ptr<Window>& window)
+{
+    if (!window || window->isVisible())
+        return false;
+    window.reset();
+    return true;
+}
+
+} // namespace
+
+// Runs from the release's timer, never from inside a window's own code.
+void AppDelegate::forgetClosedWindows()
+{
+    if (dropIfClosed(settingsWindow_))
+        loginItem_.reset();
+    dropIfClosed(noteWindow_);
+    dropIfClosed(previewWindow_);
+    dropIfClosed(feedbackWindow_);
+    if (browser_ && !browser_->panel().isVisible())
+        browser_.reset();
+}
+
 void AppDelegate::showBrowser(const std::optional<QString>& binderFolder)
 {
     if (!model_)
         return;
-    // Made on first use and held, so the window keeps its place between showings.
+    // A hidden window is placed anew as it shows: one forgotten after closing loses nothing.
     if (!browser_) {
         browser_ = std::make_unique<BrowserController>(*model_, [self = QPointer<AppDelegate>(this)]() -> std::optional<QRectF> {
             if (!self || !self->desktop_ || !self->desktop_->panel())

@@ -15,6 +15,7 @@
 
 class AutoLock;
 class BrowserController;
+class ClosedWindowRelease;
 class CabinetModel;
 class DesktopController;
 class FeedbackAskTimer;
@@ -93,8 +94,12 @@ public:
 
     // The launch: removes copies an earlier run left, adopts the older settings, start().
     void didFinishLaunching();
-    // The one-time start-up; later calls change nothing.
+    // The one-time start-up: shows the panel first; what its first frame does not need (the
+    // window icon, drawn by the shell) follows once it is on screen, after settled(). Later calls
+    // change nothing.
     void start();
+    // Seconds start-up waits at most for the panel to come on screen before it goes on.
+    static constexpr double afterShownLimit = 2;
     bool started() const { return started_; }
     // A later launch of the application: raises the cabinet once started.
     void reopen();
@@ -107,13 +112,15 @@ public:
 
     CabinetModel* model() const { return model_.get(); }
     DesktopController* desktop() const { return desktop_.get(); }
+    // Made once the panel is on screen; none before.
     MenuBar* menuBar() const { return menuBar_.get(); }
     // The menus' shortcuts, answered in every window.
     WindowShortcuts* shortcuts() const { return shortcuts_.get(); }
-    // Made when the papers browser is first shown.
+    // Made when the papers browser is shown; forgotten a while after it closes.
     BrowserController* browser() const { return browser_.get(); }
     SystemEvents& systemEvents() const { return *events_; }
     QWidget* setupWindow() const;
+    LockerSetupFlow* setupFlow() const { return setupFlow_.get(); }
     QWidget* recoveryWindow() const;
     QWidget* feedbackWindow() const;
     QWidget* settingsWindow() const;
@@ -133,7 +140,7 @@ public:
     void showSettings() override;
     void showCabinet() override;
     // The welcome tour, first run or replay; an open tour is only brought front.
-    void showWelcome(bool replay);
+    Q_INVOKABLE void showWelcome(bool replay);
     // The tour ended: skipped or its window closed (closedEarly), or finished.
     void welcomeFinished(WelcomeFlow& flow, bool closedEarly);
     // The settings window's "Show Welcome Tour…": a replay, nothing once the delegate is gone.
@@ -144,11 +151,16 @@ public:
     void setLoginItem(LoginSwitch loginItem);
     const std::optional<bool>& keptLoginChoice() const { return keptLoginChoice_; }
 
+Q_SIGNALS:
+    // Start-up has finished, the panel on screen.
+    void settled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watchSystem();
+    void startAfterShown();
     void makeLocker();
     void seedBinders();
     void quitStep();
@@ -161,6 +173,8 @@ private:
     void makeNoteWindow();
     void makePreviewWindow();
     void welcomeClosed();
+    // The windows made again on request that are closed now go, with what they drew.
+    void forgetClosedWindows();
     void forgetWelcome();
     void applyLoginChoice(bool choice);
     static void present(QWidget* window);
@@ -179,9 +193,11 @@ private:
     std::unique_ptr<DesktopController> desktop_;
     std::unique_ptr<BrowserController> browser_;
     std::unique_ptr<MenuBar> menuBar_;
+    bool settled_ = false;
     std::unique_ptr<WindowShortcuts> shortcuts_;
     std::unique_ptr<WindowStyle> style_;
     std::unique_ptr<AutoLock> autoLock_;
+    std::unique_ptr<ClosedWindowRelease> release_;
     TerminationSignals* signals_ = nullptr;
     ShutdownWatcher* shutdown_ = nullptr;
 
@@ -199,7 +215,7 @@ private:
     std::unique_ptr<FeedbackFlow> feedbackFlow_;
     std::unique_ptr<FeedbackView> feedbackWindow_;
 
-    // Made on first use and kept for the rest of the run.
+    // Made on first use and kept while shown, and for a moment after they close.
     std::unique_ptr<LoginItem> loginItem_;
     std::unique_ptr<SettingsView> settingsWindow_;
     std::unique_ptr<NoteEditorView> noteWindow_;

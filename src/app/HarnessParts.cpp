@@ -5,6 +5,8 @@
 #include "browser/BrowserController.h"
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopController.h"
+#include "locker/LockerSetupFlow.h"
+#include "onboarding/WelcomeFlow.h"
 #include "platform/SystemEvents.h"
 
 #include <QWidget>
@@ -21,6 +23,10 @@ QObject* harnessPart(const AppDelegate& delegate, const QString& label)
         return delegate.browser();
     if (label == QStringLiteral("setupWindow"))
         return delegate.setupWindow();
+    if (label == QStringLiteral("setupFlow"))
+        return delegate.setupFlow();
+    if (label == QStringLiteral("welcomeFlow"))
+        return delegate.welcomeFlow();
     if (label == QStringLiteral("systemEvents"))
         return &delegate.systemEvents();
     return nullptr;

@@ -18,6 +18,7 @@
 #include "locker/LockerWatchdog.h"
 #include "platform/DesktopEntry.h"
 #include "platform/DisplayServer.h"
+#include "platform/HeapTrim.h"
 #include "platform/MountTable.h"
 #include "platform/SingleInstance.h"
 #include "platform/VolumeEject.h"
@@ -82,6 +83,12 @@ struct HarnessRun {
     std::optional<QCoro::Task<>> task;
 
     void startAfterLaunch(const AppDelegate& delegate)
+    {
+        QObject::connect(&delegate, &AppDelegate::settled, &delegate, [this, &delegate] { startSoon(delegate); },
+                         Qt::SingleShotConnection);
+    }
+
+    void startSoon(const AppDelegate& delegate)
     {
         QTimer::singleShot(std::chrono::milliseconds(400), [this, &delegate] {
             runner = std::make_unique<Runner>(run.out, run.root,
@@ -168,11 +175,11 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
         return *status;
     const auto instance = std::move(std::get<std::unique_ptr<SingleInstance>>(first));
     DisplayServer::preferX11();
+    HeapTrim::returnLargeBlocksAtOnce();
     QApplication application(argc, argv);
     // The application's name is the class of its windows' WM_CLASS, which docks match to the desktop entry.
     QApplication::setApplicationName(DesktopEntry::windowClass);
     QApplication::setDesktopFileName(QString::fromLatin1(BuildConfig::appId));
-    QApplication::setWindowIcon(ApplicationIcon::make(QString::fromLatin1(BuildConfig::appId)));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Holding the name but not listening yet: the moved copy, once started, waits until this one has
@@ -186,6 +193,10 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
         setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
     AppDelegate delegate(std::move(setup));
     QObject::connect(instance.get(), &SingleInstance::activated, &delegate, &AppDelegate::reopen);
+    // Drawn once the panel is on screen: the panel, a tool window, shows no icon.
+    QObject::connect(&delegate, &AppDelegate::settled, &delegate, [] {
+        QApplication::setWindowIcon(ApplicationIcon::make(QString::fromLatin1(BuildConfig::appId)));
+    }, Qt::SingleShotConnection);
     delegate.didFinishLaunching();
     if (harness)
         harness->startAfterLaunch(delegate);

@@ -14,6 +14,8 @@ BrowserController::BrowserController(CabinetModel& cabinet, Anchor anchor)
 {
     // The window manager's decoration is known only once the window is on screen.
     connect(panel_.get(), &BrowserPanel::decorationChanged, this, &BrowserController::keepInside);
+    // A closed browser keeps no pictures; the tiles in view ask again when it shows.
+    connect(panel_.get(), &BrowserPanel::hidden, this, [this] { browser_->thumbnails().keepOnly({}); });
 }
 
 BrowserController::~BrowserController() = default;

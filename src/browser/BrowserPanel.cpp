@@ -77,6 +77,12 @@ void BrowserPanel::followDecoration()
     Q_EMIT decorationChanged();
 }
 
+void BrowserPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT hidden();
+}
+
 bool BrowserPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<const QKeyEvent&>(*event)))

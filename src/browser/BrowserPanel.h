@@ -28,10 +28,13 @@ public:
 Q_SIGNALS:
     // The window manager's decoration around the window came or changed.
     void decorationChanged();
+    // The window was hidden: closed, or its screen went.
+    void hidden();
 
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -4,8 +4,6 @@
 #include "browser/FocusedField.h"
 #include "browser/PaperList.h"
 #include "cabinet/model/CabinetModel.h"
-#include "draw/AlphaMask.h"
-#include "draw/ImageCache.h"
 #include "files/Opener.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
@@ -14,13 +12,14 @@
 #include <QMenu>
 #include <QPainter>
 
-#include <cmath>
-
 namespace {
 
 constexpr int nameGap = 6;
 constexpr int namePadX = 4;
 constexpr int namePadY = 1;
+// Laid-out names kept at most; a folder of more starts again.
+constexpr qsizetype maxNames = 4096;
+constexpr int nameFlags = Qt::TextWrapAnywhere | Qt::AlignHCenter | Qt::AlignTop;
 
 bool fitsTwoLines(const QString& text, const QFontMetrics& metrics, int width)
 {
@@ -35,29 +34,6 @@ QRect fitted(const QSize& size, const QRect& box)
     QRect rect(QPoint(), scaled);
     rect.moveCenter(box.center());
     return rect;
-}
-
-// The picture's own shadow, as a padded image drawn `pad` pixels up and left of the picture: its
-// shape blurred by radius 1.5 points, black at 0.15, so that a transparent icon casts no square.
-QImage shadowOf(const QPixmap& pixmap, double pixelsPerPoint, int pad)
-{
-    const QByteArray key = "tile-shadow:" + QByteArray::number(pixmap.cacheKey()) + ':' + QByteArray::number(pixelsPerPoint);
-    return ImageCache::shared().fetch(key, [&] {
-        QImage mask(pixmap.size() + QSize(2 * pad, 2 * pad), QImage::Format_Alpha8);
-        mask.fill(0);
-        {
-            QPainter painter(&mask);
-            painter.drawImage(pad, pad, pixmap.toImage());
-        }
-        constexpr double radius = 1.5;
-        QImage shadow = AlphaMask::colored(AlphaMask::blurred(mask, radius / 2 * pixelsPerPoint), Qt::black);
-        QImage faded(shadow.size(), QImage::Format_ARGB32_Premultiplied);
-        faded.fill(Qt::transparent);
-        QPainter painter(&faded);
-        painter.setOpacity(0.15);
-        painter.drawImage(0, 0, shadow);
-        return faded;
-    });
 }
 
 void filePaperInto(BrowserModel& browser, const QString& path, const std::optional<QString>& folder)
@@ -139,25 +115,23 @@ void FileTile::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
     const Thumbnails::Picture* picture = browser_.thumbnails().picture(path);
     if (!picture)
         browser_.thumbnails().load(path); // painted means in view: only visible tiles ask
-    const QPixmap pixmap = picture && !picture->pixmap.isNull() ? picture->pixmap : browser_.thumbnails().placeholder();
+    const bool made = picture && !picture->pixmap.isNull();
+    const QPixmap pixmap = made ? picture->pixmap : browser_.thumbnails().placeholder();
     const QRect target = fitted(pixmap.deviceIndependentSize().toSize(), box);
     if (!target.isEmpty() && !pixmap.isNull()) {
-        // Shadow pixels per point of the tile; the shadow falls 1 point down.
-        const double pixelsPerPoint = double(pixmap.width()) / target.width();
-        const int pad = int(std::ceil(2.25 * pixelsPerPoint)) + 1;
-        const double padPoints = pad / pixelsPerPoint;
-        painter->drawImage(QRectF(target).adjusted(-padPoints, -padPoints, padPoints, padPoints).translated(0, 1),
-                           shadowOf(pixmap, pixelsPerPoint, pad));
+        const TileShadow& shadow = made && !picture->shadow.image.isNull() ? picture->shadow : shadowOf(pixmap);
+        // The shadow falls 1 point down.
+        const double padPoints = shadow.pad / shadow.pixelsPerPoint;
+        painter->drawImage(QRectF(target).adjusted(-padPoints, -padPoints, padPoints, padPoints).translated(0, 1), shadow.image);
     }
     painter->drawPixmap(target, pixmap);
 
     if (!renaming) {
         const QFont font = nameFont(option.font);
-        const QFontMetrics metrics(font);
-        const QRect area = nameRect(tile, option.font);
-        const QString text = twoLines(index.data(Qt::DisplayRole).toString(), metrics, area.width() - 2 * namePadX);
-        QRect textRect = metrics.boundingRect(area.adjusted(namePadX, namePadY, -namePadX, -namePadY),
-                                              Qt::TextWrapAnywhere | Qt::AlignHCenter | Qt::AlignTop, text);
+        const NameLayout& name = nameLayout(index.data(Qt::DisplayRole).toString(), option.font,
+                                                nameRect(QRect(QPoint(), tile.size()), option.font));
+        const QRect textRect = name.bounds.translated(tile.topLeft());
+        const QString& text = name.text;
         if (selected) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(palette.color(QPalette::Highlight));
@@ -165,9 +139,31 @@ void FileTile::paint(QPainter* painter, const QStyleOptionViewItem& option, cons
         }
         painter->setFont(font);
         painter->setPen(selected ? QColor(Qt::white) : palette.color(QPalette::WindowText));
-        painter->drawText(textRect, Qt::TextWrapAnywhere | Qt::AlignHCenter | Qt::AlignTop, text);
+        painter->drawText(textRect, nameFlags, text);
     }
     painter->restore();
+}
+
+const FileTile::NameLayout& FileTile::nameLayout(const QString& name, const QFont& base, const QRect& area) const
+{
+    // The area is taken in a tile at the origin: the layout is the same for every tile of the grid.
+    const QString key = name + u'\n' + QString::number(area.width()) + u'\n' + base.key();
+    if (const auto known = names_.constFind(key); known != names_.constEnd())
+        return *known;
+    if (names_.size() >= maxNames)
+        names_.clear();
+    const QFontMetrics metrics(nameFont(base));
+    const QString text = twoLines(name, metrics, area.width() - 2 * namePadX);
+    const QRect inner = QRect(QPoint(), area.size()).adjusted(namePadX, namePadY, -namePadX, -namePadY);
+    return *names_.insert(key, NameLayout{text, metrics.boundingRect(inner, nameFlags, text).translated(area.topLeft())});
+}
+
+const TileShadow& FileTile::shadowOf(const QPixmap& pixmap) const
+{
+    const auto known = iconShadows_.constFind(pixmap.cacheKey());
+    if (known != iconShadows_.constEnd())
+        return *known;
+    return *iconShadows_.insert(pixmap.cacheKey(), TileShadow::of(pixmap.toImage(), pictureSize));
 }
 
 QWidget* FileTile::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const

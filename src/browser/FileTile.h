@@ -1,7 +1,9 @@
 #pragma once
 
+#include "browser/Thumbnails.h"
 #include "files/ShelfFile.h"
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -17,7 +19,7 @@ class FileTile final : public QStyledItemDelegate {
 
 public:
     // The picture's box and the insets around the tile's content.
-    static constexpr int pictureSize = 64;
+    static constexpr int pictureSize = Thumbnails::tilePoints;
     static constexpr int inset = 6;
 
     explicit FileTile(BrowserModel& browser, QObject* parent = nullptr);
@@ -50,8 +52,20 @@ protected:
     bool eventFilter(QObject* /*object*/, QEvent* /*event*/) override { return false; }
 
 private:
+    // A name as drawn: its text, shortened to two lines, and where it lies in the name's area.
+    struct NameLayout {
+        QString text;
+        QRect bounds;
+    };
+
     static QRect nameRect(const QRect& tile, const QFont& base);
+    // Laid out once for each name, width and font: painting a row of tiles lays out no text.
+    const NameLayout& nameLayout(const QString& name, const QFont& base, const QRect& area) const;
+    // The shadow of a picture that came without one, an icon: made once for each.
+    const TileShadow& shadowOf(const QPixmap& pixmap) const;
 
     BrowserModel& browser_;
     int width_ = 100;
+    mutable QHash<QString, NameLayout> names_;
+    mutable QHash<qint64, TileShadow> iconShadows_;
 };

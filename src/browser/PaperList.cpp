@@ -2,6 +2,12 @@
 
 #include "browser/BrowserModel.h"
 
+namespace {
+
+constexpr int frameMs = 16;
+
+} // namespace
+
 PaperList::PaperList(BrowserModel& browser, QObject* parent)
     : QAbstractListModel(parent)
     , browser_(browser)
@@ -12,10 +18,13 @@ PaperList::PaperList(BrowserModel& browser, QObject* parent)
         take(browser_.files());
         endResetModel();
     });
+    frame_.setSingleShot(true);
+    frame_.setInterval(frameMs);
+    connect(&frame_, &QTimer::timeout, this, &PaperList::redrawArrived);
     connect(&browser_.thumbnails(), &Thumbnails::pictureChanged, this, [this](const QString& path) {
-        const QModelIndex index = indexOf(path);
-        if (index.isValid())
-            Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
+        arrived_.insert(path);
+        if (!frame_.isActive())
+            frame_.start();
     });
     // The selected and renaming looks are drawn from the model.
     auto repaintAll = [this] {
@@ -51,6 +60,16 @@ QModelIndex PaperList::indexOf(const QString& path) const
 {
     const auto row = rows_.constFind(path);
     return row == rows_.constEnd() ? QModelIndex() : index(*row);
+}
+
+void PaperList::redrawArrived()
+{
+    for (const QString& path : std::as_const(arrived_)) {
+        const QModelIndex index = indexOf(path);
+        if (index.isValid())
+            Q_EMIT dataChanged(index, index, {Qt::DecorationRole});
+    }
+    arrived_.clear();
 }
 
 void PaperList::take(QList<ShelfFile> files)

@@ -5,10 +5,13 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 
 class BrowserModel;
 
-// The shown papers as rows for the grid, newest first, each redrawn when its picture arrives.
+// The shown papers as rows for the grid, newest first, each redrawn when its picture arrives: the
+// pictures that arrive within one frame are redrawn together, once.
 class PaperList final : public QAbstractListModel {
     Q_OBJECT
 
@@ -30,5 +33,10 @@ private:
     // The row of each path: every picture that arrives looks its paper up.
     QHash<QString, int> rows_;
 
+    // The papers whose pictures arrived since the last frame, redrawn when it ends.
+    QSet<QString> arrived_;
+    QTimer frame_;
+
     void take(QList<ShelfFile> files);
+    void redrawArrived();
 };

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,8 +27,12 @@ namespace {
 // 256, 128, 512 and 1024 pixels.
 constexpr std::array<const char*, 4> cacheFolders{"large", "normal", "x-large", "xx-large"};
 
-// Two worker threads keep the disk busy without crowding the processor.
-constexpr int workers = 2;
+// Two worker threads keep the disk busy; one core is left to the main thread, so that frames are
+// drawn in time while pictures are decoded.
+int workers()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 2);
+}
 
 // The picture no larger than maxPixels on its longest side.
 QImage fitted(const QImage& image)
@@ -102,7 +107,7 @@ QPixmap drawnPaper()
 Thumbnails::Thumbnails(QObject* parent)
     : QObject(parent)
 {
-    pool_.setMaxThreadCount(workers);
+    pool_.setMaxThreadCount(workers());
 }
 
 Thumbnails::~Thumbnails() = default;
@@ -117,7 +122,7 @@ void Thumbnails::load(const QString& path)
 {
     if (drawOnly_) {
         if (!entries_.contains(path)) {
-            entries_.insert(path, Entry{Version{}, Picture{iconFor(Made{}), Source::icon}});
+            entries_.insert(path, Entry{Version{}, Picture{iconFor(Made{}), Source::icon, {}}});
             Q_EMIT pictureChanged(path);
         }
         return;
@@ -138,6 +143,7 @@ void Thumbnails::drawOnly()
     entries_.clear();
     pending_.clear();
     icons_.clear();
+    iconShadows_.clear();
     placeholder_ = QPixmap();
 }
 
@@ -152,16 +158,35 @@ QCoro::Task<> Thumbnails::generate(QString path, Version version)
     QPointer<Thumbnails> self(this);
     QFuture<Made> making = QtConcurrent::run(&pool_, &Thumbnails::make, path, version, allocationLimit_);
     const Made made = co_await making;
-    if (!self)
+    if (!self || !self->stillPending(path, version))
         co_return;
-    // A newer version of the file is being made, or the paper went meanwhile.
-    const auto pending = self->pending_.find(path);
-    if (pending == self->pending_.end() || *pending != version)
-        co_return;
-    self->pending_.erase(pending);
-    const QPixmap pixmap = made.image.isNull() ? self->iconFor(made) : QPixmap::fromImage(made.image);
-    self->entries_.insert(path, Entry{version, Picture{pixmap, made.source}});
+    Picture picture{QPixmap::fromImage(made.image), made.source, made.shadow};
+    if (made.image.isNull()) {
+        picture.pixmap = self->iconFor(made);
+        QFuture<TileShadow> shadow = self->iconShadow(picture.pixmap);
+        picture.shadow = co_await shadow;
+        if (!self || !self->stillPending(path, version))
+            co_return;
+    }
+    self->pending_.remove(path);
+    self->entries_.insert(path, Entry{version, picture});
     Q_EMIT self->pictureChanged(path);
+}
+
+bool Thumbnails::stillPending(const QString& path, const Version& version) const
+{
+    // Not when a newer version of the file is being made, or the paper went meanwhile.
+    const auto pending = pending_.constFind(path);
+    return pending != pending_.constEnd() && *pending == version;
+}
+
+QFuture<TileShadow> Thumbnails::iconShadow(const QPixmap& icon)
+{
+    if (const auto known = iconShadows_.constFind(icon.cacheKey()); known != iconShadows_.constEnd())
+        return *known;
+    QFuture<TileShadow> shadow = QtConcurrent::run(&pool_, &TileShadow::of, icon.toImage(), int(tilePoints));
+    iconShadows_.insert(icon.cacheKey(), shadow);
+    return shadow;
 }
 
 Thumbnails::Version Thumbnails::versionOf(const QString& path)
@@ -173,6 +198,13 @@ Thumbnails::Version Thumbnails::versionOf(const QString& path)
 }
 
 Thumbnails::Made Thumbnails::make(const QString& path, const Version& version, int allocationLimit)
+{
+    Made made = read(path, version, allocationLimit);
+    made.shadow = TileShadow::of(made.image, tilePoints);
+    return made;
+}
+
+Thumbnails::Made Thumbnails::read(const QString& path, const Version& version, int allocationLimit)
 {
     Made made;
     made.image = pixmapReady(fromCache(path, version, allocationLimit));

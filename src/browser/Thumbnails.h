@@ -1,13 +1,17 @@
 #pragma once
 
+#include "browser/TileShadow.h"
+
 #include <QCoroTask>
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
 
 // The browser's pictures of papers: for each paper a thumbnail, taken from the desktop's shared
@@ -21,6 +25,8 @@ class Thumbnails final : public QObject {
 public:
     // The longest side of a picture in pixels: 72 points at twice the scale.
     static constexpr int maxPixels = 144;
+    // The square box, in points, a tile draws a picture in; its shadow is made for that box.
+    static constexpr int tilePoints = 64;
     // Decoding one picture may take this much memory (four bytes a pixel); a larger one shows its
     // icon instead.
     static constexpr int allocationLimitMegabytes = 256;
@@ -33,6 +39,9 @@ public:
     struct Picture {
         QPixmap pixmap; // null only for an icon that neither the theme nor the style has
         Source source = Source::icon;
+        // Made off the main thread, once for every picture and every type's icon; null when the
+        // tile makes its own (the placeholder's, and those of drawn sheets).
+        TileShadow shadow;
     };
 
     explicit Thumbnails(QObject* parent = nullptr);
@@ -82,6 +91,7 @@ private:
     // What a worker thread found for a paper.
     struct Made {
         QImage image; // null when the paper shows its icon
+        TileShadow shadow;
         Source source = Source::icon;
         QString iconName;
         QString genericIconName;
@@ -89,7 +99,9 @@ private:
     };
 
     static Version versionOf(const QString& path);
+    // On a worker: the picture read, and its shadow made.
     static Made make(const QString& path, const Version& version, int allocationLimit);
+    static Made read(const QString& path, const Version& version, int allocationLimit);
     static QImage fromCache(const QString& path, const Version& version, int allocationLimit);
     static QImage fromFile(const QString& path, int allocationLimit);
     // The type's icon, drawn once for every paper of the type: decoding an icon's files takes
@@ -97,10 +109,14 @@ private:
     QPixmap iconFor(const Made& made);
 
     QCoro::Task<> generate(QString path, Version version);
+    bool stillPending(const QString& path, const Version& version) const;
+    // The shadow of a type's icon, made once on a worker thread for every paper of the type.
+    QFuture<TileShadow> iconShadow(const QPixmap& icon);
 
     QHash<QString, Entry> entries_;
     QHash<QString, Version> pending_;
     QHash<QString, QPixmap> icons_; // by the type's icon names
+    QHash<qint64, QFuture<TileShadow>> iconShadows_; // by the icon's cache key
     QPixmap placeholder_;
     int generations_ = 0;
     int allocationLimit_ = allocationLimitMegabytes;

@@ -7,7 +7,7 @@
 #include "files/Incoming.h"
 #include "files/IncomingOffer.h"
 #include "platform/ColorScheme.h"
-#include "draw/Silhouette.h"
+#include "draw/CutPicture.h"
 #include "platform/Pasteboard.h"
 #include "settings/Prefs.h"
 
@@ -96,17 +96,11 @@ void DesktopContentView::paintEvent(QPaintEvent*)
 void DesktopContentView::paintCut(QPainter& painter)
 {
     const double ratio = devicePixelRatioF();
-    QImage picture((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter onPicture(&picture);
-        Canvas canvas(onPicture);
+    const QList<QRect> region = cut_.paint((QSizeF(size()) * ratio).toSize(), ratio, [&](Canvas& canvas) {
         DesktopRootView{model_, motion_, systemDark_}.paint(canvas);
-    }
-    const QList<QRect> region = Silhouette::solidify(picture);
+    });
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), picture);
+    painter.drawImage(QPointF(0, 0), cut_.picture());
     if (region == drawnRegion_)
         return;
     drawnRegion_ = region;

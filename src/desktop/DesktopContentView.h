@@ -3,6 +3,7 @@
 #include "cabinet/model/DropRule.h"
 #include "cabinet/model/DropTarget.h"
 #include "cabinet/views/root/DesktopRootView.h"
+#include "draw/CutPicture.h"
 
 #include <QList>
 #include <QPointF>
@@ -85,7 +86,8 @@ private:
     CabinetModel& model_;
     MotionStore& motion_;
     bool cuts_ = false;
-    // The region last told, while cut to the drawing.
+    // The picture each frame is drawn into while cut to the drawing, and the region last told.
+    CutPicture cut_;
     std::optional<QList<QRect>> drawnRegion_;
     bool systemDark_ = false;
     bool followsPalette_ = true;

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -275,6 +276,8 @@ bool DesktopController::eventFilter(QObject* watched, QEvent* event)
     if (watched == panel_->windowHandle() && event->type() == QEvent::Expose) {
         model_.plant().setVisible(panel_->windowHandle()->isExposed());
         keepWindowGeometry();
+        if (panel_->windowHandle()->isExposed() && !std::exchange(wasShown_, true))
+            Q_EMIT shown();
         return false;
     }
     if (openMenus_ > 0)

@@ -43,6 +43,8 @@ public:
     void place();
     // Shows the panel at the desktop level (start-up).
     void show();
+    // Whether the panel has been on screen (exposed) at least once.
+    bool wasShown() const { return wasShown_; }
     // Raises the panel above other windows for 12 s ("Show Tavelin").
     void raise();
     // The panel window, for the shell and the harness.
@@ -71,6 +73,10 @@ public:
     // bubble has buttons; the region that takes the pointer.
     QList<QRectF> pointerRegion() const;
 
+Q_SIGNALS:
+    // The panel is on screen for the first time: work the first frame does not need can start.
+    void shown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +100,7 @@ private:
     // The frame last asked of the window system, by placing, resizing or the user's move.
     QRect frame_;
     bool raised_ = false;
+    bool wasShown_ = false;
     bool pointerVisitedWhileRaised_ = false;
     std::unique_ptr<ModelClock::Timer> lowering_;
     int openMenus_ = 0;

@@ -37,6 +37,8 @@ QStringList PerfFigures::lines() const
         line("open_doors_idle_cpu_percent", fixed(openDoorsIdleCpuPercent, 2)),
         line("memory_mb", fixed(double(residentBytes) / mebibyte, 0)),
         line("drag_hover_milliseconds", orNotAvailable(dragHoverMilliseconds, [](double v) { return fixed(v, 3); })),
+        line("memory_after_use_mb",
+             orNotAvailable(afterUseBytes, [](std::uint64_t v) { return fixed(double(v) / mebibyte, 0); })),
     };
 }
 

@@ -21,6 +21,8 @@ struct PerfFigures {
     std::uint64_t residentBytes = 0;
     // Main-thread milliseconds per pointer move while a large picture is dragged over the cabinet.
     std::optional<double> dragHoverMilliseconds;
+    // Resident bytes after the tour, the locker set-up, twenty drops and the windows closed again.
+    std::optional<std::uint64_t> afterUseBytes;
 
     QStringList lines() const;
 

@@ -12,6 +12,7 @@
 #include "dev/SceneShot.h"
 #include "dev/ScenarioDrops.h"
 #include "dev/ScenarioLocker.h"
+#include "dev/ScenarioMemory.h"
 #include "dev/ScenarioOpening.h"
 #include "dev/ScenarioPanel.h"
 #include "dev/ScenarioSteps.h"
@@ -347,6 +348,10 @@ QCoro::Task<> Runner::perf()
     co_await pause(3);
     figures.openDoorsIdleCpuPercent = co_await percent(5);
     figures.residentBytes = ProcessUsage::residentBytes();
+    part<CabinetModel>(QStringLiteral("model"))->closeDoors();
+    figures.afterUseBytes = co_await ScenarioMemory::run(*this);
+    if (!figures.afterUseBytes)
+        add(QStringLiteral("NOTE  the stretch of use before the memory after use could not run to its end"));
     for (const QString& line : figures.lines())
         add(line);
     flush();

@@ -39,7 +39,7 @@ struct RunnerPace {
 class Runner {
 public:
     // The live object the application holds under a label ("model", "desktop", "menuBar",
-    // "browser", "setupWindow"), looked up afresh at each use; null when there is none.
+    // "browser", "setupWindow", "setupFlow", "welcomeFlow"), looked up afresh at each use; null when there is none.
     using Parts = std::function<QObject*(const QString& label)>;
     using Pace = RunnerPace;
 
@@ -91,7 +91,7 @@ public:
     // The run that opens a new locker and kills the process with it open.
     QCoro::Task<> crash();
 
-    // The performance run: twelve PERF lines, one flush, then the application quits with status 0.
+    // The performance run: thirteen PERF lines, the last the memory after a stretch of use, one flush, then the application quits with status 0.
     QCoro::Task<> perf();
     // The menu benchmark: a MENU line after each walk of the menu, with the panel shown and then
     // hidden; then the application quits with status 0.
@@ -99,6 +99,8 @@ public:
     // The process's processor percent over a pause of that many seconds, divided by the time that
     // really passed.
     QCoro::Task<double> percent(double seconds);
+    // A pause on the runner's clock.
+    QCoro::Task<> pause(double seconds);
 
     // The crash run's line for a locker that did not open; the recovery key never shows in it, with
     // or without its dashes, whatever the failure's sentence says.
@@ -127,7 +129,6 @@ private:
     QCoro::Task<MenuWalk> walk(QSystemTrayIcon& item, int moves);
     // One walk and its MENU line, flushed; a walk without a figure adds a NOTE.
     QCoro::Task<> menuRun(QSystemTrayIcon& item, const QString& label);
-    QCoro::Task<> pause(double seconds);
     // A paper dropped into the open locker and dragged out again, so the crash leaves a handed-out
     // copy for the watchdog to remove; whether the copy is on disk now.
     QCoro::Task<bool> handOutFromLocker();

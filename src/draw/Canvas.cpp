@@ -122,20 +122,30 @@ inline quint32 bilinear(quint32 tl, quint32 tr, quint32 bl, quint32 br, quint32 
 #endif
 }
 
-// The same for texels inside the face: the two of a row are neighbours in memory, and the
-// fractions are taken in 1/128 so that differences times weights fit 16 bits.
-inline quint32 bilinearInside(const quint32* line, qsizetype stride, quint32 fx, quint32 fy)
+// The same for a run of pixels down one column, all inside the face: the two texels of a row are
+// neighbours in memory, the column's fraction across is the same for the whole run, and the
+// fractions are taken in 1/128 so that differences times weights fit 16 bits. The face's rows are
+// at v, 16.16 fixed point, stepping by dv.
+inline void insideRun(quint32* out, qsizetype outStride, const quint32* column, qsizetype stride, qint32 v, qint32 dv,
+                      int count, quint32 fx)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + stride)), zero);
-    const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(short(fy >> 1))), 7));
-    const __m128i across =
-        _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_srli_si128(down, 8), down), _mm_set1_epi16(short(fx >> 1))), 7));
-    return quint32(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+    const __m128i across = _mm_set1_epi16(short(fx >> 1));
+    for (int i = 0; i < count; ++i, out += outStride, v += dv) {
+        const quint32* line = column + (v >> 16) * stride;
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + stride)), zero);
+        const __m128i fy = _mm_set1_epi16(short((v >> 9) & 0x7f));
+        const __m128i down = _mm_add_epi16(top, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(bottom, top), fy), 7));
+        const __m128i pixel = _mm_add_epi16(down, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_srli_si128(down, 8), down), across), 7));
+        *out = quint32(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
+    }
 #else
-    return bilinear(line[0], line[1], line[stride], line[stride + 1], fx, fy);
+    for (int i = 0; i < count; ++i, out += outStride, v += dv) {
+        const quint32* line = column + (v >> 16) * stride;
+        *out = bilinear(line[0], line[1], line[stride], line[stride + 1], fx, quint32((v >> 8) & 0xff));
+    }
 #endif
 }
 
@@ -170,20 +180,24 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
         return tx < 0 || ty < 0 || tx >= w || ty >= h ? 0 : texels[ty * faceStride + tx];
     };
     // Each column once: which face column it shows and how the face's rows run down it, in 16.16
-    // fixed point. Along a column the face is only scaled and moved: v = v0 + r dv.
+    // fixed point. Along a column the face is only scaled and moved: v = v0 + r dv. Its rows fall
+    // in runs: nothing above `from`, the face's top edge, the inside (both texels' rows and columns
+    // within the face, read without bounds checks) from `inFrom` to `inTo`, the bottom edge, nothing
+    // from `to` on.
     struct Column {
-        int u0;
-        quint32 fx;
-        qint32 v0;
-        qint32 dv;
-        int from;
-        int to;
+        int u0 = 0;
+        quint32 fx = 0;
+        qint32 v0 = 0;
+        qint32 dv = 0;
+        int from = 0;
+        int inFrom = 0;
+        int inTo = 0;
+        int to = 0;
     };
     const int rows = bottom - top;
     std::vector<Column> columns(size_t(last - first));
     for (int c = first; c < last; ++c) {
         Column& column = columns[size_t(c - first)];
-        column.from = column.to = 0;
         // Pixel centres: the device column's middle, and the face texel's middle at u - 0.5.
         const double u = Strips::column(toDevice, c + 0.5) - 0.5;
         if (u <= -1 || u >= w)
@@ -197,26 +211,59 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
         column.dv = qint32(std::lround(dv * 65536));
         column.from = std::clamp(int(std::ceil((-1 - v0) / dv)), 0, rows);
         column.to = std::clamp(int(std::floor((h - v0) / dv)) + 1, column.from, rows);
+        column.inFrom = column.inTo = column.from;
+        if (column.u0 < 0 || column.u0 + 1 >= w)
+            continue;
+        // The texel row t0 = v >> 16 only grows down the column: the inside is one run of rows.
+        const auto row = [&](int r) { return (qint64(column.v0) + qint64(r) * column.dv) >> 16; };
+        const auto firstFrom = [&](int r, auto below) {
+            while (r > column.from && !below(r - 1))
+                --r;
+            while (r < column.to && below(r))
+                ++r;
+            return r;
+        };
+        const auto estimate = [&](qint64 v) {
+            return column.dv > 0 ? int(std::clamp<qint64>((v - column.v0) / column.dv, column.from, column.to)) : column.from;
+        };
+        column.inFrom = firstFrom(estimate(0), [&](int r) { return row(r) < 0; });
+        column.inTo = std::max(column.inFrom, firstFrom(estimate(qint64(h - 1) << 16), [&](int r) { return row(r) < h - 1; }));
     }
-    // Row by row, so that both images are read and written in order.
+    // A band of rows at a time, column by column inside it: each column's runs are plain loops,
+    // and the rows of a band stay in the cache while its columns are written.
     const qsizetype stride = image.bytesPerLine() / 4;
     quint32* const pixels = reinterpret_cast<quint32*>(image.bits());
-    for (int r = 0; r < rows; ++r) {
-        quint32* out = pixels + r * stride;
-        for (const Column& column : columns) {
-            if (r < column.from || r >= column.to) {
-                *out++ = 0;
-                continue;
-            }
-            const qint32 v = column.v0 + r * column.dv;
-            const int t0 = v >> 16;
-            const quint32 fy = quint32((v >> 8) & 0xff);
-            if (column.u0 >= 0 && column.u0 + 1 < w && t0 >= 0 && t0 + 1 < h) {
-                *out++ = bilinearInside(texels + t0 * faceStride + column.u0, faceStride, column.fx, fy);
-            } else {
-                *out++ = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
-                                  texel(column.u0 + 1, t0 + 1), column.fx, fy);
-            }
+    constexpr int band = 32;
+    for (int bandTop = 0; bandTop < rows; bandTop += band) {
+        const int bandBottom = std::min(rows, bandTop + band);
+        const auto inBand = [&](int r) { return std::clamp(r, bandTop, bandBottom); };
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const Column& column = columns[i];
+            quint32* out = pixels + bandTop * stride + qsizetype(i);
+            const auto clear = [&](int from, int to) {
+                for (int r = from; r < to; ++r, out += stride)
+                    *out = 0;
+            };
+            const auto edge = [&](int from, int to) {
+                for (int r = from; r < to; ++r, out += stride) {
+                    const qint32 v = column.v0 + r * column.dv;
+                    const int t0 = v >> 16;
+                    const quint32 fy = quint32((v >> 8) & 0xff);
+                    *out = bilinear(texel(column.u0, t0), texel(column.u0 + 1, t0), texel(column.u0, t0 + 1),
+                                    texel(column.u0 + 1, t0 + 1), column.fx, fy);
+                }
+            };
+            const int from = inBand(column.from);
+            const int inFrom = inBand(column.inFrom);
+            const int inTo = inBand(column.inTo);
+            const int to = inBand(column.to);
+            clear(bandTop, from);
+            edge(from, inFrom);
+            insideRun(out, stride, texels + column.u0, faceStride, column.v0 + inFrom * column.dv, column.dv, inTo - inFrom,
+                      column.fx);
+            out += (inTo - inFrom) * stride;
+            edge(inTo, to);
+            clear(to, bandBottom);
         }
     }
     return image;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -35,7 +36,9 @@ Number numberAtEnd(QByteArrayView text)
 // in UTF-8, and no byte of a longer character equals them), or -1.
 qsizetype extensionDot(QByteArrayView name)
 {
-    const qsizetype dot = name.lastIndexOf('.');
+    // memrchr rather than lastIndexOf: the folder read calls this twice for each of thousands of names.
+    const void* found = name.isEmpty() ? nullptr : ::memrchr(name.data(), '.', std::size_t(name.size()));
+    const qsizetype dot = found ? static_cast<const char*>(found) - name.data() : -1;
     return dot > 0 && dot < name.size() - 1 ? dot : -1;
 }
 
@@ -48,16 +51,26 @@ FreeNames::FreeNames(QString folder)
 
 QString FreeNames::next(const QString& name)
 {
+    return FileName::join(folder_, firstFree(name, true));
+}
+
+QString FreeNames::untried(const QString& name)
+{
+    return firstFree(name, false);
+}
+
+QString FreeNames::firstFree(const QString& name, bool ask)
+{
     const QString whole = FileName::fitted(name);
-    if (!isTaken(whole))
-        return FileName::join(folder_, whole);
+    if (!isTaken(whole, ask))
+        return whole;
     Numbers& numbers = numbersOf(name);
     for (qint64& n = numbers.next;; ++n) {
         if (n < qint64(numbers.listed.size()) && numbers.listed[size_t(n)])
             continue;
         const QString numbered = FileName::numbered(name, n);
-        if (!isTaken(numbered))
-            return FileName::join(folder_, numbered);
+        if (!isTaken(numbered, ask))
+            return numbered;
     }
 }
 
@@ -66,11 +79,11 @@ void FreeNames::take(const QString& nameOrPath)
     taken_.insert(FileName::last(nameOrPath));
 }
 
-bool FreeNames::isTaken(const QString& name)
+bool FreeNames::isTaken(const QString& name, bool ask)
 {
     if (taken_.contains(name))
         return true;
-    if (!FileOps::exists(FileName::join(folder_, name)))
+    if (!ask || !FileOps::exists(FileName::join(folder_, name)))
         return false;
     taken_.insert(name);
     return true;
@@ -112,7 +125,9 @@ void FreeNames::note(QByteArrayView listedName)
         if (n > std::numeric_limits<quint32>::max())
             return;
         // Numbered names mostly come in runs of one name: the last one found is tried first.
-        const bool same = lastNumbers_ && key_.size() == stem.size() + tail.size() && key_.startsWith(stem) && key_.endsWith(tail);
+        const bool same = lastNumbers_ && key_.size() == stem.size() + tail.size()
+            && std::memcmp(key_.constData(), stem.data(), std::size_t(stem.size())) == 0
+            && std::memcmp(key_.constData() + stem.size(), tail.data(), std::size_t(tail.size())) == 0;
         if (!same) {
             // One buffer serves every look-up; only a name not seen before is copied.
             key_.resize(0);

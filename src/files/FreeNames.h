@@ -27,6 +27,10 @@ public:
     // A dangling link takes its name too. The name stays free until take() is called.
     QString next(const QString& name);
 
+    // The same name without asking the file system, for a caller whose operation is the look: it
+    // never replaces, so a name found taken fails it, and take() then passes over that name.
+    QString untried(const QString& name);
+
     // Marks a name of this folder (a path in it, or the name alone) as taken.
     void take(const QString& nameOrPath);
 
@@ -38,7 +42,8 @@ private:
         qint64 next = 2;
     };
 
-    bool isTaken(const QString& name);
+    QString firstFree(const QString& name, bool ask);
+    bool isTaken(const QString& name, bool ask);
     Numbers& numbersOf(const QString& name);
     void list();
     void note(QByteArrayView listedName);

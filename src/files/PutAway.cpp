@@ -5,11 +5,15 @@
 #include "files/FreeNames.h"
 #include "platform/AddedDate.h"
 #include "platform/FileOps.h"
+#include "platform/OpenFolder.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QtConcurrent/qtconcurrenttask.h>
+
+#include <optional>
 
 namespace PutAway {
 namespace {
@@ -31,13 +35,17 @@ QString changedMessage(const QString& name)
         + QStringLiteral("”. It changed while Tavelin was moving it, so the newer version is still where it was.");
 }
 
+QString absolute(const QString& item)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(item) ? item : QDir::current().absoluteFilePath(item));
+}
+
 // The canonical path of an item, as Paths::resolved gives it, with its parent folder resolved once
 // per batch: resolving reads every component as a possible link, which a batch from one folder
 // would otherwise repeat for each item. A link itself is resolved whole, as where it leads decides
 // whether it is already there or holds the Tavelin folder.
-QString resolvedSource(const QString& item, QHash<QString, QString>& parents)
+QString resolvedSource(const QString& path, QHash<QString, QString>& parents)
 {
-    const QString path = QDir::cleanPath(QDir::isAbsolutePath(item) ? item : QDir::current().absoluteFilePath(item));
     if (path == u"/" || FileOps::isLink(path))
         return Paths::resolved(path);
     const QString parent = FileName::parent(path);
@@ -47,37 +55,63 @@ QString resolvedSource(const QString& item, QHash<QString, QString>& parents)
     return FileName::join(*known, FileName::last(path));
 }
 
-// Files one item under the next free name, trying again when another writer takes that name
-// between the choice and the operation.
-void file(const QString& item, const QString& name, FreeNames& names, bool copy, Outcome& outcome)
+// Where an item comes from: its path and name, and for a plain file its folder, held open so that
+// the move names it there (a link or a folder goes by its path).
+struct Source {
+    QString path;
+    QString name;
+    const OpenFolder* folder = nullptr;
+    QByteArray nativeName; // with the folder
+};
+
+// Where items go: the folder held open, and the names taken there.
+struct Destination {
+    const OpenFolder& folder;
+    FreeNames& names;
+};
+
+FileOps::Moved move(const Source& source, const Destination& into, const QString& name)
 {
-    const auto placed = [&](const QString& destination) {
-        names.take(destination);
-        outcome.placed.append(destination);
+    if (source.folder)
+        return source.folder->moveTo(source.nativeName, into.folder, QFile::encodeName(name));
+    return FileOps::move(source.path, FileName::join(into.folder.path(), name));
+}
+
+// Files one item under the next free name, trying again when another writer takes that name
+// between the choice and the operation (the operation itself finds a name taken: none replaces).
+void file(const Source& source, const Destination& into, bool copy, Outcome& outcome)
+{
+    const QString& item = source.path;
+    const QString& name = source.name;
+    FreeNames& names = into.names;
+    const auto at = [&](const QString& free) { return FileName::join(into.folder.path(), free); };
+    const auto placed = [&](const QString& free) {
+        names.take(free);
+        outcome.placed.append(at(free));
         // Whatever date the item brought along, it was filed here now.
-        AddedDate::stamp(destination);
+        AddedDate::stamp(outcome.placed.last());
     };
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
-        const QString destination = names.next(name);
+        const QString free = names.untried(name);
         if (copy) {
-            const FileOps::Failure failure = FileOps::copy(item, destination);
+            const FileOps::Failure failure = FileOps::copy(item, at(free));
             if (nameTaken(failure)) {
-                names.take(destination);
+                names.take(free);
                 continue;
             }
             if (failure)
                 outcome.problems.append(message(*failure, name, true));
             else
-                placed(destination);
+                placed(free);
             return;
         }
-        const FileOps::Moved moved = FileOps::move(item, destination);
+        const FileOps::Moved moved = move(source, into, free);
         if (nameTaken(moved.error)) {
-            names.take(destination);
+            names.take(free);
             continue;
         }
         if (!moved.error) {
-            placed(destination);
+            placed(free);
             if (moved.sourceChanged)
                 outcome.problems.append(changedMessage(name));
             else if (moved.sourceKept)
@@ -89,21 +123,35 @@ void file(const QString& item, const QString& name, FreeNames& names, bool copy,
             return;
         }
         // The source cannot be removed (a read-only volume, a folder we may not change): copy it.
-        const FileOps::Failure failure = FileOps::copy(item, destination);
+        const FileOps::Failure failure = FileOps::copy(item, at(free));
         if (nameTaken(failure)) {
-            names.take(destination);
+            names.take(free);
             continue;
         }
         if (failure) {
             outcome.problems.append(message(*failure, name, false));
             return;
         }
-        placed(destination);
+        placed(free);
         outcome.copiedInstead.append(name);
         return;
     }
     outcome.problems.append(message(FileError::taken(), name, copy));
 }
+
+// The folder of the items last seen, held open: a batch mostly comes from one folder.
+class SourceFolders {
+public:
+    const OpenFolder& of(const QString& path)
+    {
+        if (!folder_ || folder_->path() != path)
+            folder_.emplace(path);
+        return *folder_;
+    }
+
+private:
+    std::optional<OpenFolder> folder_;
+};
 
 } // namespace
 
@@ -119,23 +167,34 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
     Outcome outcome;
     FileOps::makePath(into); // a failure shows in the moves below
     const QString folder = Paths::resolved(into);
+    const OpenFolder destination(into);
     QHash<QString, QString> parents;
+    SourceFolders sources;
     FreeNames names(into);
     for (const QString& given : items) {
         const QString item = FileName::trimmed(given);
         const QString name = FileName::last(item);
-        const QString source = resolvedSource(item, parents);
-        if (FileName::parent(source) == folder)
-            continue; // already there
-        if (source == folder || isAncestor(source, folder)) {
-            outcome.problems.append(QStringLiteral("“") + name + QStringLiteral("” holds the Tavelin folder, so it can't go inside it."));
+        const QString path = absolute(item);
+        const OpenFolder& parent = sources.of(FileName::parent(path));
+        // A plain file is already there when its folder is this one; it cannot hold the folder.
+        const QByteArray nativeName = QFile::encodeName(name);
+        const bool plain = parent.kindOf(nativeName) == OpenFolder::Kind::file;
+        if (plain && parent.isSame(destination))
             continue;
+        if (!plain) {
+            const QString source = resolvedSource(path, parents);
+            if (FileName::parent(source) == folder)
+                continue; // already there
+            if (source == folder || isAncestor(source, folder)) {
+                outcome.problems.append(QStringLiteral("“") + name + QStringLiteral("” holds the Tavelin folder, so it can't go inside it."));
+                continue;
+            }
         }
         if (const auto hidden = hiddenReason(item)) {
             outcome.problems.append(*hidden);
             continue;
         }
-        file(item, name, names, copy, outcome);
+        file({item, name, plain ? &parent : nullptr, nativeName}, {destination, names}, copy, outcome);
     }
     return outcome;
 }

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <csignal>
@@ -75,9 +76,12 @@ void LockerWatchdog::start()
 
 void LockerWatchdog::stop()
 {
-    if (process_)
-        process_->terminate();
-    process_.reset();
+    if (!process_)
+        return;
+    // The child ends at SIGTERM; waiting for it to go (and killing one that lingers) is done off the
+    // caller's thread, so that closing the locker never waits on it.
+    std::shared_ptr<SessionProcess> ending(std::move(process_));
+    QThreadPool::globalInstance()->start([ending] { ending->terminate(); });
 }
 
 bool LockerWatchdog::isRunning() const

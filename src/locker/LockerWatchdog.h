@@ -33,7 +33,8 @@ public:
 
     // Starts a child unless one runs; a missing executable or a failed launch starts nothing.
     void start();
-    // Ends the child (SIGTERM: it cleans nothing) and forgets it.
+    // Ends the child (SIGTERM: it cleans nothing) and forgets it at once; a worker thread waits for
+    // it to go, kills it if it lingers, and reaps it.
     void stop();
     bool isRunning() const;
     // The child's process identifier while one is held.

@@ -68,9 +68,20 @@ private:
 PasswordController::PasswordController(QObject* parent)
     : QObject(parent)
     , flow_(new PasswordFlow(this))
-    , view_(std::make_unique<PasswordView>(*flow_))
     , prompter_(std::make_shared<FlowPrompter>(flow_))
 {
+    // Connected before the view's own connections: the view, made here, reads the flow as it
+    // stands and follows it from then on.
+    for (const auto change : {&PasswordFlow::reasonChanged, &PasswordFlow::messagesChanged, &PasswordFlow::questionChanged,
+                              &PasswordFlow::typedChanged, &PasswordFlow::shownChanged})
+        connect(flow_, change, this, [this] { view(); });
+}
+
+PasswordView& PasswordController::view() const
+{
+    if (!view_)
+        view_ = std::make_unique<PasswordView>(*flow_);
+    return *view_;
 }
 
 PasswordController::~PasswordController()

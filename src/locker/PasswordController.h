@@ -15,7 +15,7 @@ class Prompter;
 
 // Owns the password dialog and makes it the face of every check of the user that authentication()
 // runs: its prompter carries each prompt from the check's thread to the dialog on the main thread
-// and waits for the answer there. The dialog's window is made once and kept. Main thread.
+// and waits for the answer there. The dialog's window is made once, when first needed, and kept. Main thread.
 class PasswordController final : public QObject {
     Q_OBJECT
 
@@ -28,13 +28,15 @@ public:
     LockerContext::Authenticate authentication() const;
 
     PasswordFlow& flow() const { return *flow_; }
-    PasswordView& view() const { return *view_; }
+    // Made when first asked for or when the flow first changes: start-up does not pay for a
+    // window that most runs never show.
+    PasswordView& view() const;
 
     // The bridge between the check and the dialog (tests drive it directly).
     std::shared_ptr<Unlock::Prompter> prompter() const { return prompter_; }
 
 private:
     PasswordFlow* flow_;
-    std::unique_ptr<PasswordView> view_;
+    mutable std::unique_ptr<PasswordView> view_;
     std::shared_ptr<Unlock::Prompter> prompter_;
 };

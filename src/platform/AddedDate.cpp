@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <cerrno>
 #include <ctime>
 
@@ -34,18 +36,28 @@ Reading fromValue(ssize_t length, const std::array<char, maxValue>& buffer)
     return {decode(QByteArrayView(buffer.data(), length)), false, false};
 }
 
-std::optional<FileError> set(const QByteArray& path, const QByteArray& value)
+// Writes encode()'s value into the buffer, without allocating (filing stamps thousands of items);
+// its length.
+qsizetype encodeInto(const timespec& when, std::array<char, maxValue>& buffer)
 {
-    if (::lsetxattr(path.constData(), attribute, value.constData(), std::size_t(value.size()), 0) != 0)
-        return FileError::last();
-    return std::nullopt;
+    char* const end = buffer.data() + buffer.size();
+    char* point = std::to_chars(buffer.data(), end, qint64(when.tv_sec)).ptr;
+    *point = '.';
+    char* const fraction = point + 1;
+    char* const written = std::to_chars(fraction, end, qint64(when.tv_nsec)).ptr;
+    // Zeros in front of the nanoseconds, to nine digits.
+    const qsizetype digits = written - fraction;
+    std::memmove(fraction + 9 - digits, fraction, std::size_t(digits));
+    std::memset(fraction, '0', std::size_t(9 - digits));
+    return fraction + 9 - buffer.data();
 }
 
 } // namespace
 
 QByteArray encode(const timespec& when)
 {
-    return QByteArray::number(qint64(when.tv_sec)) + '.' + QByteArray::number(qint64(when.tv_nsec)).rightJustified(9, '0');
+    std::array<char, maxValue> buffer{};
+    return QByteArray(buffer.data(), encodeInto(when, buffer));
 }
 
 std::optional<QDateTime> decode(QByteArrayView value)
@@ -111,7 +123,11 @@ std::optional<FileError> stamp(const QString& path)
 
 std::optional<FileError> stamp(const QString& path, const timespec& when)
 {
-    return set(QFile::encodeName(path), encode(when));
+    std::array<char, maxValue> value{};
+    const qsizetype length = encodeInto(when, value);
+    if (::lsetxattr(QFile::encodeName(path).constData(), attribute, value.data(), std::size_t(length), 0) != 0)
+        return FileError::last();
+    return std::nullopt;
 }
 
 bool carry(int fromFd, int toFd)

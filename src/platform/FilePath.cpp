@@ -4,7 +4,13 @@ namespace FilePath {
 
 QString join(const QString& folder, const QString& name)
 {
-    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    // One allocation: filing joins a path for every item of a batch.
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!folder.endsWith(u'/'))
+        path.append(u'/');
+    return path.append(name);
 }
 
 QByteArray join(const QByteArray& folder, const QByteArray& name)

@@ -49,6 +49,36 @@ TEST_F(AppDelegateTest, StartBuildsTheGraphOnceAndSeedsTheStarterBindersIntoAnEm
     EXPECT_EQ(delegate.model(), model) << "a second start changes nothing";
 }
 
+// Start-up puts the panel on screen before it makes what the first frame does not need; a panel
+// the window system never exposes holds that up only for the limit.
+TEST_F(AppDelegateTest, StartUpSettlesOnceThePanelIsOnScreenOrAtTheLimit)
+{
+    for (const bool exposed : {true, false}) {
+        SCOPED_TRACE(exposed ? "exposed" : "never exposed");
+        AppDelegate delegate(setup());
+        int settled = 0;
+        QObject::connect(&delegate, &AppDelegate::settled, [&settled] { ++settled; });
+        delegate.start();
+        QWidget* panel = delegate.desktop()->panel();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_NE(delegate.menuBar(), nullptr) << "the tray is made with the panel";
+        EXPECT_EQ(settled, 0);
+        if (exposed) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return settled > 0; }));
+        } else {
+            // No event comes in between: the window system has not exposed the panel.
+            clock->advance(AppDelegate::afterShownLimit / 2);
+            EXPECT_EQ(settled, 0);
+            clock->advance(AppDelegate::afterShownLimit / 2);
+        }
+        EXPECT_EQ(settled, 1);
+        clock->advance(AppDelegate::afterShownLimit);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        EXPECT_EQ(settled, 1) << "start-up settles once";
+    }
+}
+
 TEST_F(AppDelegateTest, BindersAlreadyThereCountAsSeededAndStartersNeverComeBack)
 {
     QDir().mkpath(papers() + QStringLiteral("/Taxes"));

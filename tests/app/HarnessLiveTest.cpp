@@ -26,6 +26,8 @@ TEST_F(HarnessLiveTest, ACopyOnlyDropCopiesAndAnyOtherDropMoves)
     Runner runner(scratch.filePath(QStringLiteral("out")), root.path(),
                   [&delegate](const QString& label) { return harnessPart(delegate, label); }, nullptr);
     ASSERT_NE(runner.part<CabinetModel>(QStringLiteral("model")), nullptr);
+    // The tray menu follows once the panel is on screen.
+    ASSERT_TRUE(QCoro::waitFor(runner.wait(10, [&] { return delegate.menuBar() != nullptr; })));
     ASSERT_NE(runner.part<MenuBar>(QStringLiteral("menuBar")), nullptr);
     EXPECT_EQ(runner.part<CabinetModel>(QStringLiteral("desktop")), nullptr); // another type answers nothing
 

@@ -5,6 +5,7 @@
 #include "../cabinet/model/ModelFixture.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
 namespace {
@@ -46,6 +47,25 @@ TEST_F(BrowserControllerTest, ShowingPlacesTheWindowBesideTheCabinetOnlyWhenItWa
     controller.show();
     EXPECT_EQ(controller.browser().current(), std::nullopt);
     EXPECT_EQ(panel.pos(), QPoint(8, 172)) << "placed anew";
+}
+
+TEST_F(BrowserControllerTest, AClosedBrowserKeepsNoPicturesAndMakesThemAgainWhenShown)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString paper = papers() + QStringLiteral("/scan.png");
+    ASSERT_TRUE(image.save(paper));
+    reload();
+    Thumbnails& thumbnails = controller.browser().thumbnails();
+    controller.show();
+    thumbnails.load(paper);
+    ASSERT_TRUE(eventually([&] { return thumbnails.picture(paper) != nullptr; }));
+
+    controller.panel().close();
+    EXPECT_EQ(thumbnails.picture(paper), nullptr) << "closed, the browser lets go of its pictures";
+    controller.show();
+    thumbnails.load(paper);
+    EXPECT_TRUE(eventually([&] { return thumbnails.picture(paper) != nullptr; })) << "made again once shown";
 }
 
 TEST_F(BrowserControllerTest, WithoutACabinetTheWindowIsCentred)

@@ -105,6 +105,26 @@ TEST_F(ThumbnailsTest, PicturesAreShrunkToAtMost144Pixels)
     }
 }
 
+TEST_F(ThumbnailsTest, EveryPictureArrivesWithItsShadowMade)
+{
+    // Made off the main thread, so that a tile draws it at once: padded around the picture, and
+    // for an icon made once for every paper of its type.
+    const QString wide = picture(QStringLiteral("wide.png"), QSize(400, 200), Qt::blue);
+    const QString first = scratch.write(QStringLiteral("first.txt"), "text");
+    const QString second = scratch.write(QStringLiteral("second.txt"), "text");
+    for (const QString& path : {wide, first, second}) {
+        const Thumbnails::Picture* made = loaded(path);
+        ASSERT_TRUE(made) << path.toStdString();
+        const TileShadow& shadow = made->shadow;
+        ASSERT_FALSE(shadow.image.isNull()) << path.toStdString();
+        EXPECT_GT(shadow.pad, 0) << path.toStdString();
+        EXPECT_EQ(shadow.image.size(), made->pixmap.size() + QSize(2 * shadow.pad, 2 * shadow.pad)) << path.toStdString();
+        EXPECT_DOUBLE_EQ(shadow.pixelsPerPoint, double(made->pixmap.width()) / Thumbnails::tilePoints) << path.toStdString();
+    }
+    EXPECT_EQ(thumbnails.picture(first)->shadow.image.cacheKey(), thumbnails.picture(second)->shadow.image.cacheKey())
+        << "one shadow for every paper of a type";
+}
+
 TEST_F(ThumbnailsTest, WhatCannotBePicturedShowsItsIcon)
 {
     const QString note = scratch.write(QStringLiteral("note.txt"), "text");
@@ -199,7 +219,7 @@ TEST_F(ThumbnailsTest, DrawnPicturesAreThereAtOnceAndReadNothing)
     }
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(thumbnails.generations(), 0) << "no worker was asked";
-    EXPECT_EQ(middle(Thumbnails::Picture{thumbnails.placeholder(), Thumbnails::Source::icon}), QColor(0xFAFAFA));
+    EXPECT_EQ(middle(Thumbnails::Picture{thumbnails.placeholder(), Thumbnails::Source::icon, {}}), QColor(0xFAFAFA));
 }
 
 } // namespace

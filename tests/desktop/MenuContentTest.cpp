@@ -303,8 +303,10 @@ class FileItemsTest : public MenuContentTest {
 protected:
     void SetUp() override
     {
-        tax = addBinder(QStringLiteral("Tax"));
+        // Made in the order of their names, so that binders made within the same millisecond stand
+        // in the same order as the others.
         bills = addBinder(QStringLiteral("Bills"));
+        tax = addBinder(QStringLiteral("Tax"));
         reload();
     }
 
@@ -340,7 +342,7 @@ TEST_F(FileItemsTest, RowsAndMoveTargetsByWhereThePaperIs)
         QStringList targets;
     };
     const QList<Case> cases{
-        {"at the top", top, {"Tax", "Bills"}},
+        {"at the top", top, {"Bills", "Tax"}},
         {"in a binder", inTax, {"Inbox", "Bills"}},
         {"in a binder through a link", throughLink, {"Inbox", "Bills"}},
     };

@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(PerfFigures, TwelveLinesInTheirOrderWithTheirFormats)
+TEST(PerfFigures, ThirteenLinesInTheirOrderWithTheirFormats)
 {
     PerfFigures figures;
     figures.idleCpuPercent = 0.0349;
@@ -25,6 +25,7 @@ TEST(PerfFigures, TwelveLinesInTheirOrderWithTheirFormats)
     figures.openDoorsIdleCpuPercent = 0.06;
     figures.residentBytes = 150ull * 1'048'576;
     figures.dragHoverMilliseconds = 0.0425;
+    figures.afterUseBytes = 57ull * 1'048'576 + 600'000;
     EXPECT_EQ(figures.lines(), QStringList({
                                    "PERF idle_cpu_percent 0.03",
                                    "PERF sway_cpu_percent 2.50",
@@ -38,20 +39,22 @@ TEST(PerfFigures, TwelveLinesInTheirOrderWithTheirFormats)
                                    "PERF open_doors_idle_cpu_percent 0.06",
                                    "PERF memory_mb 150",
                                    "PERF drag_hover_milliseconds 0.043",
+                                   "PERF memory_after_use_mb 58",
                                }));
 }
 
 TEST(PerfFigures, WhatWasNotMeasuredIsNotAvailableAndASwayThatRunsOnDoesNotRest)
 {
-    PerfFigures figures; // no windows query, no count, no cover check, no drag hover; the sway kept going
+    PerfFigures figures; // no windows query, no count, no cover check, no drag hover, no stretch of use; the sway kept going
     const QStringList lines = figures.lines();
-    ASSERT_EQ(lines.size(), 12);
+    ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines.at(3), "PERF sway_rests_after_one_sway false");
     EXPECT_EQ(lines.at(6), "PERF windows_in_front_query_milliseconds n/a");
     EXPECT_EQ(lines.at(7), "PERF windows_in_front_count n/a");
     EXPECT_EQ(lines.at(8), "PERF covered_check_microseconds n/a");
     EXPECT_EQ(lines.at(10), "PERF memory_mb 0");
     EXPECT_EQ(lines.at(11), "PERF drag_hover_milliseconds n/a");
+    EXPECT_EQ(lines.at(12), "PERF memory_after_use_mb n/a");
 }
 
 // The runner's pause overshoots: 8 s asked, 10 s passed, 0.5 processor seconds spent.

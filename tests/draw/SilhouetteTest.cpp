@@ -69,4 +69,25 @@ TEST(SilhouetteTest, SolidPixelsShowTheirOwnColourOpaqueAndTheRestNothing)
     EXPECT_EQ(image.pixel(7, 1), 0u) << "the faint shadow is dropped";
 }
 
+// Clear and opaque stretches are passed over several pixels at a time: wherever a stretch starts
+// and ends in the row, and with a half-opaque pixel closing it, the rectangle is the same.
+TEST(SilhouetteTest, StretchesGiveTheSameRectanglesWhereverTheyLie)
+{
+    for (const int start : {0, 1, 3, 4, 5, 7, 8, 9, 13}) {
+        for (const int length : {1, 2, 3, 4, 5, 8, 9, 17}) {
+            QImage image(37, 3, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                painter.fillRect(start, 0, length, 3, Qt::red);
+                painter.fillRect(start + length, 0, 1, 3, QColor(0, 0, 255, 200));
+                painter.fillRect(start + length + 1, 0, 1, 3, QColor(0, 0, 255, 60));
+            }
+            EXPECT_EQ(Silhouette::solidify(image), QList<QRect>{QRect(start, 0, length + 1, 3)}) << start << ' ' << length;
+            EXPECT_EQ(qAlpha(image.pixel(start + length, 1)), 255) << start << ' ' << length;
+            EXPECT_EQ(image.pixel(start + length + 1, 1), 0u) << start << ' ' << length;
+        }
+    }
+}
+
 } // namespace

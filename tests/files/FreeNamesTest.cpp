@@ -74,4 +74,21 @@ TEST_F(FreeNamesTest, ANameTakenAfterTheFolderWasReadIsPassedOver)
     EXPECT_EQ(names.next(QStringLiteral("scan.pdf")), in(QStringLiteral("scan 6.pdf")));
 }
 
+// For a caller whose operation finds a name taken: nothing is asked of the file system until a
+// name is known taken, and then the folder is read once.
+TEST_F(FreeNamesTest, UntriedNamesAskTheFileSystemOnlyOnceANameIsTaken)
+{
+    lay({QStringLiteral("scan.pdf"), QStringLiteral("scan 2.pdf"), QStringLiteral("scan 4.pdf")});
+    FreeNames names(folder());
+    EXPECT_EQ(names.untried(QStringLiteral("scan.pdf")), QStringLiteral("scan.pdf"));
+    EXPECT_EQ(names.next(QStringLiteral("scan.pdf")), in(QStringLiteral("scan 3.pdf")));
+    names.take(QStringLiteral("scan.pdf"));
+    EXPECT_EQ(names.untried(QStringLiteral("scan.pdf")), QStringLiteral("scan 3.pdf"));
+    names.take(QStringLiteral("scan 3.pdf"));
+    // A name made after the folder was read is left to the operation to find.
+    lay({QStringLiteral("scan 5.pdf")});
+    EXPECT_EQ(names.untried(QStringLiteral("scan.pdf")), QStringLiteral("scan 5.pdf"));
+    EXPECT_EQ(names.next(QStringLiteral("scan.pdf")), in(QStringLiteral("scan 6.pdf")));
+}
+
 } // namespace

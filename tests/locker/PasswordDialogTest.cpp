@@ -6,6 +6,7 @@
 #include "locker/PasswordView.h"
 #include "locker/Unlock.h"
 
+#include <QApplication>
 #include <QMutex>
 #include <QTest>
 
@@ -65,6 +66,36 @@ protected:
     QMutex mutex;
     Answers answers;
 };
+
+QList<PasswordView*> dialogs()
+{
+    QList<PasswordView*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<PasswordView*>(window))
+            found.append(dialog);
+    }
+    return found;
+}
+
+// Start-up makes the controller; its window waits for the first check that says something, and
+// then shows what was asked before it existed.
+TEST_F(PasswordDialogTest, TheWindowIsMadeOnlyWhenACheckFirstSaysSomething)
+{
+    EXPECT_TRUE(dialogs().isEmpty());
+    controller->flow().begin(QStringLiteral("open the Locker"));
+    converse({{Kind::secret, QStringLiteral("Password: ")}});
+    ASSERT_TRUE(asked());
+    ASSERT_EQ(dialogs().size(), 1);
+    PasswordView* dialog = dialogs().front();
+    EXPECT_EQ(dialog, &view());
+    EXPECT_TRUE(dialog->isVisible());
+    const QStringList texts = WindowProbe::texts(*dialog);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tavelin wants to open the Locker.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Password:")));
+    controller->flow().cancel();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answered(), Answers{std::nullopt});
+}
 
 TEST_F(PasswordDialogTest, ShowsTheReasonAndWhatTheModulesSayAndOKAnswers)
 {

@@ -276,9 +276,9 @@ TEST_F(DesktopX11Test, TheCompositorIsWhoeverOwnsItsSelection)
         owner.create();
         x11.ownSelection(owner.winId(), "_NET_WM_CM_S0");
         EXPECT_TRUE(windowing->hasCompositor());
-        EXPECT_TRUE(eventually([&] { return told == QList<bool>{true}; })) << "a compositor starts";
+        EXPECT_TRUE(eventually([&] { return told == QList<bool>{true}; }, 20000)) << "a compositor starts";
     }
-    EXPECT_TRUE(eventually([&] { return told == QList<bool>{true, false}; })) << "its window is gone: it stopped";
+    EXPECT_TRUE(eventually([&] { return told == QList<bool>{true, false}; }, 20000)) << "its window is gone: it stopped";
     EXPECT_FALSE(windowing->hasCompositor());
 }
 

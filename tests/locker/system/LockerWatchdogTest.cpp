@@ -227,6 +227,12 @@ TEST(LockerWatchdog, OneChildAtATimeAndANewOneAfterStopping)
     EXPECT_TRUE(watchdog.isRunning());
     EXPECT_NE(watchdog.childPid(), first);
     watchdog.stop();
+
+    // A stopped child ends and is reaped, though nobody waits for it.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (::kill(pid_t(*first), 0) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_NE(::kill(pid_t(*first), 0), 0) << "a stopped watchdog stays, or stays unreaped";
 }
 
 } // namespace

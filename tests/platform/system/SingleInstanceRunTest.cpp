@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -183,7 +184,14 @@ TEST_P(SingleInstanceRunTest, SilentConnectionsAreDropped)
         ASSERT_EQ(::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         clients.push_back(std::move(fd));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return open() >= before + silent; }, 30000)) << "the connections were taken";
+    // Each silent client sees the instance hang up: it took the connection and dropped it. (Counting
+    // the instance's descriptors at their peak would race with the first drops on a loaded machine.)
+    const auto hungUp = [](const OwnedFd& fd) {
+        char byte = 0;
+        return ::recv(fd.get(), &byte, 1, MSG_DONTWAIT) == 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(clients.begin(), clients.end(), hungUp); }, 30000))
+        << "the connections were taken and dropped";
     EXPECT_TRUE(QTest::qWaitFor([&] { return open() <= before + 2; }, 30000)) << open() << " descriptors, " << before << " before";
     QProcess& later = launch();
     EXPECT_EQ(ended(later), QStringLiteral("reached\n"));

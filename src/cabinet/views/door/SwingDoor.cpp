@@ -2,6 +2,8 @@
 
 #include "draw/Rotation3D.h"
 
+#include <algorithm>
+
 QTransform SwingDoor::faceTransform() const
 {
     const bool mirrored = showsInside(angle);
@@ -14,6 +16,22 @@ QTransform SwingDoor::faceTransform() const
     const double signedAngle = hinge == Hinge::trailing ? angle : -angle;
     const QPointF anchor(hinge == Hinge::leading ? 0 : size.width(), size.height() / 2);
     return transform * Rotation3D::rotationY(signedAngle, anchor, size, perspective);
+}
+
+QRectF SwingDoor::cover(double inset) const
+{
+    if (showsInside(angle) || front.size.width() <= 2 * inset || front.size.height() <= 2 * inset)
+        return {};
+    const QTransform turn = faceTransform();
+    const QRectF inner = QRectF(QPointF(0, 0), front.size).adjusted(inset, inset, -inset, -inset);
+    // Verticals stay vertical and straight edges straight: the turned inside is a trapezoid whose
+    // top and bottom run straight between its two upright sides.
+    const QPointF a = turn.map(inner.topLeft());
+    const QPointF b = turn.map(inner.topRight());
+    const QPointF c = turn.map(inner.bottomLeft());
+    const QPointF d = turn.map(inner.bottomRight());
+    const QRectF upright(QPointF(std::min(a.x(), b.x()), std::max(a.y(), b.y())), QPointF(std::max(a.x(), b.x()), std::min(c.y(), d.y())));
+    return upright.isValid() ? upright : QRectF();
 }
 
 void SwingDoor::paint(Canvas& canvas) const

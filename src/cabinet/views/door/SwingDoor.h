@@ -24,5 +24,9 @@ struct SwingDoor {
 
     // Where the face shown at `angle` lands in the door's frame.
     QTransform faceTransform() const;
+    // An upright rectangle of the door's frame that the front face surely covers with opaque paint:
+    // its inside, `inset` points in from its edges (clear of rounded corners and antialiased
+    // edges), turned. Empty once the inside shows.
+    QRectF cover(double inset) const;
     void paint(Canvas& canvas) const;
 };

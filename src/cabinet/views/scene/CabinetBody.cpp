@@ -15,6 +15,11 @@
 #include "cabinet/views/KeptLayer.h"
 #include "settings/Prefs.h"
 
+#include <QRegion>
+
+#include <array>
+#include <cmath>
+
 namespace {
 
 // With less motion asked for, every change jumps.
@@ -43,6 +48,34 @@ void gapLight(Canvas& canvas, Lamp lamp, double opacity)
         });
     });
 }
+
+// Draws what lies behind the doors, except where their opaque fronts (`covers`, in the same
+// points) will be painted over it: nearly shut doors hide the interior, which then costs nothing.
+// Only where the doors are drawn plainly over it; under a group opacity they let it show through.
+void behindDoors(Canvas& canvas, const std::array<QRectF, 2>& covers, const Canvas::Painting& paint)
+{
+    const QPainter& painter = canvas.painter();
+    QRegion shown(QRectF(QPointF(0, 0), CabinetBody::size).toAlignedRect());
+    for (const QRectF& cover : covers) {
+        // Whole points inside the cover, so that rounding never uncovers a pixel.
+        const QRect inside(QPoint(int(std::ceil(cover.left())), int(std::ceil(cover.top()))),
+                           QPoint(int(std::floor(cover.right())) - 1, int(std::floor(cover.bottom())) - 1));
+        if (!cover.isEmpty() && inside.isValid())
+            shown -= inside;
+    }
+    if (painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || shown.rectCount() == 1) {
+        paint(canvas);
+        return;
+    }
+    canvas.saved([&](Canvas& c) {
+        c.painter().setClipRegion(shown, Qt::IntersectClip);
+        paint(c);
+    });
+}
+
+// Clear of the fronts' rounded corners (8 points at most) and of their antialiased edges.
+constexpr double coverInset = 10;
 
 } // namespace
 
@@ -94,8 +127,6 @@ void CabinetBody::paint(Canvas& canvas) const
         View::kept(c, "CabinetShell:" + rawValue(finish).toLatin1(), frame, [&](Canvas& shell) { CabinetShell{finish}.paint(shell); });
     });
 
-    View::box(canvas, 284, 414, 8, 8, Interior{pass, finish, allInteriorParts});
-
     const double angle = doorAngleAt(pass);
     // A door at rest keeps its finished picture.
     const bool atRest = angle == doorAngle(doors);
@@ -105,6 +136,9 @@ void CabinetBody::paint(Canvas& canvas) const
                          DoorFace::of(LeftDoorInside{finish, prefs.lamp(), prefs.note(), true}), door, atRest};
     const SwingDoor right{angle, SwingDoor::Hinge::trailing, 0.45, DoorFace::of(RightDoorFront{finish, keyAngle, true}),
                           DoorFace::of(RightDoorInside{finish, prefs.lamp(), true}), door, atRest};
+    // The doors sit at (3, 3) and (150, 3).
+    const std::array<QRectF, 2> covers{left.cover(coverInset).translated(3, 3), right.cover(coverInset).translated(150, 3)};
+    behindDoors(canvas, covers, [&](Canvas& c) { View::box(c, 284, 414, 8, 8, Interior{pass, finish, allInteriorParts}); });
     View::nightDim(canvas, pass.night, [&](Canvas& c) {
         View::box(c, 147, 424, 3, 3, [&](Canvas& d, QSizeF) { left.paint(d); });
         View::box(c, 147, 424, 150, 3, [&](Canvas& d, QSizeF) { right.paint(d); });

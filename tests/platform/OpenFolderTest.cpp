@@ -1,0 +1,83 @@
+#include "platform/OpenFolder.h"
+
+#include "../files/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+int errorOf(const FileOps::Moved& moved)
+{
+    return moved.error ? moved.error->code() : 0;
+}
+
+class OpenFolderTest : public ::testing::Test {
+protected:
+    Scratch scratch;
+};
+
+TEST_F(OpenFolderTest, KnowsWhatANameIsWithoutFollowingLinks)
+{
+    scratch.write(QStringLiteral("from/file.pdf"));
+    scratch.folder(QStringLiteral("from/folder"));
+    ASSERT_EQ(::symlink("folder", QFile::encodeName(scratch.path(QStringLiteral("from/link"))).constData()), 0);
+    const OpenFolder from(scratch.path(QStringLiteral("from")));
+    ASSERT_TRUE(from.isOpen());
+    EXPECT_EQ(from.kindOf("file.pdf"), OpenFolder::Kind::file);
+    EXPECT_EQ(from.kindOf("folder"), OpenFolder::Kind::folder);
+    EXPECT_EQ(from.kindOf("link"), OpenFolder::Kind::link);
+    EXPECT_EQ(from.kindOf("gone"), OpenFolder::Kind::missing);
+    EXPECT_TRUE(from.isSame(OpenFolder(scratch.path(QStringLiteral("from/link/..")))));
+    EXPECT_FALSE(from.isSame(OpenFolder(scratch.path(QStringLiteral("from/folder")))));
+    EXPECT_FALSE(OpenFolder(scratch.path(QStringLiteral("nowhere"))).isOpen());
+}
+
+// A move by name never replaces, and what fails it loses nothing.
+TEST_F(OpenFolderTest, MovesByNameWithoutReplacing)
+{
+    scratch.write(QStringLiteral("from/file.pdf"), "moved");
+    scratch.write(QStringLiteral("from/second.pdf"), "second");
+    scratch.write(QStringLiteral("into/taken.pdf"), "kept");
+    const OpenFolder from(scratch.path(QStringLiteral("from")));
+    const OpenFolder into(scratch.path(QStringLiteral("into")));
+
+    EXPECT_EQ(errorOf(from.moveTo("file.pdf", into, "new.pdf")), 0);
+    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("into/new.pdf"))), "moved");
+    EXPECT_EQ(Scratch::names(scratch.path(QStringLiteral("from"))), QStringList{QStringLiteral("second.pdf")});
+
+    EXPECT_EQ(errorOf(from.moveTo("second.pdf", into, "taken.pdf")), EEXIST);
+    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("into/taken.pdf"))), "kept");
+    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("from/second.pdf"))), "second");
+
+    EXPECT_EQ(errorOf(from.moveTo("gone.pdf", into, "gone.pdf")), ENOENT);
+    const OpenFolder missing(scratch.path(QStringLiteral("missing")));
+    EXPECT_EQ(errorOf(from.moveTo("second.pdf", missing, "second.pdf")), ENOENT);
+    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("from/second.pdf"))), "second");
+}
+
+// Where a rename cannot do it, the move by paths does: across file systems a copy, and the source
+// goes once the copy is complete.
+TEST_F(OpenFolderTest, AMoveAcrossFileSystemsFallsBackToACopy)
+{
+    ScratchMount volume(scratch.path(QStringLiteral("volume")), "size=4m");
+    REQUIRE_MOUNT(volume);
+    scratch.write(QStringLiteral("volume/file.pdf"), "pdf");
+    scratch.write(QStringLiteral("into/taken.pdf"), "kept");
+    const OpenFolder from(scratch.path(QStringLiteral("volume")));
+    const OpenFolder into(scratch.path(QStringLiteral("into")));
+
+    EXPECT_EQ(errorOf(from.moveTo("file.pdf", into, "taken.pdf")), EEXIST);
+    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("into/taken.pdf"))), "kept");
+
+    const FileOps::Moved moved = from.moveTo("file.pdf", into, "file.pdf");
+    EXPECT_EQ(errorOf(moved), 0);
+    EXPECT_FALSE(moved.sourceKept);
+    EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("into/file.pdf"))), "pdf");
+    EXPECT_TRUE(Scratch::names(scratch.path(QStringLiteral("volume"))).isEmpty());
+}
+
+} // namespace
