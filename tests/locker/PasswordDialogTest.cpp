@@ -83,7 +83,7 @@ TEST_F(PasswordDialogTest, TheWindowIsMadeOnlyWhenACheckFirstSaysSomething)
 {
     EXPECT_TRUE(dialogs().isEmpty());
     controller->flow().begin(QStringLiteral("open the Locker"));
-    converse({{Kind::secret, QStringLiteral("Password: ")}});
+    converse({{PromptKind::secret, QStringLiteral("Password: ")}});
     ASSERT_TRUE(asked());
     ASSERT_EQ(dialogs().size(), 1);
     PasswordView* dialog = dialogs().front();
