@@ -115,6 +115,10 @@ endfunction()
 # data through definitions of their own, so these are left undefined), and the GLib-based libraries
 # bring -pthread (_REENTRANT) to some tests only, so every test gets it.
 function(tavelin_test_shared_definitions target)
+  # Test code is compiled for the compiler's speed: the code under test keeps the build's
+  # optimisation, and what a test does itself takes little time. Unoptimised builds say so in a
+  # macro, so the precompiled header the tests share is compiled the same way.
+  target_compile_options(${target} PRIVATE -O0)
   if(TAVELIN_PCH)
     target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -pthread)
   endif()

@@ -11,7 +11,7 @@ namespace {
 constexpr int gap = 5;
 constexpr int insetX = 10;
 constexpr int insetY = 5;
-constexpr QSizeF binderMarker{5, 12};
+constexpr QSizeF binderMarkerSize{5, 12};
 constexpr int trayMarker = 11;
 
 QPainterPath capsule(const QRectF& rect)
@@ -62,9 +62,9 @@ QSize BinderTab::sizeHint() const
 {
     const QFontMetrics title(titleFont());
     const QFontMetrics count(countFont());
-    const int marker = look_.tint ? int(binderMarker.width()) : trayMarker;
+    const int marker = look_.tint ? int(binderMarkerSize.width()) : trayMarker;
     const int width = insetX + marker + gap + title.horizontalAdvance(look_.title) + gap + count.horizontalAdvance(countText()) + insetX;
-    const int height = insetY + std::max({title.height(), count.height(), int(binderMarker.height())}) + insetY;
+    const int height = insetY + std::max({title.height(), count.height(), int(binderMarkerSize.height())}) + insetY;
     return {width, height};
 }
 
@@ -93,8 +93,8 @@ void BinderTab::paintEvent(QPaintEvent* /*event*/)
     if (look_.tint) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(*look_.tint);
-        painter.drawRoundedRect(QRectF(QPointF(x, middle - binderMarker.height() / 2), binderMarker), 1.5, 1.5);
-        x += binderMarker.width();
+        painter.drawRoundedRect(QRectF(QPointF(x, middle - binderMarkerSize.height() / 2), binderMarkerSize), 1.5, 1.5);
+        x += binderMarkerSize.width();
     } else {
         Symbol::paint(painter, Symbol::Name::tray, QRectF(x, middle - trayMarker / 2.0, trayMarker, trayMarker),
                       palette().color(QPalette::WindowText));

@@ -17,13 +17,6 @@
 #include <QPainter>
 #include <QPalette>
 
-namespace {
-
-// The band of a bubble with buttons reaches 12 design points into the cabinet.
-constexpr double bubbleButtonsReach = 12;
-
-} // namespace
-
 DesktopContentView::DesktopContentView(CabinetModel& model, MotionStore& motion, QWidget* parent)
     : QWidget(parent), model_(model), motion_(motion), interaction_(new InteractionView(model, this))
 {

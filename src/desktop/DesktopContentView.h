@@ -30,6 +30,8 @@ class DesktopContentView final : public QWidget {
 
 public:
     static constexpr double bubbleBand = DesktopRootView::band;
+    // The band of a bubble with buttons reaches 12 design points into the cabinet.
+    static constexpr double bubbleButtonsReach = 12;
 
     // The animation state lives in motion.
     DesktopContentView(CabinetModel& model, MotionStore& motion, QWidget* parent = nullptr);

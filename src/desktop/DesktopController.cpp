@@ -32,8 +32,6 @@
 namespace {
 
 constexpr double designWidth = 560;
-// Design points of the cabinet under the bubble band that a bubble's buttons reach.
-constexpr double bubbleButtonsReach = 12;
 
 // Whole pixels: the width is whole at every size; a half pixel of height goes to the empty band.
 QSize wholeSize(QSizeF size)
@@ -244,7 +242,7 @@ QList<QRectF> DesktopController::pointerRegion() const
                           cabinet.height() * s}};
     const std::optional<Bubble> bubble = model_.bubbles().bubble();
     if (bubble && !bubble->actions.isEmpty())
-        region.append({0, 0, designWidth * s, DesktopContentView::bubbleBand + bubbleButtonsReach * s});
+        region.append({0, 0, designWidth * s, DesktopContentView::bubbleBand + DesktopContentView::bubbleButtonsReach * s});
     return region;
 }
 

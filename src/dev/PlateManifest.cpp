@@ -21,7 +21,7 @@ QJsonArray point(QPointF p)
     return QJsonArray{tidy(p.x()), tidy(p.y())};
 }
 
-QJsonArray rect(const QRectF& r)
+QJsonArray rectArray(const QRectF& r)
 {
     return QJsonArray{tidy(r.x()), tidy(r.y()), tidy(r.width()), tidy(r.height())};
 }
@@ -50,7 +50,7 @@ QJsonObject PlateManifest::json() const
 {
     QJsonObject layers;
     for (auto it = layers_.cbegin(); it != layers_.cend(); ++it)
-        layers.insert(it.key(), rect(it.value()));
+        layers.insert(it.key(), rectArray(it.value()));
     QJsonObject pivotObject;
     const QMap<QString, QPointF> all = pivots();
     for (auto it = all.cbegin(); it != all.cend(); ++it)

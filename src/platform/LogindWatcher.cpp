@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString logindPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString activeProperty = QStringLiteral("Active");
 const QString lockedHintProperty = QStringLiteral("LockedHint");
 
@@ -101,7 +101,7 @@ void LogindWatcher::watchSession(const QString& path)
     sessionPath_ = path;
     // Listen first, then read, so that no change falls between the two.
     bus_.connect(service, sessionPath_, sessionInterface, QStringLiteral("Lock"), this, SLOT(sessionLock()));
-    bus_.connect(service, sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    bus_.connect(service, sessionPath_, logindPropertiesInterface, QStringLiteral("PropertiesChanged"), this,
         SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
     readSessionProperties(false);
 }
@@ -111,7 +111,7 @@ void LogindWatcher::forgetSession()
     if (sessionPath_.isEmpty())
         return;
     bus_.disconnect(service, sessionPath_, sessionInterface, QStringLiteral("Lock"), this, SLOT(sessionLock()));
-    bus_.disconnect(service, sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    bus_.disconnect(service, sessionPath_, logindPropertiesInterface, QStringLiteral("PropertiesChanged"), this,
         SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
     sessionPath_.clear();
     sessionKnown_ = false;
@@ -121,7 +121,7 @@ void LogindWatcher::forgetSession()
 
 void LogindWatcher::readSessionProperties(bool fromSignal)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, sessionPath_, propertiesInterface, QStringLiteral("GetAll"));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, sessionPath_, logindPropertiesInterface, QStringLiteral("GetAll"));
     call << sessionInterface;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

@@ -11,18 +11,18 @@ namespace {
 
 enum class Step { type, returnKey, escape, loseFocus };
 
-struct Case {
+struct FieldCase {
     const char* what;
     std::vector<Step> steps;
     int commits;
     int cancels;
 };
 
-class FocusedFieldTest : public ::testing::TestWithParam<Case> {};
+class FocusedFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FocusedFieldTest, EndsOnce)
 {
-    const Case& c = GetParam();
+    const FieldCase& c = GetParam();
     int commits = 0;
     int cancels = 0;
     QString written;
@@ -58,12 +58,12 @@ TEST_P(FocusedFieldTest, EndsOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, FocusedFieldTest,
-    ::testing::Values(Case{"Return commits", {Step::type, Step::returnKey}, 1, 0},
-                      Case{"Return then focus loss commits once", {Step::type, Step::returnKey, Step::loseFocus}, 1, 0},
-                      Case{"focus loss commits", {Step::type, Step::loseFocus}, 1, 0},
-                      Case{"focus loss then Return commits once", {Step::loseFocus, Step::returnKey}, 1, 0},
-                      Case{"Escape cancels", {Step::type, Step::escape}, 0, 1},
-                      Case{"Escape then focus loss commits nothing", {Step::escape, Step::loseFocus}, 0, 1}));
+    ::testing::Values(FieldCase{"Return commits", {Step::type, Step::returnKey}, 1, 0},
+                      FieldCase{"Return then focus loss commits once", {Step::type, Step::returnKey, Step::loseFocus}, 1, 0},
+                      FieldCase{"focus loss commits", {Step::type, Step::loseFocus}, 1, 0},
+                      FieldCase{"focus loss then Return commits once", {Step::loseFocus, Step::returnKey}, 1, 0},
+                      FieldCase{"Escape cancels", {Step::type, Step::escape}, 0, 1},
+                      FieldCase{"Escape then focus loss commits nothing", {Step::escape, Step::loseFocus}, 0, 1}));
 
 TEST(FocusedFieldShowTest, ShowsWithThePlaceholderAndTakesTheKeyboard)
 {

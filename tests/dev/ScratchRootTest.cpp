@@ -12,7 +12,7 @@
 
 namespace {
 
-void touch(const QString& path)
+void createEmpty(const QString& path)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -33,7 +33,7 @@ struct ScratchFixture : testing::Test {
     QString scratch(const QString& name) const
     {
         QDir().mkpath(path(name));
-        touch(path(name + QStringLiteral("/.tavelin-scratch")));
+        createEmpty(path(name + QStringLiteral("/.tavelin-scratch")));
         return path(name);
     }
 };
@@ -49,17 +49,17 @@ protected:
     QString rootOf(const std::string& name)
     {
         if (name == "Home") {
-            touch(home + QStringLiteral("/.tavelin-scratch"));
+            createEmpty(home + QStringLiteral("/.tavelin-scratch"));
             return home;
         }
         if (name == "Slash")
             return QStringLiteral("/");
         if (name == "AncestorOfHome") {
-            touch(path(QStringLiteral("users/.tavelin-scratch")));
+            createEmpty(path(QStringLiteral("users/.tavelin-scratch")));
             return path(QStringLiteral("users"));
         }
         if (name == "LinkIntoHome") {
-            touch(home + QStringLiteral("/.tavelin-scratch"));
+            createEmpty(home + QStringLiteral("/.tavelin-scratch"));
             QFile::link(home, path(QStringLiteral("link")));
             return path(QStringLiteral("link"));
         }
@@ -111,11 +111,11 @@ TEST_F(ScratchFixture, RemovalTakesLinksAwayWithoutEnteringThem)
     const QString root = scratch(QStringLiteral("scratch"));
     const QString outside = path(QStringLiteral("outside"));
     QDir().mkpath(outside + QStringLiteral("/Tavelin"));
-    touch(outside + QStringLiteral("/Tavelin/paper.pdf"));
-    touch(home + QStringLiteral("/keep.txt"));
+    createEmpty(outside + QStringLiteral("/Tavelin/paper.pdf"));
+    createEmpty(home + QStringLiteral("/keep.txt"));
 
     QDir().mkpath(root + QStringLiteral("/Desktop/deep"));
-    touch(root + QStringLiteral("/Desktop/deep/a.txt"));
+    createEmpty(root + QStringLiteral("/Desktop/deep/a.txt"));
     QFile::link(home, root + QStringLiteral("/Desktop/deep/home"));
     QFile::link(outside + QStringLiteral("/Tavelin"), root + QStringLiteral("/Tavelin"));
     QFile::link(outside, root + QStringLiteral("/Application Support"));
@@ -135,7 +135,7 @@ TEST_F(ScratchFixture, RemovalTakesLinksAwayWithoutEnteringThem)
 TEST_F(ScratchFixture, RemovalStaysBelowTheRoot)
 {
     const QString root = scratch(QStringLiteral("scratch"));
-    touch(path(QStringLiteral("sibling.txt")));
+    createEmpty(path(QStringLiteral("sibling.txt")));
     for (const QString& relative : {QStringLiteral("../sibling.txt"), QStringLiteral("/sibling.txt"), QString(),
                                     QStringLiteral("."), QStringLiteral("a/../../sibling.txt")})
         EXPECT_FALSE(ScratchTree::remove(root, relative)) << relative.toStdString();

@@ -52,7 +52,7 @@ std::optional<Incoming::Item> load(const Providers& providers)
     return QCoro::waitFor(Incoming::load(providers));
 }
 
-QByteArray png()
+QByteArray yellowPng()
 {
     QImage image(3, 3, QImage::Format_RGB32);
     image.fill(Qt::yellow);
@@ -96,14 +96,14 @@ TEST_F(LoadTest, CopiesDocumentsUnderCleanNamesInPrivateFolders)
     auto named = std::make_shared<StubProvider>();
     named->types = {QStringLiteral("image/png")};
     named->name = QStringLiteral("photo.png");
-    named->files.insert(QStringLiteral("image/png"), {png(), QString()});
+    named->files.insert(QStringLiteral("image/png"), {yellowPng(), QString()});
     auto dots = std::make_shared<StubProvider>();
     dots->types = {QStringLiteral("application/pdf")};
     dots->name = QStringLiteral(" .. . ");
     dots->files.insert(QStringLiteral("application/pdf"), {"%PDF", QStringLiteral("x.pdf")});
     auto unnamed = std::make_shared<StubProvider>();
     unnamed->types = {QStringLiteral("image/png")};
-    unnamed->files.insert(QStringLiteral("image/png"), {png(), QStringLiteral("..\u202e/evil\u0000.png")});
+    unnamed->files.insert(QStringLiteral("image/png"), {yellowPng(), QStringLiteral("..\u202e/evil\u0000.png")});
 
     std::optional<Incoming::Item> item = load({pdf, named, dots, unnamed});
     ASSERT_TRUE(item && std::holds_alternative<Incoming::Files>(*item));
@@ -156,7 +156,7 @@ TEST_F(LoadTest, WithoutARuntimeFolderNothingIsCopied)
     const ScopedEnv unset("XDG_RUNTIME_DIR", std::nullopt);
     auto picture = std::make_shared<StubProvider>();
     picture->types = {QStringLiteral("image/png")};
-    picture->files.insert(QStringLiteral("image/png"), {png(), QString()});
+    picture->files.insert(QStringLiteral("image/png"), {yellowPng(), QString()});
     picture->text = QStringLiteral("caption");
     const auto item = load({picture});
     ASSERT_TRUE(item);
@@ -198,7 +198,7 @@ TEST_F(LoadTest, ProvidersOverMimeData)
     EXPECT_TRUE(*item == Incoming::Item(Incoming::Files{{QStringLiteral("/tmp/a"), QStringLiteral("/tmp/b")}, {}}));
 
     QMimeData picture;
-    picture.setData(QStringLiteral("image/png"), png());
+    picture.setData(QStringLiteral("image/png"), yellowPng());
     picture.setData(QStringLiteral("text/uri-list"), "https://example.org/img/Sunset%20View.png\r\n");
     const Providers pictureProviders = MimeItemProvider::fromMimeData(picture);
     ASSERT_EQ(pictureProviders.size(), 1);

@@ -1,4 +1,5 @@
 #include "FakeTool.h"
+#include "SampleKey.h"
 #include "locker/Hdiutil.h"
 
 #include "AwaitTask.h"
@@ -14,7 +15,6 @@ namespace {
 
 const QString bundle = QStringLiteral("/data/Tavelin/Locker.sparsebundle");
 const QString mountPoint = QStringLiteral("/data/Tavelin/Locker");
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 template <typename Run>
 std::optional<Hdiutil::Failure> failureOf(Run run)
@@ -31,8 +31,8 @@ TEST(Hdiutil, CommandLinesAndPasswordsReachTheToolExactly)
 {
     FakeTool fake({});
     const DiskImageTool tool{fake.path(), std::nullopt};
-    awaitTask(Hdiutil::create(tool, bundle, key));
-    awaitTask(Hdiutil::attach(tool, bundle, mountPoint, key));
+    awaitTask(Hdiutil::create(tool, bundle, sampleKey));
+    awaitTask(Hdiutil::attach(tool, bundle, mountPoint, sampleKey));
     awaitTask(Hdiutil::detach(tool, mountPoint, false));
     awaitTask(Hdiutil::detach(tool, mountPoint, true));
     Hdiutil::attachedDevices(tool, bundle);
@@ -49,8 +49,8 @@ TEST(Hdiutil, CommandLinesAndPasswordsReachTheToolExactly)
     EXPECT_EQ(calls[3].arguments, (QStringList{"detach", "-quiet", mountPoint, "-force"}));
     EXPECT_EQ(calls[4].arguments, (QStringList{"info", "-plist"}));
     // The password alone, without a line feed; runs without one see an empty, closed input.
-    EXPECT_EQ(calls[0].input, key.toUtf8());
-    EXPECT_EQ(calls[1].input, key.toUtf8());
+    EXPECT_EQ(calls[0].input, sampleKey.toUtf8());
+    EXPECT_EQ(calls[1].input, sampleKey.toUtf8());
     for (int i = 2; i < 5; ++i)
         EXPECT_TRUE(calls[i].input.isEmpty()) << i;
 }
@@ -112,7 +112,7 @@ TEST(Hdiutil, OnlyAnAttachEndedWithTheWrongPasswordStatusIsTheWrongKey)
     for (const auto& c : cases) {
         FakeTool fake({c.status, "", c.error, false});
         const DiskImageTool tool{fake.path(), std::nullopt};
-        const auto attach = failureOf([&] { awaitTask(Hdiutil::attach(tool, bundle, mountPoint, key)); });
+        const auto attach = failureOf([&] { awaitTask(Hdiutil::attach(tool, bundle, mountPoint, sampleKey)); });
         ASSERT_TRUE(attach) << c.status << c.error;
         EXPECT_EQ(attach->kind == UserError::Kind::wrongKey, c.wrongKey) << c.status << c.error;
         if (c.wrongKey)
@@ -120,7 +120,7 @@ TEST(Hdiutil, OnlyAnAttachEndedWithTheWrongPasswordStatusIsTheWrongKey)
         else
             EXPECT_EQ(attach->message, Hdiutil::failureMessage(c.error, {"attach"}, c.status));
         const auto detach = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, true)); });
-        const auto create = failureOf([&] { awaitTask(Hdiutil::create(tool, bundle, key)); });
+        const auto create = failureOf([&] { awaitTask(Hdiutil::create(tool, bundle, sampleKey)); });
         ASSERT_TRUE(detach && create);
         EXPECT_NE(detach->kind, UserError::Kind::wrongKey);
         EXPECT_NE(create->kind, UserError::Kind::wrongKey);
@@ -160,7 +160,7 @@ TEST(Hdiutil, AToolThatCannotStartThrowsItsLaunchError)
     QTemporaryDir empty;
     const DiskImageTool tool{empty.filePath(QStringLiteral("missing-tool")), std::nullopt};
     EXPECT_THROW(Hdiutil::runSync(tool, {"info", "-plist"}), std::system_error);
-    EXPECT_THROW(awaitTask(Hdiutil::attach(tool, bundle, mountPoint, key)), std::system_error);
+    EXPECT_THROW(awaitTask(Hdiutil::attach(tool, bundle, mountPoint, sampleKey)), std::system_error);
     Hdiutil::detachNow(tool, mountPoint);
     EXPECT_TRUE(Hdiutil::attachedDevices(tool, bundle).isEmpty());
 }

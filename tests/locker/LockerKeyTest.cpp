@@ -2,6 +2,7 @@
 #include "FifoGuard.h"
 #include "MemorySecretStore.h"
 #include "ReadProbe.h"
+#include "SampleKey.h"
 #include "SoftwareEnclave.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
@@ -18,8 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 using Why = LockerKey::NeedsRecoveryKey::Why;
 
@@ -77,9 +76,9 @@ TEST_F(LockerKeyTest, NoSealAndNoItemNeedsTheRecoveryKeyWithoutAPrompt)
 
 TEST_F(LockerKeyTest, TheKeyringRouteChecksTheUserFirst)
 {
-    LockerKey::Keychain::save(context, key);
+    LockerKey::Keychain::save(context, sampleKey);
     const LockerKey::Opened opened = awaitTask(LockerKey::open(context, QStringLiteral("open the Locker")));
-    EXPECT_EQ(opened.key, key);
+    EXPECT_EQ(opened.key, sampleKey);
     EXPECT_EQ(opened.source, LockerKey::Source::keychain);
     EXPECT_EQ(reasons, QStringList{"open the Locker"});
 
@@ -102,7 +101,7 @@ TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
         QByteArray seal;
         Why why;
     } cases[] = {
-        {"another computer", LockerSeal::seal(key, another, false), Why::otherMac},
+        {"another computer", LockerSeal::seal(sampleKey, another, false), Why::otherMac},
         {"not a property list", QByteArray("junk"), Why::damaged},
         {"empty", QByteArray(), Why::damaged},
     };
@@ -110,7 +109,7 @@ TEST_F(LockerKeyTest, UnusableSealsNeedTheRecoveryKeyUnlessTheKeyringHasIt)
         writeSealFile(c.seal);
         store->items.clear();
         EXPECT_EQ(whyOpenFails(), c.why) << c.name;
-        LockerKey::Keychain::save(context, key);
+        LockerKey::Keychain::save(context, sampleKey);
         EXPECT_EQ(awaitTask(LockerKey::open(context, QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << c.name;
     }
 }
@@ -135,7 +134,7 @@ TEST_F(LockerKeyTest, SealsThatAreNoOrdinaryFileOrHugeAreDamagedAndUnread)
         ASSERT_GE(before, 0);
 
         EXPECT_EQ(whyOpenFails(), Why::damaged) << label;
-        LockerKey::Keychain::save(context, key);
+        LockerKey::Keychain::save(context, sampleKey);
         EXPECT_EQ(awaitTask(LockerKey::open(context, QStringLiteral("open the Locker"))).source, LockerKey::Source::keychain) << label;
         EXPECT_LT(bytesReadSoFar() - before, 1 << 20) << label << ": the seal was read";
         if (guard) {
@@ -149,10 +148,10 @@ TEST_F(LockerKeyTest, AGoodSealOpensWithoutTheKeyringAndACancelStopsThere)
 {
     SoftwareEnclave device;
     context.enclave = std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {});
-    writeSealFile(LockerSeal::seal(key, device, true));
+    writeSealFile(LockerSeal::seal(sampleKey, device, true));
     LockerKey::Keychain::save(context, QStringLiteral("older key"));
     const LockerKey::Opened opened = awaitTask(LockerKey::open(context, QStringLiteral("open the Locker")));
-    EXPECT_EQ(opened.key, key);
+    EXPECT_EQ(opened.key, sampleKey);
     EXPECT_EQ(opened.source, LockerKey::Source::seal);
     EXPECT_TRUE(reasons.isEmpty());
 
@@ -164,9 +163,9 @@ TEST_F(LockerKeyTest, AGoodSealOpensWithoutTheKeyringAndACancelStopsThere)
 TEST_F(LockerKeyTest, WithoutADeviceKeySavingKeepsOneKeyringItemAndRemovesTheSeal)
 {
     writeSealFile("old seal");
-    LockerKey::save(context, key);
+    LockerKey::save(context, sampleKey);
     EXPECT_FALSE(QFileInfo::exists(LockerPlaces::seal(context.root)));
-    EXPECT_EQ(store->items, (QMap<QString, QString>{{item, key}}));
+    EXPECT_EQ(store->items, (QMap<QString, QString>{{item, sampleKey}}));
     EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::keychain);
 
     // Replacing never goes through a moment without a key: no removal before the new one.
@@ -181,7 +180,7 @@ TEST_F(LockerKeyTest, WithADeviceKeySavingSealsPrivatelyAndRemovesTheItem)
     SoftwareEnclave device;
     context.enclave = std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {});
     LockerKey::Keychain::save(context, QStringLiteral("older key"));
-    LockerKey::save(context, key);
+    LockerKey::save(context, sampleKey);
     EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::sealed);
     EXPECT_TRUE(store->items.isEmpty());
     struct stat info {};
@@ -201,7 +200,7 @@ TEST_F(LockerKeyTest, AFailedSealWriteRemovesItsTemporaryFileAndKeepsTheKeyring)
     SoftwareEnclave device;
     context.enclave = std::shared_ptr<LockerEnclave>(&device, [](LockerEnclave*) {});
     LockerKey::Keychain::save(context, QStringLiteral("kept"));
-    EXPECT_THROW(LockerKey::save(context, key), UserError);
+    EXPECT_THROW(LockerKey::save(context, sampleKey), UserError);
     EXPECT_EQ(store->items.value(item), QStringLiteral("kept"));
     EXPECT_EQ(QDir(Paths::support(context.root)).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Locker.seal"});
 }
@@ -209,7 +208,7 @@ TEST_F(LockerKeyTest, AFailedSealWriteRemovesItsTemporaryFileAndKeepsTheKeyring)
 TEST_F(LockerKeyTest, StorageIsSealedForAnyFileAtTheSealPathAndRemoveForgetsAll)
 {
     writeSealFile("unreadable to a seal, but present");
-    LockerKey::Keychain::save(context, key);
+    LockerKey::Keychain::save(context, sampleKey);
     EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::sealed);
     LockerKey::remove(context);
     EXPECT_EQ(LockerKey::storage(context), LockerKey::Storage::none);
@@ -227,11 +226,11 @@ TEST_F(LockerKeyTest, KeyringFailuresCarryTheirSentence)
     }
     store->failing = true;
     try {
-        LockerKey::Keychain::save(context, key);
+        LockerKey::Keychain::save(context, sampleKey);
         FAIL();
     } catch (const LockerKey::Keychain::Failure& failure) {
         EXPECT_EQ(failure.message, QStringLiteral("Keyring: The keyring is locked."));
-        EXPECT_FALSE(failure.message.contains(key));
+        EXPECT_FALSE(failure.message.contains(sampleKey));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "SoftwareEnclave.h"
+#include "SampleKey.h"
 #include "locker/LockerSeal.h"
 #include "locker/Unlock.h"
 
@@ -10,8 +11,6 @@
 #include <functional>
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 using Dict = std::unique_ptr<std::remove_pointer_t<plist_t>, decltype(&plist_free)>;
 
@@ -55,7 +54,7 @@ std::optional<LockerSeal::OpenFailure> failureOf(const QByteArray& bytes, Locker
 TEST(LockerSeal, OpensToTheSameKeyForAnyText)
 {
     SoftwareEnclave device;
-    for (const QString& text : {key, QString(), QStringLiteral("Schlüssel ключ 鍵 🔑")}) {
+    for (const QString& text : {sampleKey, QString(), QStringLiteral("Schlüssel ключ 鍵 🔑")}) {
         const QByteArray sealed = LockerSeal::seal(text, device, false);
         EXPECT_EQ(LockerSeal::open(sealed, device, QStringLiteral("open the Locker")), text);
     }
@@ -65,8 +64,8 @@ TEST(LockerSeal, OpensToTheSameKeyForAnyText)
 TEST(LockerSeal, TheFileIsABinaryPropertyListOfFourKeysAndEachSealDiffers)
 {
     SoftwareEnclave device;
-    const QByteArray first = LockerSeal::seal(key, device, false);
-    const QByteArray second = LockerSeal::seal(key, device, false);
+    const QByteArray first = LockerSeal::seal(sampleKey, device, false);
+    const QByteArray second = LockerSeal::seal(sampleKey, device, false);
     EXPECT_NE(first, second);
     EXPECT_TRUE(first.startsWith("bplist00"));
     const Dict root = parse(first);
@@ -86,13 +85,13 @@ TEST(LockerSeal, TheFileIsABinaryPropertyListOfFourKeysAndEachSealDiffers)
     plist_to_xml(root.get(), &xml, &length);
     const QByteArray asXml(xml, qsizetype(length));
     plist_to_xml_free(xml);
-    EXPECT_EQ(LockerSeal::open(asXml, device, QString()), key) << "the same keys in XML form open too";
+    EXPECT_EQ(LockerSeal::open(asXml, device, QString()), sampleKey) << "the same keys in XML form open too";
 }
 
 TEST(LockerSeal, DamagedFilesOpenAsDamaged)
 {
     SoftwareEnclave device;
-    const QByteArray good = LockerSeal::seal(key, device, false);
+    const QByteArray good = LockerSeal::seal(sampleKey, device, false);
     const auto edited = [&](const std::function<void(plist_t)>& edit) {
         const Dict root = parse(good);
         edit(root.get());
@@ -133,20 +132,20 @@ TEST(LockerSeal, ASealFromAnotherDeviceOpensAsNotThisMac)
 {
     SoftwareEnclave mine;
     SoftwareEnclave other;
-    EXPECT_EQ(failureOf(LockerSeal::seal(key, other, false), mine), LockerSeal::OpenFailure::notThisMac);
+    EXPECT_EQ(failureOf(LockerSeal::seal(sampleKey, other, false), mine), LockerSeal::OpenFailure::notThisMac);
 }
 
 TEST(LockerSeal, PresenceAsksWithTheReasonAndACancellationComesBackUnchanged)
 {
     SoftwareEnclave device;
-    const QByteArray quiet = LockerSeal::seal(key, device, false);
+    const QByteArray quiet = LockerSeal::seal(sampleKey, device, false);
     LockerSeal::open(quiet, device, QStringLiteral("open the Locker"));
     EXPECT_EQ(device.prompts, 0);
 
-    const QByteArray asking = LockerSeal::seal(key, device, true);
+    const QByteArray asking = LockerSeal::seal(sampleKey, device, true);
     QString shown;
     device.prompt = [&](const QString& reason) { shown = reason; };
-    EXPECT_EQ(LockerSeal::open(asking, device, QStringLiteral("open the Locker")), key);
+    EXPECT_EQ(LockerSeal::open(asking, device, QStringLiteral("open the Locker")), sampleKey);
     EXPECT_EQ(shown, QStringLiteral("open the Locker"));
 
     device.prompt = [](const QString&) { throw Unlock::Cancelled(); };

@@ -18,7 +18,7 @@
 namespace {
 
 using Prompt = PamAuthenticator::Prompt;
-using Kind = Prompt::Kind;
+using PromptKind = Prompt::Kind;
 using Answers = QList<std::optional<QString>>;
 
 // The dialog with its prompts coming from a thread of their own, as a check's PAM conversation
@@ -83,7 +83,7 @@ TEST_F(PasswordDialogTest, TheWindowIsMadeOnlyWhenACheckFirstSaysSomething)
 {
     EXPECT_TRUE(dialogs().isEmpty());
     controller->flow().begin(QStringLiteral("open the Locker"));
-    converse({{Kind::secret, QStringLiteral("Password: ")}});
+    converse({{PromptKind::secret, QStringLiteral("Password: ")}});
     ASSERT_TRUE(asked());
     ASSERT_EQ(dialogs().size(), 1);
     PasswordView* dialog = dialogs().front();
@@ -101,9 +101,9 @@ TEST_F(PasswordDialogTest, ShowsTheReasonAndWhatTheModulesSayAndOKAnswers)
 {
     controller->flow().begin(QStringLiteral("open the Locker"));
     EXPECT_FALSE(view().isVisible()) << "nothing shows before the modules say something";
-    converse({{Kind::info, QStringLiteral("Place your finger on the reader")},
-              {Kind::error, QStringLiteral("No match")},
-              {Kind::secret, QStringLiteral("Password: ")}});
+    converse({{PromptKind::info, QStringLiteral("Place your finger on the reader")},
+              {PromptKind::error, QStringLiteral("No match")},
+              {PromptKind::secret, QStringLiteral("Password: ")}});
     ASSERT_TRUE(asked());
     EXPECT_TRUE(view().isVisible());
     EXPECT_EQ(view().windowTitle(), QStringLiteral("Tavelin"));
@@ -132,7 +132,7 @@ TEST_F(PasswordDialogTest, ShowsTheReasonAndWhatTheModulesSayAndOKAnswers)
 TEST_F(PasswordDialogTest, ReturnAnswersAVisibleQuestion)
 {
     controller->flow().begin(QStringLiteral("open the Locker"));
-    converse({{Kind::visible, QStringLiteral("Code:")}});
+    converse({{PromptKind::visible, QStringLiteral("Code:")}});
     ASSERT_TRUE(asked());
     QLineEdit* field = WindowProbe::field(view());
     EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
@@ -155,7 +155,7 @@ TEST_F(PasswordDialogTest, CancelEscapeAndTheCloseButtonEachDismissTheWholeCheck
         SCOPED_TRACE(i);
         answers.clear();
         controller->flow().begin(QStringLiteral("open the Locker"));
-        converse({{Kind::secret, QStringLiteral("Password: ")}, {Kind::info, QStringLiteral("Still there?")}});
+        converse({{PromptKind::secret, QStringLiteral("Password: ")}, {PromptKind::info, QStringLiteral("Still there?")}});
         ASSERT_TRUE(asked());
         QTest::keyClicks(WindowProbe::field(view()), QStringLiteral("half"));
         dismissals[i](view());
@@ -170,7 +170,7 @@ TEST_F(PasswordDialogTest, CancelEscapeAndTheCloseButtonEachDismissTheWholeCheck
 TEST_F(PasswordDialogTest, ACheckWaitingOnAGoneDialogHearsACancellation)
 {
     controller->flow().begin(QStringLiteral("open the Locker"));
-    converse({{Kind::secret, QStringLiteral("Password: ")}});
+    converse({{PromptKind::secret, QStringLiteral("Password: ")}});
     ASSERT_TRUE(asked());
     std::shared_ptr<Unlock::Prompter> prompter = controller->prompter();
     controller.reset();
@@ -181,7 +181,7 @@ TEST_F(PasswordDialogTest, ACheckWaitingOnAGoneDialogHearsACancellation)
     check.join();
     done = false;
     check = std::thread([this, prompter] {
-        std::optional<QString> answer = prompter->answer({Kind::secret, QStringLiteral("Password: ")});
+        std::optional<QString> answer = prompter->answer({PromptKind::secret, QStringLiteral("Password: ")});
         QMutexLocker lock(&mutex);
         answers.append(answer);
         done = true;

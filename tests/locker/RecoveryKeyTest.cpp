@@ -1,5 +1,7 @@
 #include "locker/RecoveryKey.h"
 
+#include "SampleKey.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -13,8 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 TEST(RecoveryKey, TheAlphabetLeavesOutLookAlikes)
 {
@@ -51,11 +51,11 @@ TEST(RecoveryKey, Normalized)
         QString typed;
         std::optional<QString> expected;
     } cases[] = {
-        {key, key},
-        {key.toLower(), key},
-        {QStringLiteral("  abcde fghjk\nlmnpq\trstuv wxyz2 34567  "), key},
-        {QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ234567"), key},
-        {QStringLiteral("AB-CDEFG--HJKLMNPQRSTUVWXYZ234567-"), key},
+        {sampleKey, sampleKey},
+        {sampleKey.toLower(), sampleKey},
+        {QStringLiteral("  abcde fghjk\nlmnpq\trstuv wxyz2 34567  "), sampleKey},
+        {QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ234567"), sampleKey},
+        {QStringLiteral("AB-CDEFG--HJKLMNPQRSTUVWXYZ234567-"), sampleKey},
         {QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-3456"), std::nullopt},
         {QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-345678"), std::nullopt},
         {QStringLiteral("OBCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"), std::nullopt},
@@ -72,11 +72,11 @@ TEST(RecoveryKey, Normalized)
 TEST(RecoveryKey, GroupsAndTheLastGroup)
 {
     EXPECT_EQ(RecoveryKey::groups(QStringLiteral("-ABCDE--FGHJK-")), (QStringList{"ABCDE", "FGHJK"}));
-    EXPECT_EQ(RecoveryKey::groups(key).size(), 6);
-    EXPECT_TRUE(RecoveryKey::matchesLastGroup(QStringLiteral("  34567 "), key));
-    EXPECT_TRUE(RecoveryKey::matchesLastGroup(QStringLiteral("3-4 5\n67"), key));
-    EXPECT_FALSE(RecoveryKey::matchesLastGroup(QStringLiteral("ABCDE"), key));
-    EXPECT_FALSE(RecoveryKey::matchesLastGroup(QStringLiteral("4567"), key));
+    EXPECT_EQ(RecoveryKey::groups(sampleKey).size(), 6);
+    EXPECT_TRUE(RecoveryKey::matchesLastGroup(QStringLiteral("  34567 "), sampleKey));
+    EXPECT_TRUE(RecoveryKey::matchesLastGroup(QStringLiteral("3-4 5\n67"), sampleKey));
+    EXPECT_FALSE(RecoveryKey::matchesLastGroup(QStringLiteral("ABCDE"), sampleKey));
+    EXPECT_FALSE(RecoveryKey::matchesLastGroup(QStringLiteral("4567"), sampleKey));
     EXPECT_FALSE(RecoveryKey::matchesLastGroup(QString(), QString()));
     EXPECT_FALSE(RecoveryKey::matchesLastGroup(QStringLiteral("x"), QStringLiteral("---")));
     EXPECT_TRUE(RecoveryKey::matchesLastGroup(QStringLiteral("lmnpq"), QStringLiteral("ABCDE-LMNPQ")));
@@ -94,10 +94,10 @@ QList<QClipboard::Mode> modes()
 TEST(RecoveryKeyClipboard, TheCopyIsMarkedSecretAndClearedAfterTheDelay)
 {
     QClipboard* clipboard = QApplication::clipboard();
-    RecoveryKey::copy(key, clipboard, 200ms);
+    RecoveryKey::copy(sampleKey, clipboard, 200ms);
     for (QClipboard::Mode mode : modes()) {
         ASSERT_TRUE(clipboard->mimeData(mode));
-        EXPECT_EQ(clipboard->text(mode), key) << mode;
+        EXPECT_EQ(clipboard->text(mode), sampleKey) << mode;
         EXPECT_EQ(clipboard->mimeData(mode)->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
     }
     for (QClipboard::Mode mode : modes())
@@ -107,7 +107,7 @@ TEST(RecoveryKeyClipboard, TheCopyIsMarkedSecretAndClearedAfterTheDelay)
 TEST(RecoveryKeyClipboard, SomethingCopiedSinceStays)
 {
     QClipboard* clipboard = QApplication::clipboard();
-    RecoveryKey::copy(key, clipboard, 200ms);
+    RecoveryKey::copy(sampleKey, clipboard, 200ms);
     for (QClipboard::Mode mode : modes())
         clipboard->setText(QStringLiteral("copied later"), mode);
     QTest::qWait(500);

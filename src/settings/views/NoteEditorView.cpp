@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int headlineSize = 13;
-constexpr int captionSize = 11;
+constexpr int hintSize = 11;
 
 QLabel* text(const QString& content, int pixelSize, bool bold)
 {
@@ -47,7 +47,7 @@ NoteEditorView::NoteEditorView(Prefs& prefs, std::function<void()> done, QWidget
     column->setSpacing(spacing);
     column->addWidget(text(QStringLiteral("The note inside the left door"), headlineSize, true));
     column->addWidget(card_, 0, Qt::AlignLeft);
-    QLabel* hint = text(QStringLiteral("Up to five short lines."), captionSize, false);
+    QLabel* hint = text(QStringLiteral("Up to five short lines."), hintSize, false);
     LockerWindowStyle::makeSecondary(hint);
     column->addWidget(hint);
 

@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "SampleKey.h"
+
 #include "locker/AutoLock.h"
 #include "locker/AwaitTask.h"
 #include "locker/FakeTool.h"
@@ -25,8 +27,6 @@ namespace {
 
 using State = Locker::State;
 
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
-
 // The delegate over a real locker that is set up, locked, with its key saved.
 class AppQuitTest : public AppFixture {
 protected:
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         Locker maker(context());
-        awaitTask(maker.create(key));
+        awaitTask(maker.create(sampleKey));
         ASSERT_EQ(maker.state(), State::locked);
     }
 
@@ -77,7 +77,7 @@ protected:
 TEST_F(AppQuitTest, StartUpDetachesALockerThatACrashLeftAttached)
 {
     QDir().mkpath(LockerPlaces::mountPoint(root.path()));
-    awaitTask(Hdiutil::attach(context().tool, LockerPlaces::bundle(root.path()), LockerPlaces::mountPoint(root.path()), key));
+    awaitTask(Hdiutil::attach(context().tool, LockerPlaces::bundle(root.path()), LockerPlaces::mountPoint(root.path()), sampleKey));
     ASSERT_TRUE(mounted());
     AppDelegate delegate(setup());
     delegate.start();

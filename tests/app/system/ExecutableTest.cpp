@@ -1,4 +1,5 @@
 #include "ScopedEnv.h"
+#include "SampleKey.h"
 #include "locker/AwaitTask.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const QString executable = QStringLiteral(TAVELIN_EXECUTABLE);
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 // The executable in a scratch root and runtime folder of the test's own.
 class ExecutableTest : public ::testing::Test {
@@ -221,11 +221,11 @@ TEST_F(ExecutableTest, TheWatchdogWithAnIdentifierOfZeroOrLessClosesTheLockerAtO
 {
     const DiskImageTool tool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
     Paths::makeSupport(root());
-    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root()), key));
+    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root()), sampleKey));
     QDir().mkpath(LockerPlaces::mountPoint(root()));
     for (const QString& pid : {QStringLiteral("0"), QStringLiteral("-1")}) {
         SCOPED_TRACE(pid.toStdString());
-        awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root()), LockerPlaces::mountPoint(root()), key));
+        awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root()), LockerPlaces::mountPoint(root()), sampleKey));
         ASSERT_TRUE(LockerPlaces::isMounted(root()));
         EXPECT_EQ(run(executable, {QStringLiteral("--locker-watchdog"), pid}, environment()).status, 0);
         EXPECT_FALSE(LockerPlaces::isMounted(root()));

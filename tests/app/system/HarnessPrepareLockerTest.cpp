@@ -1,5 +1,7 @@
 #include "dev/E2ERun.h"
 
+#include "SampleKey.h"
+
 #include "locker/AwaitTask.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
@@ -14,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 bool mounted(const QString& mountPoint)
 {
@@ -62,8 +62,8 @@ protected:
 TEST_F(HarnessPrepareLocker, AUsersOpenLockerReachedThroughALinkStaysOpen)
 {
     LockerImage users; // the user's own support folder, outside the root, with the locker open
-    awaitTask(Hdiutil::create(users.tool(), users.bundle(), key));
-    awaitTask(Hdiutil::attach(users.tool(), users.bundle(), users.mountPoint(), key));
+    awaitTask(Hdiutil::create(users.tool(), users.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(users.tool(), users.bundle(), users.mountPoint(), sampleKey));
     ASSERT_TRUE(users.write(QStringLiteral("passport.pdf"), "private"));
     QDir(root()).mkpath(QStringLiteral("Application Support"));
     ASSERT_TRUE(QFile::link(users.folder() + QStringLiteral("/Application Support"),
@@ -82,8 +82,8 @@ TEST_F(HarnessPrepareLocker, ALockerLeftOpenInsideTheRootIsDetached)
     Paths::makeSupport(root());
     const QString mountPoint = LockerPlaces::mountPoint(root());
     QDir().mkpath(mountPoint);
-    awaitTask(Hdiutil::create(LockerImage::tool(), LockerPlaces::bundle(root()), key));
-    awaitTask(Hdiutil::attach(LockerImage::tool(), LockerPlaces::bundle(root()), mountPoint, key));
+    awaitTask(Hdiutil::create(LockerImage::tool(), LockerPlaces::bundle(root()), sampleKey));
+    awaitTask(Hdiutil::attach(LockerImage::tool(), LockerPlaces::bundle(root()), mountPoint, sampleKey));
     ASSERT_TRUE(mounted(mountPoint));
 
     prepare();

@@ -8,7 +8,7 @@ namespace {
 
 using Kind = Hit::Kind;
 
-Bubble question()
+Bubble keepItPrompt()
 {
     return Bubble::make(QStringLiteral("Keep it?"), {{QStringLiteral("yes"), QStringLiteral("Yes"), true}});
 }
@@ -236,7 +236,7 @@ TEST_F(CabinetActionsTest, TheFourBubbleButtonsAndAnyOther)
         CabinetModel cabinet(fresh, std::move(shelfOfItsOwn), std::make_unique<Locker>(Locker::State::notSetUp, QList<ShelfFile>{}), clock);
         RecordingActions shell;
         cabinet.setActions(&shell);
-        cabinet.bubbles().setPrompt(question());
+        cabinet.bubbles().setPrompt(keepItPrompt());
         cabinet.say(QStringLiteral("a message"), 10);
 
         cabinet.bubbleAction(QString::fromUtf8(c.id));
@@ -251,7 +251,7 @@ TEST_F(CabinetActionsTest, TheFourBubbleButtonsAndAnyOther)
 
 TEST_F(CabinetActionsTest, AButtonPressedAfterTheShellIsGoneStillDoesTheRest)
 {
-    model->bubbles().setPrompt(question());
+    model->bubbles().setPrompt(keepItPrompt());
     actions.reset();
     model->bubbleAction(QStringLiteral("feedback"));
     EXPECT_FALSE(model->bubbles().prompt());

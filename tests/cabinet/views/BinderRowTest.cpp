@@ -12,11 +12,6 @@ namespace {
 
 using namespace CabinetPixels;
 
-double centre(double d, double scale)
-{
-    return (std::floor(d * scale) + 0.5) / scale;
-}
-
 // The spine's colour at a design point of its face (below the top corners, off the label card):
 // the binder's tint under the sheen, which runs from white 14 % at 0 through clear at 0.3 to
 // black 16 % at 1, left to right.
@@ -113,7 +108,7 @@ TEST_P(BinderLifts, TintLiftAndBrassEdge)
     });
     const QRectF frame = slot.frame;
     const double x = frame.left() + 0.65 * frame.width();
-    const Rgba face = spineColor(slot.binder.tint(), centre(x, scale), frame);
+    const Rgba face = spineColor(slot.binder.tint(), pixelCentre(x, scale), frame);
     // The spine's face 8 below its lifted top; its top edge (brass on the target); just above
     // that top, the wall behind.
     EXPECT_LE(distance(probe(image, {x, frame.top() - c.lift + 8}, scale), face), 2);

@@ -69,6 +69,20 @@ inline Rgba times(Rgba c, double r, double g, double b)
     return {c.r * r, c.g * g, c.b * b, c.a};
 }
 
+// The night lamp's tint, laid over every colour of the cabinet at night.
+inline const Rgba nightTint{0.75, 0.76, 0.80, 1};
+
+inline Rgba dimmed(Rgba c, bool night)
+{
+    return night ? times(c, nightTint.r, nightTint.g, nightTint.b) : c;
+}
+
+// The design coordinate of the centre of the device pixel that probe() reads for d.
+inline double pixelCentre(double d, double scale)
+{
+    return (std::floor(d * scale) + 0.5) / scale;
+}
+
 inline int distance(const QColor& actual, Rgba expected)
 {
     return int(std::ceil(std::max({std::abs(actual.red() - expected.r), std::abs(actual.green() - expected.g),

@@ -11,8 +11,8 @@ namespace {
 
 using namespace CabinetPixels;
 
-constexpr double scale = 2;
-const QSizeF door(147, 424);
+constexpr double doorScale = 2;
+const QSizeF doorSize(147, 424);
 const QPointF leftDoor(133, 125);
 const QPointF rightDoor(280, 125);
 
@@ -20,7 +20,7 @@ const QPointF rightDoor(280, 125);
 // then black growing to `dark` at the far corner (the stops interpolated premultiplied).
 Rgba front(Finish finish, QPointF local, double light, double dark, double r = 1, double g = 1, double b = 1)
 {
-    const double t = along(local, door, {0, 0}, {1, 1});
+    const double t = along(local, doorSize, {0, 0}, {1, 1});
     const Rgba paint = times(rgb(color(finish).rgb() & 0xFFFFFF), r, g, b);
     if (t < 0.42)
         return over(times({255, 255, 255, light * (1 - t / 0.42)}, r, g, b), paint);
@@ -31,36 +31,36 @@ TEST(Doors, ClosedSageFaceByDayAndNight)
 {
     const QPointF local(30.25, 60.25);
     const QPointF lower(80.25, 380.25);
-    const QImage day = render({560, 650}, scale, [](Canvas& c) { Doors{0}.paint(c); });
-    EXPECT_LE(distance(probe(day, leftDoor + local, scale), front(Finish::sage, local, 0.16, 0.06)), 2);
-    EXPECT_LE(distance(probe(day, rightDoor + lower, scale), front(Finish::sage, lower, 0.10, 0.08)), 2);
+    const QImage day = render({560, 650}, doorScale, [](Canvas& c) { Doors{0}.paint(c); });
+    EXPECT_LE(distance(probe(day, leftDoor + local, doorScale), front(Finish::sage, local, 0.16, 0.06)), 2);
+    EXPECT_LE(distance(probe(day, rightDoor + lower, doorScale), front(Finish::sage, lower, 0.10, 0.08)), 2);
 
     Doors nightDoors{0};
     nightDoors.night = true;
-    const QImage night = render({560, 650}, scale, [&](Canvas& c) { nightDoors.paint(c); });
-    EXPECT_LE(distance(probe(night, leftDoor + local, scale), front(Finish::sage, local, 0.16, 0.06, 0.75, 0.76, 0.80)), 2);
-    EXPECT_LE(distance(probe(night, rightDoor + lower, scale), front(Finish::sage, lower, 0.10, 0.08, 0.75, 0.76, 0.80)), 2);
+    const QImage night = render({560, 650}, doorScale, [&](Canvas& c) { nightDoors.paint(c); });
+    EXPECT_LE(distance(probe(night, leftDoor + local, doorScale), front(Finish::sage, local, 0.16, 0.06, 0.75, 0.76, 0.80)), 2);
+    EXPECT_LE(distance(probe(night, rightDoor + lower, doorScale), front(Finish::sage, lower, 0.10, 0.08, 0.75, 0.76, 0.80)), 2);
 
     // Each finish paints the fronts.
     for (Finish finish : allCases<Finish>()) {
         Doors doors{0};
         doors.finish = finish;
-        const QImage image = render({560, 650}, scale, [&](Canvas& c) { doors.paint(c); });
-        EXPECT_LE(distance(probe(image, leftDoor + local, scale), front(finish, local, 0.16, 0.06)), 2) << rawValue(finish).toStdString();
+        const QImage image = render({560, 650}, doorScale, [&](Canvas& c) { doors.paint(c); });
+        EXPECT_LE(distance(probe(image, leftDoor + local, doorScale), front(finish, local, 0.16, 0.06)), 2) << rawValue(finish).toStdString();
     }
 }
 
 TEST(Doors, EdgeLinesAndPullsOfTheFront)
 {
-    const QImage image = render({560, 650}, scale, [](Canvas& c) { Doors{0}.paint(c); });
+    const QImage image = render({560, 650}, doorScale, [](Canvas& c) { Doors{0}.paint(c); });
     // The left door's leading edge: white 0.35 over the panel.
     const QPointF edge(0.25, 200.25);
-    EXPECT_LE(distance(probe(image, leftDoor + edge, scale), over({255, 255, 255, 0.35}, front(Finish::sage, edge, 0.16, 0.06))), 3);
+    EXPECT_LE(distance(probe(image, leftDoor + edge, doorScale), over({255, 255, 255, 0.35}, front(Finish::sage, edge, 0.16, 0.06))), 3);
     // The pulls: brass gradient across 9 points, brass light at 0.45.
     const QPointF pull(124 + 0.45 * 9, 210);
     const Rgba brassLight = rgb(0xEAD39C);
-    EXPECT_LE(distance(probe(image, leftDoor + pull, scale), brassLight), 8);
-    EXPECT_LE(distance(probe(image, rightDoor + QPointF(14 + 0.45 * 9, 210), scale), brassLight), 8);
+    EXPECT_LE(distance(probe(image, leftDoor + pull, doorScale), brassLight), 8);
+    EXPECT_LE(distance(probe(image, rightDoor + QPointF(14 + 0.45 * 9, 210), doorScale), brassLight), 8);
 }
 
 TEST(Doors, TheKeysBrassAndItsSwing)
@@ -68,24 +68,24 @@ TEST(Doors, TheKeysBrassAndItsSwing)
     // The ring of the key: stroked 2.5 inside an 11 x 14 ellipse at (4, 0) of the key, which
     // hangs at (9, 276) of the right door.
     const QPointF ring = rightDoor + QPointF(9, 276) + QPointF(4 + 1.25, 7.25);
-    const QImage still = render({560, 650}, scale, [](Canvas& c) { Doors{0}.paint(c); });
-    EXPECT_LE(distance(probe(still, ring, scale), rgb(0xC9A45C)), 2);
+    const QImage still = render({560, 650}, doorScale, [](Canvas& c) { Doors{0}.paint(c); });
+    EXPECT_LE(distance(probe(still, ring, doorScale), rgb(0xC9A45C)), 2);
     // The tassel's first light thread.
-    EXPECT_LE(distance(probe(still, rightDoor + QPointF(9, 276) + QPointF(8.75, 36), scale), rgb(0xB4604A)), 3);
+    EXPECT_LE(distance(probe(still, rightDoor + QPointF(9, 276) + QPointF(8.75, 36), doorScale), rgb(0xB4604A)), 3);
 
     // Swung 9 degrees about (10, 3) of the key, the ring's left side moves away.
     Doors swung{0};
     swung.keyAngle = 9;
-    const QImage turned = render({560, 650}, scale, [&](Canvas& c) { swung.paint(c); });
-    EXPECT_GT(distance(probe(turned, ring + QPointF(0, 8), scale), rgb(0xC9A45C)), 20);
+    const QImage turned = render({560, 650}, doorScale, [&](Canvas& c) { swung.paint(c); });
+    EXPECT_GT(distance(probe(turned, ring + QPointF(0, 8), doorScale), rgb(0xC9A45C)), 20);
 
     // Without the key the keyhole stays, and the door shows where the tassel hung.
     const QPointF tassel = QPointF(9, 276) + QPointF(8.75, 36);
-    const QImage keyed = render({147, 424}, scale, [](Canvas& c) { RightDoorFront{Finish::sage, 0, true}.paint(c); });
-    const QImage keyless = render({147, 424}, scale, [](Canvas& c) { RightDoorFront{Finish::sage, 0, false}.paint(c); });
-    EXPECT_LE(distance(probe(keyed, tassel, scale), rgb(0xB4604A)), 3);
-    EXPECT_LE(distance(probe(keyless, tassel, scale), front(Finish::sage, tassel, 0.10, 0.08)), 2);
-    EXPECT_LE(distance(probe(keyless, QPointF(11 + 7.5, 270 + 9), scale), rgb(0x2A2622)), 2);
+    const QImage keyed = render({147, 424}, doorScale, [](Canvas& c) { RightDoorFront{Finish::sage, 0, true}.paint(c); });
+    const QImage keyless = render({147, 424}, doorScale, [](Canvas& c) { RightDoorFront{Finish::sage, 0, false}.paint(c); });
+    EXPECT_LE(distance(probe(keyed, tassel, doorScale), rgb(0xB4604A)), 3);
+    EXPECT_LE(distance(probe(keyless, tassel, doorScale), front(Finish::sage, tassel, 0.10, 0.08)), 2);
+    EXPECT_LE(distance(probe(keyless, QPointF(11 + 7.5, 270 + 9), doorScale), rgb(0x2A2622)), 2);
 }
 
 TEST(Doors, KeySwingKeyframes)
@@ -105,7 +105,7 @@ TEST(Doors, KeySwingKeyframes)
 TEST(Doors, MirrorGlassStops)
 {
     // The right door's inside, flat: the mirror's glass at points of known gradient location.
-    const QImage image = render({147, 424}, scale, [](Canvas& c) { RightDoorInside{Finish::sage, Lamp::amber, true}.paint(c); });
+    const QImage image = render({147, 424}, doorScale, [](Canvas& c) { RightDoorInside{Finish::sage, Lamp::amber, true}.paint(c); });
     const QPointF mirror(20, 36);
     const QSizeF size(107, 260);
     const QPointF s(-0.39 * 107, 0.30 * 260);
@@ -133,10 +133,10 @@ TEST(Doors, MirrorGlassStops)
         }
         ASSERT_FALSE(at.isNull()) << p.location;
         const Rgba expected = mix(rgb(p.below), rgb(p.above), (p.location - p.from) / (p.to - p.from));
-        EXPECT_LE(distance(probe(image, mirror + at, scale), expected), 2) << p.location;
+        EXPECT_LE(distance(probe(image, mirror + at, doorScale), expected), 2) << p.location;
     }
     // The frame is brass, 3 points wide.
-    EXPECT_LE(distance(probe(image, mirror + QPointF(1.5, 150), scale), rgb(0xC9A45C)), 2);
+    EXPECT_LE(distance(probe(image, mirror + QPointF(1.5, 150), doorScale), rgb(0xC9A45C)), 2);
 }
 
 QRect opaqueBounds(const QImage& image, QRect within)
@@ -179,12 +179,12 @@ TEST(Doors, FrontUpToNinetyInsideFromNinety)
     // Faces of plain colours: red front, blue inside, turned about the left edge.
     const auto plain = [](QColor c) {
         DoorFace face;
-        face.size = door;
-        face.still = [c](Canvas& canvas) { canvas.fillRect(QRectF(QPointF(0, 0), door), c); };
+        face.size = doorSize;
+        face.still = [c](Canvas& canvas) { canvas.fillRect(QRectF(QPointF(0, 0), doorSize), c); };
         return face;
     };
     const auto shown = [&](double angle) {
-        const SwingDoor swing{angle, SwingDoor::Hinge::leading, 0.45, plain(Qt::red), plain(Qt::blue), door};
+        const SwingDoor swing{angle, SwingDoor::Hinge::leading, 0.45, plain(Qt::red), plain(Qt::blue), doorSize};
         const QImage image = render({300, 650}, 4, [&](Canvas& c) { c.moved({150, 100}, [&](Canvas& d) { swing.paint(d); }); });
         int red = 0;
         int blue = 0;

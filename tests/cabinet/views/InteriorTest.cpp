@@ -12,12 +12,6 @@ namespace {
 using namespace CabinetPixels;
 using Layer = InteriorLight::Layer;
 
-// The design coordinate of the centre of the device pixel that probe() reads for d.
-double centre(double d, double scale)
-{
-    return (std::floor(d * scale) + 0.5) / scale;
-}
-
 Rgba of(const QColor& c, double a = 1)
 {
     return {double(c.red()), double(c.green()), double(c.blue()), a};
@@ -46,13 +40,13 @@ protected:
     }
 };
 
-struct Look {
+struct InteriorLook {
     double scale;
     bool night;
     Finish finish;
 };
 
-class InteriorStructure : public InteriorTest, public ::testing::WithParamInterface<Look> {};
+class InteriorStructure : public InteriorTest, public ::testing::WithParamInterface<InteriorLook> {};
 
 TEST_P(InteriorStructure, WallsBoardsAndEdges)
 {
@@ -68,22 +62,22 @@ TEST_P(InteriorStructure, WallsBoardsAndEdges)
     EXPECT_LE(distance(at(275, 207), painted(finish, 0.44)), 1);
     EXPECT_LE(distance(at(142, 7), painted(finish, 0.72)), 1);
     // The three boards, lighter toward the front; the top and middle ones under their edges.
-    EXPECT_LE(distance(at(200, 127), mix(shelfBack, shelfFront, (centre(127, scale) - 122) / 10)), 2);
-    EXPECT_LE(distance(at(200, 259), mix(shelfBack, shelfFront, (centre(259, scale) - 254) / 10)), 2);
-    EXPECT_LE(distance(at(200, 407), mix(shelfBack, shelfFront, (centre(407, scale) - 400) / 14)), 2);
-    EXPECT_LE(distance(at(200, 136), mix(edgeTop, edgeBottom, (centre(136, scale) - 132) / 8)), 2);
-    EXPECT_LE(distance(at(200, 268), mix(edgeTop, edgeBottom, (centre(268, scale) - 264) / 8)), 2);
+    EXPECT_LE(distance(at(200, 127), mix(shelfBack, shelfFront, (pixelCentre(127, scale) - 122) / 10)), 2);
+    EXPECT_LE(distance(at(200, 259), mix(shelfBack, shelfFront, (pixelCentre(259, scale) - 254) / 10)), 2);
+    EXPECT_LE(distance(at(200, 407), mix(shelfBack, shelfFront, (pixelCentre(407, scale) - 400) / 14)), 2);
+    EXPECT_LE(distance(at(200, 136), mix(edgeTop, edgeBottom, (pixelCentre(136, scale) - 132) / 8)), 2);
+    EXPECT_LE(distance(at(200, 268), mix(edgeTop, edgeBottom, (pixelCentre(268, scale) - 264) / 8)), 2);
     // A board is a trapezoid: 18 points short at the back, full width at the front.
     EXPECT_LE(distance(at(4, 123), painted(finish, 0.66)), 1);
-    EXPECT_LE(distance(at(15, 131), mix(shelfBack, shelfFront, (centre(131, scale) - 122) / 10)), 2);
+    EXPECT_LE(distance(at(15, 131), mix(shelfBack, shelfFront, (pixelCentre(131, scale) - 122) / 10)), 2);
     // The inner border over the ceiling, and the rounded corner cut away.
     EXPECT_LE(distance(at(142, 0.25), over({0, 0, 0, 0.28}, painted(finish, 0.72))), 2);
     EXPECT_LT(image.pixelColor(0, 0).alpha(), 128);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interior, InteriorStructure,
-                         ::testing::Values(Look{1, false, Finish::sage}, Look{2, false, Finish::sage},
-                                           Look{1, true, Finish::slate}, Look{2, true, Finish::terracotta}));
+                         ::testing::Values(InteriorLook{1, false, Finish::sage}, InteriorLook{2, false, Finish::sage},
+                                           InteriorLook{1, true, Finish::slate}, InteriorLook{2, true, Finish::terracotta}));
 
 TEST_F(InteriorTest, NothingOfTheLightsWithTheDoorsClosed)
 {
@@ -141,7 +135,7 @@ TEST_F(InteriorTest, LampBarAndWarmGlowPerLamp)
             // The warm glow: centred on (142, 0) with half-axes 426 x 310.5 at the last stop's
             // fraction 0.5; 150 down is 0.483 of the way, between 0.55 k at 0 and 0.22 k at 0.55.
             const double k = lamp == Lamp::daylight ? 1.3 : 1;
-            const double t = (centre(150, scale) / 310.5) / 0.55;
+            const double t = (pixelCentre(150, scale) / 310.5) / 0.55;
             const Rgba glow = of(::glow(lamp));
             EXPECT_LE(distance(probe(image, {142, 150}, scale), {glow.r, glow.g, glow.b, (0.55 + (0.22 - 0.55) * t) * k}), 3);
             // Beyond its last stop (0.95) the glow is gone.

@@ -22,12 +22,6 @@ using State = Locker::State;
 const QPointF doorAt(5, 5);
 const QPointF velvetAt(6, 6);
 const QPointF lightCentre(56, 82);
-const Rgba nightTint{0.75, 0.76, 0.80, 1};
-
-Rgba dimmed(Rgba c, bool night)
-{
-    return night ? times(c, nightTint.r, nightTint.g, nightTint.b) : c;
-}
 
 // The door front's metal at a point of its face: #484D53 under its sheen, white 0.12 fading out by
 // 0.45, then black growing to 0.10 (the stops interpolated premultiplied).
@@ -51,10 +45,6 @@ Rgba velvetAtPoint(QPointF p)
 }
 
 // The centre of the device pixel under a design coordinate.
-double pixelCentre(double x, double scale)
-{
-    return (std::floor(x * scale) + 0.5) / scale;
-}
 
 // A hinge's brass x points in from its leading edge: dark, light at the middle, dark again.
 Rgba hingeBrass(double x)

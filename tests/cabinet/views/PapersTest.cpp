@@ -32,7 +32,7 @@ using namespace CabinetPixels;
 // The band colours of the kinds, in the order pdf ... other.
 constexpr quint32 bands[] = {0xC9362D, 0x6E5A48, 0x2B5FD0, 0x3B8C59, 0x1E7B4F, 0xD9822B,
                              0x8A7350, 0x7A4FB5, 0x3F7F8C, 0xD6AE5E, 0x6E7681};
-constexpr quint32 paper = 0xFBFAF6;
+constexpr quint32 paperColour = 0xFBFAF6;
 constexpr quint32 line = 0xDDD8CE;
 constexpr quint32 brass = 0xC9A45C;
 constexpr quint32 tagFace = 0xF2ECDF;
@@ -47,11 +47,6 @@ Rgba band(FileKind kind)
 Rgba rgba(const QColor& c)
 {
     return {double(c.red()), double(c.green()), double(c.blue()), c.alphaF()};
-}
-
-Rgba dimmed(Rgba c, bool night)
-{
-    return night ? times(c, 0.75, 0.76, 0.80) : c;
 }
 
 ShelfFile file(int i, FileKind kind = FileKind::pdf)
@@ -111,22 +106,22 @@ QPointF placed(QPointF local, const QRectF& frame, double tilt, double grow = 1,
     return t.map(local);
 }
 
-struct Look {
+struct PaperLook {
     double scale;
     bool night;
 };
 
-class PaperLooks : public ::testing::TestWithParam<Look> {};
+class PaperLooks : public ::testing::TestWithParam<PaperLook> {};
 
 INSTANTIATE_TEST_SUITE_P(Papers, PaperLooks,
-                         ::testing::Values(Look{1, false}, Look{2, false}, Look{1, true}, Look{2, true}),
+                         ::testing::Values(PaperLook{1, false}, PaperLook{2, false}, PaperLook{1, true}, PaperLook{2, true}),
                          [](const auto& info) {
-                             const Look look = info.param;
+                             const PaperLook look = info.param;
                              return QStringLiteral("x%1%2").arg(look.scale).arg(look.night ? "Night" : "Day").toStdString();
                          });
 
 // One card of each kind side by side, 40 apart, at (10 + 40 i, 10).
-QImage allCards(Look look, bool selected = false)
+QImage allCards(PaperLook look, bool selected = false)
 {
     return render({450, 70}, look.scale, [&](Canvas& c) {
         View::nightDim(c, look.night, [&](Canvas& n) {
@@ -138,7 +133,7 @@ QImage allCards(Look look, bool selected = false)
 
 TEST_P(PaperLooks, EachKindShowsItsFaceBandAndBadge)
 {
-    const Look look = GetParam();
+    const PaperLook look = GetParam();
     const QImage image = allCards(look);
     for (int i = 0; i < 11; ++i) {
         const FileKind kind = FileKind(i);
@@ -160,7 +155,7 @@ TEST_P(PaperLooks, EachKindShowsItsFaceBandAndBadge)
             EXPECT_EQ(letters, 0);
             continue;
         }
-        EXPECT_LE(distance(at(27, 28), dimmed(rgb(paper), look.night)), 2);
+        EXPECT_LE(distance(at(27, 28), dimmed(rgb(paperColour), look.night)), 2);
         EXPECT_LE(distance(at(7.5, 36), dimmed(band(kind), look.night)), 2);
         EXPECT_LE(distance(at(23.5, 36), dimmed(band(kind), look.night)), 2);
         if (kind == FileKind::image) {
@@ -179,7 +174,7 @@ TEST_P(PaperLooks, EachKindShowsItsFaceBandAndBadge)
 
 TEST_P(PaperLooks, TheSelectedCardIsRingedInBrass)
 {
-    const Look look = GetParam();
+    const PaperLook look = GetParam();
     const QImage ringed = allCards(look, true);
     const QImage plain = allCards(look, false);
     for (int i : {0, 3, 9}) {
@@ -197,7 +192,7 @@ TEST_P(PaperLooks, TheSelectedCardIsRingedInBrass)
 
 TEST_P(PaperLooks, SlipsPeekAtTheirTwoPlaces)
 {
-    const Look look = GetParam();
+    const PaperLook look = GetParam();
     const auto slips = [&](const QList<ShelfFile>& fresh) {
         return render({560, 650}, look.scale,
                       [&](Canvas& c) { View::nightDim(c, look.night, [&](Canvas& n) { PaperSlips{fresh}.paint(n); }); });
@@ -223,7 +218,7 @@ TEST_P(PaperLooks, SlipsPeekAtTheirTwoPlaces)
 
     const QImage one = slips({file(1, FileKind::other)});
     EXPECT_LE(distance(probe(one, trailingBand, look.scale), dimmed(band(FileKind::other), look.night)), 3);
-    EXPECT_LE(distance(probe(one, trailing.map(QPointF(20, 33)), look.scale), dimmed(rgb(paper), look.night)), 3);
+    EXPECT_LE(distance(probe(one, trailing.map(QPointF(20, 33)), look.scale), dimmed(rgb(paperColour), look.night)), 3);
     EXPECT_EQ(probe(one, leadingPaper, look.scale).alpha(), 0);
     // The gap's shadow along the door edge, below the paper.
     EXPECT_LE(distance(probe(one, {280.5, 478 + 41}, look.scale), {0, 0, 0, 0.25}), 2);
@@ -243,7 +238,7 @@ TEST_P(PaperLooks, SlipsPeekAtTheirTwoPlaces)
 
 TEST_P(PaperLooks, TheTagCountsWhatFoundNoPlace)
 {
-    const Look look = GetParam();
+    const PaperLook look = GetParam();
     Cabinet cabinet;
     MotionStore still;
     const ShelfLayout layout = ShelfLayout::shelves(files(60));
@@ -297,7 +292,7 @@ TEST(Papers, TheHoveredCardIsLiftedStraightenedAndEnlarged)
     // edge rises to 44 * 1.08 + 8 above the baseline.
     EXPECT_LE(distance(probe(hovered, placed({7.5, 36}, card.frame, 0, 1.08, 8), 2), band(FileKind::pdf)), 2);
     const QPointF top(card.frame.center().x(), card.frame.bottom() - 8 - 44 * 1.08 + 0.5);
-    EXPECT_LE(distance(probe(hovered, top, 2), rgb(paper)), 2);
+    EXPECT_LE(distance(probe(hovered, top, 2), rgb(paperColour)), 2);
     EXPECT_EQ(probe(plain, top, 2).alpha(), 0);
     // Hovered and selected: lifted and ringed at once.
     EXPECT_LE(distance(probe(both, placed({-0.5, 22}, card.frame, 0, 1.08, 8), 2), rgb(brass)), 3);
@@ -339,7 +334,7 @@ TEST(Papers, LockerCardsAreDrawnAtFourFifthsInTheirFrames)
     const ShelfLayout::Card last = layout.cards.last();
     // The last card lies on top: its band's right end and its sheet's right edge at 0.8 scale.
     EXPECT_LE(distance(probe(image, placed({23.5, 36}, last.frame, last.tilt, 1, 0, 0.8), 2), band(FileKind::document)), 3);
-    EXPECT_LE(distance(probe(image, placed({28.5, 30}, last.frame, last.tilt, 1, 0, 0.8), 2), rgb(paper)), 3);
+    EXPECT_LE(distance(probe(image, placed({28.5, 30}, last.frame, last.tilt, 1, 0, 0.8), 2), rgb(paperColour)), 3);
     EXPECT_EQ(probe(image, placed({31.5, 30}, last.frame, last.tilt, 1, 0, 0.8), 2).alpha() < 120, true);
     // The tag at (4, 4), 34 x 13, not scaled.
     EXPECT_LE(distance(probe(image, {6.25, 10.25}, 2), rgb(tagFace)), 2);
@@ -490,16 +485,16 @@ TEST_F(Motion, AHoveredCardSpringsUpAndBack)
     ASSERT_LT(up, 0.8);
     QImage image = hovered(true);
     EXPECT_LE(distance(probe(image, pose(up).first, 2), band(FileKind::pdf)), 3);
-    EXPECT_LE(distance(probe(image, pose(up).second, 2), rgb(paper)), 3);
+    EXPECT_LE(distance(probe(image, pose(up).second, 2), rgb(paperColour)), 3);
     clock->advance(1);
     image = hovered(true);
-    EXPECT_LE(distance(probe(image, pose(1).second, 2), rgb(paper)), 3);
+    EXPECT_LE(distance(probe(image, pose(1).second, 2), rgb(paperColour)), 3);
     // Left behind, it settles the same way back.
     hovered(false);
     clock->advance(0.05);
     image = hovered(false);
     EXPECT_LE(distance(probe(image, pose(1 - up).first, 2), band(FileKind::pdf)), 3);
-    EXPECT_LE(distance(probe(image, pose(1 - up).second, 2), rgb(paper)), 3);
+    EXPECT_LE(distance(probe(image, pose(1 - up).second, 2), rgb(paperColour)), 3);
     clock->advance(1);
     animator.tick();
     EXPECT_FALSE(animator.isRunning());

@@ -15,13 +15,6 @@ namespace {
 
 using namespace CabinetPixels;
 
-const Rgba nightTint{0.75, 0.76, 0.80, 1};
-
-Rgba dimmed(Rgba c, bool night)
-{
-    return night ? times(c, nightTint.r, nightTint.g, nightTint.b) : c;
-}
-
 // A point of the money plant's fifth leaf (at (50, 58), turned -98 degrees, 1.7 times the leaf):
 // (18, -2) of the leaf lies between its edges and under no later leaf.
 QPointF moneyLeafPoint()

@@ -15,17 +15,17 @@ namespace {
 
 using namespace CabinetPixels;
 
-constexpr double scale = 2;
+constexpr double propScale = 2;
 
 template <typename V>
 QImage prop(const V& view, QSizeF size)
 {
-    return render(size, scale, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& inner) { view.paint(inner); }); }, {0, 0});
+    return render(size, propScale, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& inner) { view.paint(inner); }); }, {0, 0});
 }
 
 QColor at(const QImage& image, QPointF local)
 {
-    return probe(image, local + QPointF(10, 10), scale);
+    return probe(image, local + QPointF(10, 10), propScale);
 }
 
 TEST(Props, OldPapers)
@@ -60,20 +60,20 @@ TEST(Props, CookieTin)
 TEST(Props, Envelope)
 {
     const Envelope white{{hexColor(0xFAF7F0), hexColor(0xECE6DA)}, 0.06, 20, true};
-    const QImage image = render({60, 70}, scale, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& e) { white.paint(e, {38, 50}); }); });
+    const QImage image = render({60, 70}, propScale, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& e) { white.paint(e, {38, 50}); }); });
     EXPECT_LE(distance(at(image, {5.25, 45.25}), mix(rgb(0xFAF7F0), rgb(0xECE6DA), 45.25 / 50)), 2);
     EXPECT_LE(distance(at(image, {29, 35}), rgb(0xB9735A)), 1);
     // Under the flap: black 0.06 over the paper.
     EXPECT_LE(distance(at(image, {19.25, 4.25}), over({0, 0, 0, 0.06}, mix(rgb(0xFAF7F0), rgb(0xECE6DA), 4.25 / 50))), 2);
     // No stamp asked for, none drawn.
     const Envelope brown{{hexColor(0xD9BC8C), hexColor(0xC6A473)}, 0.09, 22, false};
-    const QImage plain = render({60, 70}, scale, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& e) { brown.paint(e, {38, 50}); }); });
+    const QImage plain = render({60, 70}, propScale, [&](Canvas& c) { c.moved({10, 10}, [&](Canvas& e) { brown.paint(e, {38, 50}); }); });
     EXPECT_LE(distance(at(plain, {29, 35}), mix(rgb(0xD9BC8C), rgb(0xC6A473), 35.0 / 50)), 2);
 }
 
 TEST(Props, LettersLeanInTheInterior)
 {
-    const QImage image = render({284, 414}, scale, [](Canvas& c) { Letters{}.paint(c); });
+    const QImage image = render({284, 414}, propScale, [](Canvas& c) { Letters{}.paint(c); });
     // The front envelope's stamp: (29, 35) of a 38 x 50 envelope, turned -3 degrees about its
     // bottom-left corner and moved to (112, 210).
     QTransform tilt;
@@ -81,17 +81,17 @@ TEST(Props, LettersLeanInTheInterior)
     tilt.translate(0, 50);
     tilt.rotate(-3);
     tilt.translate(0, -50);
-    EXPECT_LE(distance(probe(image, tilt.map(QPointF(29, 35)), scale), rgb(0xB9735A)), 2);
+    EXPECT_LE(distance(probe(image, tilt.map(QPointF(29, 35)), propScale), rgb(0xB9735A)), 2);
     // The back envelope shows left of the front one.
     QTransform back;
     back.translate(106, 204);
     back.translate(0, 56);
     back.rotate(-8);
     back.translate(0, -56);
-    EXPECT_LE(distance(probe(image, back.map(QPointF(3, 50)), scale), mix(rgb(0xD9BC8C), rgb(0xC6A473), 50.0 / 56)), 3);
+    EXPECT_LE(distance(probe(image, back.map(QPointF(3, 50)), propScale), mix(rgb(0xD9BC8C), rgb(0xC6A473), 50.0 / 56)), 3);
     // Both stand on the middle board: nothing below y 262.
     for (int x = 0; x < image.width(); ++x)
-        ASSERT_LT(image.pixelColor(x, int(266 * scale)).alpha(), 10);
+        ASSERT_LT(image.pixelColor(x, int(266 * propScale)).alpha(), 10);
 }
 
 TEST(Props, WarrantyBox)

@@ -101,23 +101,16 @@ Rgba overAny(Rgba top, Rgba bottom)
     return {channel(top.r, bottom.r), channel(top.g, bottom.g), channel(top.b, bottom.b), a};
 }
 
-const Rgba nightTint{0.75, 0.76, 0.80, 1};
-
-Rgba dimmed(Rgba c, bool night)
-{
-    return night ? times(c, nightTint.r, nightTint.g, nightTint.b) : c;
-}
-
-struct Look {
+struct SceneLook {
     double scale;
     bool night;
 };
 
-const Look looks[] = {{1, false}, {2, false}, {1, true}, {2, true}};
+const SceneLook looks[] = {{1, false}, {2, false}, {1, true}, {2, true}};
 
 TEST_F(Scene, PlinthOakTopAndGrain)
 {
-    for (const Look look : looks) {
+    for (const SceneLook look : looks) {
         const QImage image = scene(look.scale, look.night);
         const auto probeAt = [&](QPointF p) { return probe(image, p, look.scale); };
         const std::string name = std::to_string(look.scale) + (look.night ? " night" : " day");
@@ -151,7 +144,7 @@ TEST_F(Scene, ShellBelowTheInteriorAndTheRimAtNight)
     // the scene): the finish, with the sides' shading at nothing in the middle.
     model->doors().setState(DoorState::open);
     prefs.setFinish(Finish::slate);
-    for (const Look look : looks) {
+    for (const SceneLook look : looks) {
         const QImage image = scene(look.scale, look.night);
         const std::string name = std::to_string(look.scale) + (look.night ? " night" : " day");
         EXPECT_LE(distance(probe(image, {280.2, 547.2}, look.scale), dimmed(rgb(0x8197AE), look.night)), 2) << name;
@@ -175,7 +168,7 @@ TEST_F(Scene, FrontLegWoodAndBrassCap)
         const QPointF d = p - QPointF(178, 556);
         return (d.x() * std::cos(radians) + d.y() * std::sin(radians) + 8) / 16;
     };
-    for (const Look look : looks) {
+    for (const SceneLook look : looks) {
         const QImage image = scene(look.scale, look.night);
         const std::string name = std::to_string(look.scale) + (look.night ? " night" : " day");
         const QPointF wood = centre(onLeg(30), look.scale);
@@ -193,7 +186,7 @@ TEST_F(Scene, LightPoolFollowsTheDoorsAndIsNotDimmed)
         DoorState doors;
         double level;
     } states[] = {{DoorState::closed, 0}, {DoorState::peek, 0.55}, {DoorState::open, 1}};
-    for (const Look look : looks) {
+    for (const SceneLook look : looks) {
         for (const auto& state : states) {
             model->doors().setState(state.doors);
             const QImage image = scene(look.scale, look.night);

@@ -1,4 +1,5 @@
 #include "LockerImage.h"
+#include "SampleKey.h"
 #include "locker/Hdiutil.h"
 #include "platform/ChildProcess.h"
 #include "platform/MountTable.h"
@@ -20,8 +21,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 bool mounted(const QString& mountPoint)
 {
@@ -60,8 +59,8 @@ QStringList processesNamed(const QStringList& names)
 TEST(HdiutilFuse, CreateAttachWriteDetachAndAttachAgain)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
     ASSERT_TRUE(mounted(image.mountPoint()));
     ASSERT_TRUE(image.write(QStringLiteral("paper.txt"), "kept inside"));
     EXPECT_EQ(Hdiutil::attachedDevices(image.tool(), image.bundle()), QStringList{image.mountPoint()});
@@ -71,19 +70,19 @@ TEST(HdiutilFuse, CreateAttachWriteDetachAndAttachAgain)
     EXPECT_FALSE(QFile::exists(image.mountPoint() + QStringLiteral("/paper.txt")));
     EXPECT_TRUE(Hdiutil::attachedDevices(image.tool(), image.bundle()).isEmpty());
 
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
     EXPECT_EQ(image.read(QStringLiteral("paper.txt")), QByteArray("kept inside"));
 }
 
 TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
     const auto failure = attachFailure(image, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind, UserError::Kind::wrongKey);
     EXPECT_FALSE(mounted(image.mountPoint()));
-    EXPECT_FALSE(attachFailure(image, key));
+    EXPECT_FALSE(attachFailure(image, sampleKey));
 }
 
 // Only a password the image refuses ends the tool with the wrong-password status, and only that
@@ -91,7 +90,7 @@ TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
 TEST(HdiutilFuse, OnlyARefusedPasswordExitsWithTheWrongPasswordStatus)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
     const std::string mountPoint = QFile::encodeName(image.mountPoint()).toStdString();
     const std::string bundle = QFile::encodeName(image.bundle()).toStdString();
     const struct {
@@ -102,9 +101,9 @@ TEST(HdiutilFuse, OnlyARefusedPasswordExitsWithTheWrongPasswordStatus)
         int status;
     } cases[] = {
         {"a wrong password", mountPoint, bundle, "ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567", Hdiutil::wrongPasswordStatus},
-        {"no image there", mountPoint, bundle + "-missing", key.toStdString(), 1},
-        {"no mount point", mountPoint + "-missing", bundle, key.toStdString(), 1},
-        {"a folder that is no image", mountPoint, QFile::encodeName(image.folder()).toStdString(), key.toStdString(), 1},
+        {"no image there", mountPoint, bundle + "-missing", sampleKey.toStdString(), 1},
+        {"no mount point", mountPoint + "-missing", bundle, sampleKey.toStdString(), 1},
+        {"a folder that is no image", mountPoint, QFile::encodeName(image.folder()).toStdString(), sampleKey.toStdString(), 1},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> attach{TAVELIN_HDIUTIL_TOOL, "attach", "-stdinpass", "-mountpoint", c.mountPoint, c.bundle};
@@ -132,9 +131,9 @@ TEST(HdiutilFuse, TheHelpSaysWhichOptionsAreHonouredAndWhichIgnored)
 TEST(HdiutilFuse, CreatingOverAnExistingImageFailsAndLeavesItAlone)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
     EXPECT_THROW(awaitTask(Hdiutil::create(image.tool(), image.bundle(), QStringLiteral("other"))), Hdiutil::Failure);
-    EXPECT_FALSE(attachFailure(image, key));
+    EXPECT_FALSE(attachFailure(image, sampleKey));
 }
 
 TEST(HdiutilFuse, AFailedCreateRemovesWhatTheToolMade)
@@ -144,7 +143,7 @@ TEST(HdiutilFuse, AFailedCreateRemovesWhatTheToolMade)
     // image's folder.
     EXPECT_THROW(awaitTask(Hdiutil::create(image.tool(), image.bundle(), QString(3000, u'A'))), Hdiutil::Failure);
     EXPECT_FALSE(QFileInfo::exists(image.bundle()));
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
     EXPECT_TRUE(QFileInfo(image.bundle()).isDir());
 }
 
@@ -154,7 +153,7 @@ TEST(HdiutilFuse, AFailedCreateRemovesWhatTheToolMade)
 TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounted)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
     const std::string tool = TAVELIN_HDIUTIL_TOOL;
     const std::string fresh = QFile::encodeName(image.folder() + QStringLiteral("/Fresh.sparsebundle")).toStdString();
     const std::vector<std::string> create{tool, "create", "-encryption", "AES-256", "-stdinpass", fresh};
@@ -170,9 +169,9 @@ TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounte
         const char* name;
         std::string password;
     } cases[] = {
-        {"more text after a line feed", key.toStdString() + "\nmore text"},
-        {"a line feed at the end", key.toStdString() + "\n"},
-        {"a NUL character", key.toStdString() + std::string("\0more", 5)},
+        {"more text after a line feed", sampleKey.toStdString() + "\nmore text"},
+        {"a line feed at the end", sampleKey.toStdString() + "\n"},
+        {"a NUL character", sampleKey.toStdString() + std::string("\0more", 5)},
     };
     for (const auto& c : cases) {
         const ChildProcess::Result made = ChildProcess::run(create, c.password, 60s);
@@ -186,14 +185,14 @@ TEST(HdiutilFuse, APasswordThatIsNotOneLineIsRefusedBeforeAnythingIsMadeOrMounte
         EXPECT_FALSE(mounted(image.mountPoint())) << c.name;
         Hdiutil::detachNow(image.tool(), image.mountPoint());
     }
-    EXPECT_FALSE(attachFailure(image, key)) << "the image opens with the key itself";
+    EXPECT_FALSE(attachFailure(image, sampleKey)) << "the image opens with the key itself";
 }
 
 TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
     ASSERT_TRUE(image.write(QStringLiteral("open.txt"), "secret words"));
     const int fd = ::open(QFile::encodeName(image.mountPoint() + QStringLiteral("/open.txt")).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -212,8 +211,8 @@ TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
 TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
     for (const QString& pid : processesNamed({QStringLiteral("gocryptfs")})) {
         if (procFile(pid, "cmdline").contains(QFile::encodeName(image.mountPoint())))
             ::kill(pid.toInt(), SIGKILL);
@@ -229,21 +228,21 @@ TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
 
     Hdiutil::detachNow(image.tool(), image.mountPoint());
     EXPECT_FALSE(mounted(image.mountPoint()));
-    EXPECT_FALSE(attachFailure(image, key)) << "the image opens again after the clean-up";
+    EXPECT_FALSE(attachFailure(image, sampleKey)) << "the image opens again after the clean-up";
 }
 
 TEST(HdiutilFuse, TheLockerOpensWithPlainGocryptfsAndTheRecoveryKeyTyped)
 {
     LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
     ASSERT_TRUE(image.write(QStringLiteral("note.txt"), "hello"));
     awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false));
 
     // What a user types at gocryptfs's prompt ends with a line feed.
     const auto result = ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", QFile::encodeName(image.bundle()).toStdString(),
                                            QFile::encodeName(image.mountPoint()).toStdString()},
-                                          (key + u'\n').toStdString(), 60s);
+                                          (sampleKey + u'\n').toStdString(), 60s);
     ASSERT_EQ(result.status, 0) << result.errorOutput;
     EXPECT_EQ(image.read(QStringLiteral("note.txt")), QByteArray("hello"));
 }
@@ -256,7 +255,7 @@ TEST(HdiutilFuse, TheKeyNeverAppearsInAChildsArgumentsOrEnvironmentNorInAnError)
     std::atomic<bool> done = false;
     std::atomic<int> seen = 0;
     std::atomic<bool> leaked = false;
-    const QByteArray secret = key.toUtf8();
+    const QByteArray secret = sampleKey.toUtf8();
     std::thread watcher([&] {
         while (!done) {
             for (const QString& pid : processesNamed({QStringLiteral("tavelin-hdiutil"), QStringLiteral("gocryptfs")})) {
@@ -270,8 +269,8 @@ TEST(HdiutilFuse, TheKeyNeverAppearsInAChildsArgumentsOrEnvironmentNorInAnError)
             }
         }
     });
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), key));
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), key));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
     const auto wrong = attachFailure(image, QStringLiteral("QQQQQ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     std::this_thread::sleep_for(50ms); // the daemon now serves the mount
     done = true;
@@ -283,10 +282,10 @@ TEST(HdiutilFuse, TheKeyNeverAppearsInAChildsArgumentsOrEnvironmentNorInAnError)
 
     awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false));
     try {
-        awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint() + QStringLiteral("-missing"), key));
+        awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint() + QStringLiteral("-missing"), sampleKey));
         FAIL() << "attached to a missing folder";
     } catch (const Hdiutil::Failure& failure) {
-        EXPECT_FALSE(failure.message.contains(key));
+        EXPECT_FALSE(failure.message.contains(sampleKey));
     }
 }
 

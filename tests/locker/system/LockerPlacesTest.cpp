@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "LockerImage.h"
+#include "SampleKey.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
 
@@ -11,8 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 class LockerPlacesTest : public ::testing::Test {
 protected:
@@ -52,9 +51,9 @@ TEST_F(LockerPlacesTest, MountedAndPrivateOnlyWhileAVolumeIsMountedThere)
     EXPECT_FALSE(LockerPlaces::mountIsPrivate(root)) << "a private empty folder is not a private volume";
 
     EXPECT_FALSE(LockerPlaces::bundleExists(root));
-    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), key));
+    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), sampleKey));
     EXPECT_TRUE(LockerPlaces::bundleExists(root));
-    awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), mountPoint, key));
+    awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), mountPoint, sampleKey));
     EXPECT_TRUE(LockerPlaces::isMounted(root));
     ::chmod(QFile::encodeName(mountPoint).constData(), 0700);
     EXPECT_TRUE(LockerPlaces::mountIsPrivate(root));

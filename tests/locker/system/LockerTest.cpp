@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "MemorySecretStore.h"
 #include "RealLockerTest.h"
+#include "SampleKey.h"
 #include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
 #include "locker/Locker.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
-
 using State = Locker::State;
 
 class LockerTest : public RealLockerTest {
@@ -28,10 +27,10 @@ TEST_F(LockerTest, CreateOpenWithTheSavedKeyCloseAndOpenWithTheRecoveryKey)
 {
     Locker locker(context);
     EXPECT_EQ(locker.state(), State::notSetUp);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     EXPECT_EQ(locker.state(), State::locked);
     EXPECT_FALSE(locker.isMounted());
-    EXPECT_EQ(savedKey(), key);
+    EXPECT_EQ(savedKey(), sampleKey);
 
     QList<bool> changes;
     QObject::connect(&locker, &Locker::openChanged, [&](bool open) { changes.append(open); });
@@ -62,16 +61,16 @@ TEST_F(LockerTest, AFailedCreateRemovesWhatItMadeSoARetryWorks)
 {
     Locker locker(context);
     store->failing = true;
-    EXPECT_THROW(awaitTask(locker.create(key)), LockerKey::Keychain::Failure);
+    EXPECT_THROW(awaitTask(locker.create(sampleKey)), LockerKey::Keychain::Failure);
     EXPECT_FALSE(locker.bundleExists());
     EXPECT_FALSE(locker.isMounted());
     EXPECT_EQ(locker.state(), State::notSetUp);
 
     store->failing = false;
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     EXPECT_EQ(locker.state(), State::locked);
     try {
-        awaitTask(locker.create(key));
+        awaitTask(locker.create(sampleKey));
         FAIL() << "made a second locker over the first";
     } catch (const UserError& failure) {
         EXPECT_TRUE(failure.message.startsWith(QStringLiteral("There's already a locker at ")));
@@ -82,12 +81,12 @@ TEST_F(LockerTest, AFailedCreateRemovesWhatItMadeSoARetryWorks)
 TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
 {
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     // A crash left the volume attached: the typed text is not tried against the image.
-    awaitTask(Hdiutil::attach(context.tool, bundle(), mountPoint(), key));
+    awaitTask(Hdiutil::attach(context.tool, bundle(), mountPoint(), sampleKey));
     awaitTask(locker.unlock(QStringLiteral("not the key at all")));
     EXPECT_EQ(locker.state(), State::unlocked);
-    EXPECT_EQ(savedKey(), key) << "an adopted volume proves nothing about the typed key";
+    EXPECT_EQ(savedKey(), sampleKey) << "an adopted volume proves nothing about the typed key";
     awaitTask(locker.lock());
 
     try {
@@ -98,7 +97,7 @@ TEST_F(LockerTest, ATypedKeyIsSavedOnlyWhenItOpenedTheImageItself)
         EXPECT_EQ(failure.message, QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."));
     }
     EXPECT_EQ(locker.state(), State::locked);
-    EXPECT_EQ(savedKey(), key);
+    EXPECT_EQ(savedKey(), sampleKey);
 }
 
 // gocryptfs reads a password up to its first line feed, so "KEY\nmore" would open the image made
@@ -108,7 +107,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
     const QString notOneLine = QStringLiteral("A recovery key is one line. Check it against where you saved it.");
     Locker locker(context);
     try {
-        awaitTask(locker.create(key + QStringLiteral("\nmore text")));
+        awaitTask(locker.create(sampleKey + QStringLiteral("\nmore text")));
         FAIL() << "made a locker with the first line of the key";
     } catch (const UserError& failure) {
         EXPECT_EQ(failure.message, notOneLine);
@@ -118,9 +117,9 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
     EXPECT_FALSE(locker.bundleExists());
     EXPECT_TRUE(store->items.isEmpty());
 
-    awaitTask(locker.create(key));
-    for (const QString& typed : {key + QStringLiteral("\nmore text"), key + QStringLiteral("\n\nmore"),
-                                 key + QChar(u'\0') + QStringLiteral("more")}) {
+    awaitTask(locker.create(sampleKey));
+    for (const QString& typed : {sampleKey + QStringLiteral("\nmore text"), sampleKey + QStringLiteral("\n\nmore"),
+                                 sampleKey + QChar(u'\0') + QStringLiteral("more")}) {
         try {
             awaitTask(locker.unlock(typed));
             ADD_FAILURE() << "opened with text holding the key: " << qPrintable(typed);
@@ -129,7 +128,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
         }
         EXPECT_EQ(locker.state(), State::locked);
         EXPECT_FALSE(locker.isMounted());
-        EXPECT_EQ(savedKey(), key);
+        EXPECT_EQ(savedKey(), sampleKey);
         awaitTask(locker.lock());
     }
 
@@ -137,11 +136,11 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
     store->items.clear();
     awaitTask(locker.unlock(QStringLiteral(" abcde fghjk-lmnpq rstuv-WXYZ2 34567\n")));
     EXPECT_EQ(locker.state(), State::unlocked);
-    EXPECT_EQ(savedKey(), key);
+    EXPECT_EQ(savedKey(), sampleKey);
     awaitTask(locker.lock());
 
     // A key saved that way before is not tried: the recovery key is asked for and saved anew.
-    LockerKey::Keychain::save(context, key + QStringLiteral("\nmore text"));
+    LockerKey::Keychain::save(context, sampleKey + QStringLiteral("\nmore text"));
     try {
         awaitTask(locker.unlock());
         FAIL() << "opened with a saved key holding a line feed";
@@ -155,7 +154,7 @@ TEST_F(LockerTest, AKeyThatIsNotOneLineIsNeitherUsedNorSaved)
 TEST_F(LockerTest, ASavedKeyTheImageRefusesAsksForTheRecoveryKey)
 {
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     LockerKey::Keychain::save(context, QStringLiteral("ZZZZZ-FGHJK-LMNPQ-RSTUV-WXYZ2-34567"));
     try {
         awaitTask(locker.unlock());
@@ -169,7 +168,7 @@ TEST_F(LockerTest, ASavedKeyTheImageRefusesAsksForTheRecoveryKey)
 TEST_F(LockerTest, LockDuringUnlockingClosesAsSoonAsItHasOpened)
 {
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     QList<bool> changes;
     QObject::connect(&locker, &Locker::openChanged, [&](bool open) { changes.append(open); });
     QCoro::Task<> opening = locker.unlock();
@@ -188,8 +187,8 @@ TEST_F(LockerTest, CleanUpAfterCrashDetachesALeftOverVolume)
 {
     Locker locker(context);
     locker.cleanUpAfterCrash(); // no image: nothing
-    awaitTask(locker.create(key));
-    awaitTask(Hdiutil::attach(context.tool, bundle(), mountPoint(), key));
+    awaitTask(locker.create(sampleKey));
+    awaitTask(Hdiutil::attach(context.tool, bundle(), mountPoint(), sampleKey));
     ASSERT_TRUE(locker.isMounted());
     locker.cleanUpAfterCrash();
     EXPECT_FALSE(locker.isMounted());
@@ -199,7 +198,7 @@ TEST_F(LockerTest, CleanUpAfterCrashDetachesALeftOverVolume)
 TEST_F(LockerTest, APreviewLockerNeverTouchesTheRealVolume)
 {
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     awaitTask(locker.unlock());
     Locker preview(State::unlocked, {}, context.root);
     awaitTask(preview.lock());
@@ -214,7 +213,7 @@ TEST_F(LockerTest, APreviewLockerNeverTouchesTheRealVolume)
 TEST_F(LockerTest, AVolumeDetachedFromOutsideClosesTheModel)
 {
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     awaitTask(locker.unlock());
     QList<bool> changes;
     QObject::connect(&locker, &Locker::openChanged, [&](bool open) { changes.append(open); });

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "SampleKey.h"
 #include "ScopedEnv.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
@@ -23,7 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 const QString helper = QStringLiteral(TAVELIN_WATCHDOG_HELPER);
 
 // A development root with an open locker in it and a handed-out copy in the runtime folder; the
@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         Paths::makeSupport(root);
         QDir().mkpath(LockerPlaces::mountPoint(root));
-        awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), key));
-        awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), key));
+        awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), sampleKey));
+        awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), sampleKey));
         ASSERT_TRUE(LockerPlaces::isMounted(root));
     }
     void TearDown() override { Hdiutil::detachNow(tool, LockerPlaces::mountPoint(root)); }
@@ -131,7 +131,7 @@ TEST_F(LockerWatchdogTest, AnIdentifierOfZeroOrLessOrNotItsParentClosesTheLocker
                               QString::number(bystander.pid())}) {
         SCOPED_TRACE(pid.toStdString());
         if (!LockerPlaces::isMounted(root))
-            awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), key));
+            awaitTask(Hdiutil::attach(tool, LockerPlaces::bundle(root), LockerPlaces::mountPoint(root), sampleKey));
         SessionProcess watchdog(helper, {LockerWatchdog::option, pid});
         EXPECT_EQ(watchdog.wait(10s), 0);
         EXPECT_FALSE(LockerPlaces::isMounted(root));

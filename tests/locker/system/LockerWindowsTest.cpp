@@ -2,6 +2,7 @@
 #include "ManualTicker.h"
 #include "MemorySecretStore.h"
 #include "RealLockerTest.h"
+#include "SampleKey.h"
 #include "ScopedEnv.h"
 #include "WindowProbe.h"
 #include "locker/AutoLock.h"
@@ -26,8 +27,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 using State = Locker::State;
 
@@ -74,7 +73,7 @@ TEST_F(LockerWindowsTest, TheSetUpWindowMakesALockerThatOpensWithTheKeyItShowed)
 TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightOne)
 {
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     store->items.clear(); // as on another computer: no saved key
     RecoveryEntryFlow flow(locker);
     QList<bool> finishes;
@@ -99,7 +98,7 @@ TEST_F(LockerWindowsTest, TheRecoveryWindowRefusesAWrongKeyAndOpensWithTheRightO
     EXPECT_EQ(finishes, QList<bool>{true});
     EXPECT_EQ(locker.state(), State::unlocked);
     EXPECT_TRUE(locker.isMounted());
-    EXPECT_EQ(store->items.value(item()), key) << "the key that opened the image is saved again";
+    EXPECT_EQ(store->items.value(item()), sampleKey) << "the key that opened the image is saved again";
     awaitTask(locker.lock());
 }
 
@@ -108,7 +107,7 @@ TEST_F(LockerWindowsTest, TheAutoLockDetachesARealVolumeBeforeSleepAndOnIdle)
     QTemporaryDir runtime; // the handed-out copies it removes are this test's own
     ScopedEnv runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     Locker locker(context);
-    awaitTask(locker.create(key));
+    awaitTask(locker.create(sampleKey));
     SystemEvents events;
     auto source = std::make_unique<ManualIdleSource>(0.0);
     ManualIdleSource* idle = source.get();

@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "SampleKey.h"
 #include "ScopedEnv.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
 // A session bus on which no keyring runs (nothing on it can be started on demand either), and a
 // process of the locker's own using it as its session bus: libsecret keeps the first bus it met
@@ -57,7 +56,7 @@ TEST_F(NoKeyringTest, OpeningSaysSoPlainlyAndLeavesTheLockerClosed)
 {
     ASSERT_FALSE(bus.address().isEmpty());
     Paths::makeSupport(root);
-    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), key));
+    awaitTask(Hdiutil::create(tool, LockerPlaces::bundle(root), sampleKey));
     EXPECT_EQ(run(QStringLiteral("--open-from-keyring")), LockerKey::Keychain::notRunning);
     EXPECT_FALSE(LockerPlaces::isMounted(root));
 }

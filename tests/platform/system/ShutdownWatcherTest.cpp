@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString login1 = QStringLiteral("org.freedesktop.login1");
+const QString logindService = QStringLiteral("org.freedesktop.login1");
 using FakeLogind::managerInterface;
 using FakeLogind::managerPath;
 
@@ -19,14 +19,14 @@ protected:
     std::unique_ptr<DbusMock> startLogind()
     {
         auto mock = std::make_unique<DbusMock>(
-            testSide, bus.address(), login1, managerPath, QStringList{QStringLiteral("--template"), QStringLiteral("logind")});
+            testSide, bus.address(), logindService, managerPath, QStringList{QStringLiteral("--template"), QStringLiteral("logind")});
         EXPECT_TRUE(mock->ready());
         return mock;
     }
 
 };
 
-const QStringList ourDelay{QStringLiteral("shutdown Tavelin delay")};
+const QStringList ourShutdownDelay{QStringLiteral("shutdown Tavelin delay")};
 
 TEST_F(ShutdownWatcherTest, TheShutdownIsAnnouncedWhileTheDelayIsHeldAndGoesOnOnceReleased)
 {
@@ -42,7 +42,7 @@ TEST_F(ShutdownWatcherTest, TheShutdownIsAnnouncedWhileTheDelayIsHeldAndGoesOnOn
 
     watcher.setDelaysShutdown(true); // the locker opened
     ASSERT_TRUE(waitFor([&] { return watcher.holdsInhibitor(); }));
-    EXPECT_EQ(FakeLogind::inhibitors(*logind), ourDelay);
+    EXPECT_EQ(FakeLogind::inhibitors(*logind), ourShutdownDelay);
 
     logind->emitSignal(managerInterface, QStringLiteral("PrepareForShutdown"), QStringLiteral("b"), {true});
     ASSERT_TRUE(waitFor([&] { return announced == 1; }));

@@ -6,7 +6,7 @@
 
 namespace {
 
-void lid(Canvas& canvas, QSizeF frame)
+void papersLid(Canvas& canvas, QSizeF frame)
 {
     const QRectF rect(QPointF(0, 0), frame);
     canvas.dropShadow(Shape::continuous(2), rect, {Colors::black(0.25), 0.5, {0, 1}});
@@ -36,7 +36,7 @@ void paperStack(Canvas& canvas, QSizeF frame)
 
 void OldPapers::paint(Canvas& canvas) const
 {
-    View::box(canvas, 114, 9, 3, 0, lid);
+    View::box(canvas, 114, 9, 3, 0, papersLid);
     canvas.moved({0, 9}, folder);
     View::box(canvas, 114, 24, 4, 20, paperStack);
 }

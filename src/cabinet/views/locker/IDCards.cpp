@@ -8,16 +8,16 @@
 namespace {
 
 const QRectF card(QPointF(0, 0), IDCards::cardSize);
-const QPointF centre(IDCards::cardSize.width() / 2, IDCards::cardSize.height() / 2);
+const QPointF cardCentre(IDCards::cardSize.width() / 2, IDCards::cardSize.height() / 2);
 
-void back(Canvas& canvas)
+void paintBack(Canvas& canvas)
 {
     const Shape shape = Shape::continuous(3);
     canvas.dropShadow(shape, card, {Colors::black(0.45), 2, {1, 2}});
     canvas.fill(shape, card, linear({{hexColor(0xDCE9F4), 0}, {hexColor(0xC4D8EA), 1}}, {0.5, 0}, {0.5, 1}));
 }
 
-void front(Canvas& canvas)
+void paintFront(Canvas& canvas)
 {
     const Shape shape = Shape::continuous(3);
     canvas.dropShadow(shape, card, {Colors::black(0.5), 2.5, {1, 3}});
@@ -36,6 +36,6 @@ void front(Canvas& canvas)
 
 void IDCards::paint(Canvas& canvas) const
 {
-    canvas.moved(backCard, [](Canvas& c) { c.rotated(backTilt, centre, back); });
-    canvas.moved(frontCard, [](Canvas& c) { c.rotated(frontTilt, centre, front); });
+    canvas.moved(backCard, [](Canvas& c) { c.rotated(backTilt, cardCentre, paintBack); });
+    canvas.moved(frontCard, [](Canvas& c) { c.rotated(frontTilt, cardCentre, paintFront); });
 }

@@ -15,7 +15,7 @@ namespace {
 // Room around the box for what reaches past it, also when turned.
 const QRectF drawn(-14, -14, 128, 128);
 
-const Timing& fade()
+const Timing& kindFade()
 {
     static const Timing timing = Timing::easeInOut(0.35);
     return timing;
@@ -64,7 +64,7 @@ const KeyframeTrack& Plant::wobble()
 
 double Plant::crossFade()
 {
-    return fade().duration;
+    return kindFade().duration;
 }
 
 double Plant::swayAngle() const
@@ -109,7 +109,7 @@ void Plant::paint(Canvas& canvas) const
             paintKind(c, kind);
             return;
         }
-        KindFade& kinds = pass.motion.state<KindFade>(QStringLiteral("plant:kinds"), [] { return KindFade(fade(), fade()); });
+        KindFade& kinds = pass.motion.state<KindFade>(QStringLiteral("plant:kinds"), [] { return KindFade(kindFade(), kindFade()); });
         kinds.update({kind}, [](PlantKind k) { return k; }, pass.now);
         pass.motion.runUntil(kinds.restTime());
         if (pass.reduceMotion) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double horizontalPadding = 8;
-constexpr double verticalPadding = 3.5;
+constexpr double labelHorizontalPadding = 8;
+constexpr double labelVerticalPadding = 3.5;
 
 } // namespace
 
@@ -30,7 +30,7 @@ double FileNameLabel::width(const QString& text, double maxWidth)
 double FileNameLabel::height()
 {
     static const double line = FittedText(QStringLiteral("Ag"), style(), QSizeF(0, 0)).usedSize().height();
-    return line + 2 * verticalPadding;
+    return line + 2 * labelVerticalPadding;
 }
 
 void FileNameLabel::paint(Canvas& canvas, QSizeF frame) const
@@ -38,7 +38,7 @@ void FileNameLabel::paint(Canvas& canvas, QSizeF frame) const
     const QRectF capsule(QPointF(0, 0), frame);
     canvas.dropShadow(Shape::capsule(), capsule, {Colors::black(0.18), 3, {0, 1}});
     canvas.fill(Shape::capsule(), capsule, hexColor(0x1F1C19, 0.86));
-    const QRectF line(horizontalPadding, verticalPadding, std::max(0.0, frame.width() - 2 * horizontalPadding),
-                      frame.height() - 2 * verticalPadding);
+    const QRectF line(labelHorizontalPadding, labelVerticalPadding, std::max(0.0, frame.width() - 2 * labelHorizontalPadding),
+                      frame.height() - 2 * labelVerticalPadding);
     canvas.text(name, style(), line);
 }

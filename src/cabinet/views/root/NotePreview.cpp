@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr double horizontalPadding = 14;
-constexpr double verticalPadding = 12;
-constexpr double spacing = 8;
-constexpr double textWidth = NotePreview::width - 2 * horizontalPadding;
+constexpr double noteHorizontalPadding = 14;
+constexpr double noteVerticalPadding = 12;
+constexpr double noteSpacing = 8;
+constexpr double textWidth = NotePreview::width - 2 * noteHorizontalPadding;
 
 QString shownText(const QString& text)
 {
@@ -32,7 +32,7 @@ FittedText hint()
 
 QSizeF NotePreview::size() const
 {
-    return {width, verticalPadding + note(text).usedSize().height() + spacing + hint().usedSize().height() + verticalPadding};
+    return {width, noteVerticalPadding + note(text).usedSize().height() + noteSpacing + hint().usedSize().height() + noteVerticalPadding};
 }
 
 void NotePreview::paint(Canvas& canvas) const
@@ -42,7 +42,7 @@ void NotePreview::paint(Canvas& canvas) const
         c.dropShadow(Shape::rectangle(), card, {Colors::black(0.25), 6, {0, 3}});
         c.fillRect(card, hexColor(0xFBF6E9));
         const FittedText lines = note(text);
-        c.text(lines, QPointF(horizontalPadding, verticalPadding));
-        c.text(hint(), QPointF(horizontalPadding, verticalPadding + lines.usedSize().height() + spacing));
+        c.text(lines, QPointF(noteHorizontalPadding, noteVerticalPadding));
+        c.text(hint(), QPointF(noteHorizontalPadding, noteVerticalPadding + lines.usedSize().height() + noteSpacing));
     });
 }

@@ -11,7 +11,7 @@
 namespace {
 
 const QRectF ring(-1, -1, 32, 46);
-const QRectF band(5, 33, 20, 6);
+const QRectF labelBand(5, 33, 20, 6);
 
 // What casts the card's shadow: the sheet or the folder's parts, and the ring around them.
 QPainterPath silhouette(FileKind kind, bool selected)
@@ -57,12 +57,12 @@ void DocCard::paintSheet(Canvas& canvas) const
         for (const QRectF& line : {QRectF(5, 7, 16, 2), QRectF(5, 12, 20, 2), QRectF(5, 17, 13, 2), QRectF(5, 22, 18, 2)})
             canvas.fillRect(line, PaperColors::line());
     }
-    canvas.fill(Shape::continuous(1), band, tint(kind));
+    canvas.fill(Shape::continuous(1), labelBand, tint(kind));
     const QString text = badge(kind);
     if (!text.isEmpty()) {
         TextStyle style = TextStyle::system(4.2, QFont::Bold, Qt::white);
         style.alignment = Qt::AlignCenter;
         style.lineLimit = 1;
-        canvas.text(text, style, band);
+        canvas.text(text, style, labelBand);
     }
 }
