@@ -113,18 +113,29 @@ void browserScrollRowByRow(benchmark::State& state)
     }
     FrameTimes ours;
     FrameTimes plain;
+    // Each whole scroll too, wall and CPU of all threads, timed the same way for both sides.
+    Timing::Sample oursTotal{0, 0};
+    Timing::Sample plainTotal{0, 0};
+    const auto add = [](Timing::Sample& total, const Timing::Sample& run) { total = {total.wall + run.wall, total.cpu + run.cpu}; };
+    const auto scrollOurs = [&] { add(oursTotal, Timing::here([&] { return scrollBrowser(*cabinet.model, ours, false), true; })); };
+    const auto scrollPlain = [&] { add(plainTotal, Timing::here([&] { return scrollPlainView(count, viewport, grid, plain), true; })); };
     bool oursFirst = true;
     for (auto _ : state) {
         if (oursFirst)
-            scrollBrowser(*cabinet.model, ours, false);
-        scrollPlainView(count, viewport, grid, plain);
+            scrollOurs();
+        scrollPlain();
         if (!oursFirst)
-            scrollBrowser(*cabinet.model, ours, false);
+            scrollOurs();
         oursFirst = !oursFirst;
         state.SetIterationTime(ours.longest() / 1e3);
     }
     ours.report(state);
     plain.report(state, "plain_");
+    const double runs = double(state.iterations());
+    state.counters["scroll_s"] = oursTotal.wall / runs;
+    state.counters["scroll_cpu_s"] = oursTotal.cpu / runs;
+    state.counters["plain_scroll_s"] = plainTotal.wall / runs;
+    state.counters["plain_scroll_cpu_s"] = plainTotal.cpu / runs;
     state.counters["longest_ratio"] = ours.longest() / std::max(plain.longest(), 1e-3);
     state.counters["budget_ms"] = frameBudgetMs;
 }
