@@ -1,5 +1,6 @@
 #include "app/ClosedWindowRelease.h"
 
+#include "desktop/AppWindow.h"
 #include "draw/ImageCache.h"
 #include "platform/HeapTrim.h"
 
@@ -28,9 +29,7 @@ bool ClosedWindowRelease::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
-        // Menus and tips come and go all the time and draw little.
-        const Qt::WindowType type = widget->windowType();
-        if (widget->isWindow() && widget != kept_ && type != Qt::Popup && type != Qt::ToolTip)
+        if (widget != kept_ && AppWindow::isOwn(*widget))
             pending_ = clock_->start(delaySeconds, [this] { release(); });
     }
     return QObject::eventFilter(watched, event);

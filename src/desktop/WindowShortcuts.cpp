@@ -1,5 +1,6 @@
 #include "desktop/WindowShortcuts.h"
 
+#include "desktop/AppWindow.h"
 #include "desktop/MenuAction.h"
 #include "desktop/MenuContent.h"
 
@@ -21,14 +22,6 @@ void collect(const QList<MenuEntry>& entries, QList<MenuEntry>& found)
 
 // A window of its own, not a menu, a combo box's list or a tooltip: adding actions to those
 // would show them as rows or do nothing.
-bool takesShortcuts(const QWidget& widget)
-{
-    if (!widget.isWindow())
-        return false;
-    const Qt::WindowType type = widget.windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
-}
-
 } // namespace
 
 WindowShortcuts::WindowShortcuts(CabinetModel& model, QObject* parent)
@@ -45,7 +38,7 @@ WindowShortcuts::WindowShortcuts(CabinetModel& model, QObject* parent)
         actions_.append(action);
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (takesShortcuts(*window))
+        if (AppWindow::isOwn(*window))
             attach(*window);
     }
     qApp->installEventFilter(this);
@@ -61,7 +54,7 @@ bool WindowShortcuts::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (takesShortcuts(*widget))
+        if (AppWindow::isOwn(*widget))
             attach(*widget);
     }
     return QObject::eventFilter(watched, event);
