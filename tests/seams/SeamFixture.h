@@ -97,6 +97,24 @@ inline std::optional<QRect> windowOf(qint64 pid)
     return id ? geometryOf(*id) : std::nullopt;
 }
 
+// The window that has the keyboard, as the window manager says.
+inline QString activeWindow()
+{
+    return QString::fromLatin1(xdotool({QStringLiteral("getactivewindow")}).value_or(QByteArray()).trimmed());
+}
+
+// Asks the window manager to activate a window until it is the active one: a busy machine can map a
+// window a moment after it is listed, and a request made before that is lost.
+inline bool activate(const QString& id)
+{
+    return eventually([&] {
+        if (activeWindow() == id)
+            return true;
+        xdotool({QStringLiteral("windowactivate"), id});
+        return false;
+    });
+}
+
 inline QStringList moveTo(QPoint at)
 {
     return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};

@@ -128,9 +128,7 @@ TEST_F(PanelSeamTest, TheWindowManagersCloseLeavesTheCabinetAndOnlyQuitEndsTavel
     launch();
     // A click on the cabinet makes the panel the active window, where Alt+F4 reaches it.
     ASSERT_TRUE(click(door()));
-    ASSERT_TRUE(eventually([&] {
-        return QString::fromLatin1(xdotool({QStringLiteral("getactivewindow")}).value_or(QByteArray()).trimmed()) == panelId;
-    })) << "the click makes the cabinet the active window";
+    ASSERT_TRUE(eventually([&] { return activeWindow() == panelId; })) << "the click makes the cabinet the active window";
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
     EXPECT_FALSE(eventually([&] { return !viewable(panelId) || !running(); }, 1500)) << "Alt+F4 closes the cabinet";
 
