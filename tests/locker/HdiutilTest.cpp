@@ -3,6 +3,7 @@
 #include "locker/Hdiutil.h"
 
 #include "AwaitTask.h"
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,20 @@ TEST(Hdiutil, AttachedDevicesAsksTheToolForItsInfo)
     FakeTool fake({0, infoWith(image(ours, entity("/mnt/locker"))), {}, false});
     const DiskImageTool tool{fake.path(), std::nullopt};
     EXPECT_EQ(Hdiutil::attachedDevices(tool, ours), QStringList{"/mnt/locker"});
+}
+
+// The tool starts at every lock and unlock: loading Qt there would cost more than the unmount itself.
+// A build that batches its sources can pull Qt in unnoticed, so the built tool is read here.
+TEST(Hdiutil, TheToolLoadsNoQtLibrary)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral(TAVELIN_HDIUTIL_TOOL)});
+    ASSERT_TRUE(readelf.waitForFinished(30000));
+    ASSERT_EQ(readelf.exitCode(), 0);
+    const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
+    ASSERT_TRUE(dynamic.contains(QStringLiteral("(NEEDED)"))) << dynamic.toStdString();
+    EXPECT_FALSE(dynamic.contains(QStringLiteral("libQt6"))) << dynamic.toStdString();
+    EXPECT_FALSE(dynamic.contains(QStringLiteral("libstdc++"))) << dynamic.toStdString();
 }
 
 } // namespace
