@@ -32,18 +32,26 @@ QByteArray procFile(const QString& folder, const char* name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Kills the gocryptfs daemons serving the mount point, as a crash would; how many it killed.
-int killDaemonsServing(const QString& mountPoint)
+// The gocryptfs daemons serving the mount point.
+QList<pid_t> daemonsServing(const QString& mountPoint)
 {
     const QByteArray target = QFile::encodeName(QFileInfo(mountPoint).canonicalFilePath()) + '\0';
-    int killed = 0;
+    QList<pid_t> daemons;
     QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString folder = it.next();
-        if (procFile(folder, "comm") == "gocryptfs\n" && procFile(folder, "cmdline").contains(target)
-            && ::kill(folder.section(u'/', -1).toInt(), SIGKILL) == 0)
-            ++killed;
+        if (procFile(folder, "comm") == "gocryptfs\n" && procFile(folder, "cmdline").contains(target))
+            daemons.append(pid_t(folder.section(u'/', -1).toInt()));
     }
+    return daemons;
+}
+
+// Kills the gocryptfs daemons serving the mount point, as a crash would; how many it killed.
+int killDaemonsServing(const QString& mountPoint)
+{
+    int killed = 0;
+    for (const pid_t daemon : daemonsServing(mountPoint))
+        killed += ::kill(daemon, SIGKILL) == 0;
     return killed;
 }
 
@@ -211,6 +219,8 @@ TEST_F(CabinetRealLockerTest, AKilledDaemonUnderTheOpenLockerClosesItAndSaysSo)
         EXPECT_EQ(Scratch::read(paper), "secret");
         model->closeDoors();
         ASSERT_TRUE(waitForState(State::locked));
+        // The unmounted daemon ends a moment later; the next case counts only its own.
+        ASSERT_TRUE(eventually([&] { return daemonsServing(mountPoint()).isEmpty(); }, 10000)) << "a daemon outlives the lock";
     }
 }
 
