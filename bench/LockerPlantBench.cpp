@@ -80,7 +80,7 @@ void frames(benchmark::State& state, QSizeF size, const std::function<void(Canva
 void lockerAtRest(benchmark::State& state)
 {
     Scene scene;
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
     frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass}.paint(d); }); });
 }
 
@@ -88,14 +88,14 @@ void lockerLocked(benchmark::State& state)
 {
     Scene scene;
     scene.model.locker().setPreviewState(Locker::State::locked);
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
     frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass}.paint(d); }); });
 }
 
 void lockerDoorTurning(benchmark::State& state)
 {
     Scene scene;
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
     const double angle = double(state.range(0));
     frames(state, {172, 110}, [&](Canvas& c) {
         c.moved({60, 0}, [&](Canvas& d) {
@@ -116,7 +116,7 @@ void plantSwaying(benchmark::State& state)
     Scene scene;
     scene.model.wakePlant(6);
     scene.clock->advance(3);
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
     frames(state, {100, 100}, [&](Canvas& c) { Plant{pass}.paint(c); });
 }
 

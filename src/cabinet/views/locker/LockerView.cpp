@@ -1,6 +1,5 @@
 #include "cabinet/views/locker/LockerView.h"
 
-#include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/Colors.h"
 #include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/Palette.h"
@@ -33,7 +32,7 @@ void compartment(Canvas& canvas)
 
 Locker::State LockerView::state() const
 {
-    return pass.model.locker().state();
+    return pass.frame.locker.state;
 }
 
 double LockerView::doorAngle() const
