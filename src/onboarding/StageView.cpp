@@ -278,6 +278,6 @@ void StageView::paintLockerCloseUp(Canvas& canvas) const
     const QRectF shown = centred(lockerCentre, LockerView::size * lockerZoom);
     canvas.dropShadow(Shape::continuous(8 * lockerZoom), shown, Shadow{QColor::fromRgbF(0, 0, 0, 0.18f), 18, {0, 14}});
     canvas.moved(shown.topLeft(), [&](Canvas& c) {
-        c.scaled(lockerZoom, lockerZoom, {0, 0}, [&](Canvas& s) { LockerView{pass, false, true, false}.paint(s); });
+        c.scaled(lockerZoom, lockerZoom, {0, 0}, [&](Canvas& s) { LockerView{pass, pass.frame.locker, pass.frame.pointer, false, true, false}.paint(s); });
     });
 }

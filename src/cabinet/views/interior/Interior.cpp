@@ -271,7 +271,7 @@ void Interior::paint(Canvas& canvas) const
             props.cookieTin(c, layout.showsCookieTin);
         }
         if (parts & InteriorPart::locker)
-            View::box(c, 112, 110, 154, 150, LockerView{pass});
+            View::box(c, 112, 110, 154, 150, LockerView{pass, frame.locker, frame.pointer});
         if (parts & InteriorPart::bottomProps)
             props.warrantyBox(c, layout.showsWarrantyBox);
         if (parts & InteriorPart::papers)

@@ -32,7 +32,7 @@ void bangle(Canvas& canvas, QSizeF frame)
 
 bool Velvet::showsPapers() const
 {
-    return showsFiles && !pass.frame.locker.layout.cards.isEmpty();
+    return showsFiles && !locker.layout.cards.isEmpty();
 }
 
 QPointF Velvet::banglePlace() const
@@ -66,14 +66,12 @@ void Velvet::paint(Canvas& canvas) const
     View::kept(canvas, key, lining, [&](Canvas& c) { c.clipped(liningOutline(), [&](Canvas& v) { paintStill(v, papers); }); });
     if (!papers)
         return;
-    const CabinetFrame& frame = pass.frame;
     // The painter's own clip: the papers lie within the lining but for a lifted corner now and
     // then, which does not need the antialiased clip's two full layers on every frame.
     QPainter& painter = canvas.painter();
     painter.save();
     painter.setClipPath(liningOutline(), Qt::IntersectClip);
-    DocsLayer{pass, QStringLiteral("locker"), frame.locker.layout, frame.pointer.hovered, frame.pointer.selected, 0.8, size,
-              frame.locker.animated}
+    DocsLayer{pass, QStringLiteral("locker"), locker.layout, pointer.hovered, pointer.selected, 0.8, size, locker.animated}
         .paint(canvas);
     painter.restore();
 }

@@ -66,7 +66,6 @@ double Plant::crossFade()
 
 double Plant::swayAngle() const
 {
-    const CabinetFrame::PlantShown& plant = pass.frame.plant;
     const PlantKind kind = plant.kind;
     if (!sways(plant.swayStart, kind, plant.visible, [this] { return pass.reduceMotion; }))
         return 0;
@@ -78,12 +77,11 @@ double Plant::swayAngle() const
 
 double Plant::wobbleAngle() const
 {
-    return pass.motion.keyframes(QStringLiteral("plant:wobble"), pass.frame.plant.wobbles, wobble(), 0, pass.now);
+    return pass.motion.keyframes(QStringLiteral("plant:wobble"), plant.wobbles, wobble(), 0, pass.now);
 }
 
 void Plant::paintKind(Canvas& canvas, PlantKind kind) const
 {
-    const CabinetFrame::PlantShown& plant = pass.frame.plant;
     double sway = 0;
     if (kind == plant.kind)
         sway = swayAngle();
@@ -99,7 +97,7 @@ void Plant::paintKind(Canvas& canvas, PlantKind kind) const
 
 void Plant::paint(Canvas& canvas) const
 {
-    const PlantKind kind = pass.frame.plant.kind;
+    const PlantKind kind = plant.kind;
     const double wobbleDegrees = wobbleAngle();
     canvas.rotated(wobbleDegrees, wobbleAnchor, [&](Canvas& c) {
         if (!pass.motion.animates()) {

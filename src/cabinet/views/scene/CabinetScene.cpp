@@ -85,7 +85,7 @@ void CabinetScene::paint(Canvas& canvas) const
             View::nightDim(fading, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
         });
 
-        View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass}); });
+        View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass, frame.plant}); });
     };
     if (settle.atRest()) {
         group(canvas);
