@@ -99,25 +99,26 @@ void frames(benchmark::State& state, bool turning, Frame kind)
     }
     OpenCabinet cabinet;
     const double s = scale(cabinet.prefs.size());
-    const DesktopRootView root{*cabinet.model, cabinet.motion, false};
+    // Each frame draws the model as it stands then.
+    const auto root = [&] { return DesktopRootView{CabinetFrame::of(*cabinet.model), cabinet.motion, false}; };
     // The panel's size: 560 s x (650 s + 84) points, whichever the root view says once it draws.
-    const QSizeF points = root.size().isEmpty() ? QSizeF(560 * s, 650 * s + 84) : root.size();
+    const QSizeF points = root().size().isEmpty() ? QSizeF(560 * s, 650 * s + 84) : root().size();
     QImage image(qCeil(points.width() * 2), qCeil(points.height() * 2), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     CutPicture cut;
     const auto paint = [&](Canvas& canvas) {
         if (kind == Frame::panelCut) {
-            const QList<QRect> region = cut.paint(image.size(), 2, [&](Canvas& c) { root.paint(c); });
+            const QList<QRect> region = cut.paint(image.size(), 2, [&](Canvas& c) { root().paint(c); });
             benchmark::DoNotOptimize(region.size());
             canvas.painter().setCompositionMode(QPainter::CompositionMode_Source);
             canvas.painter().drawImage(QPointF(0, 0), cut.picture());
             return;
         }
         if (kind == Frame::wholeView) {
-            root.paint(canvas);
+            root().paint(canvas);
             return;
         }
-        const DrawPass pass{*cabinet.model, cabinet.motion, cabinet.clock->now(), false, false};
+        const DrawPass pass{CabinetFrame::of(*cabinet.model), cabinet.motion, cabinet.clock->now(), false, false};
         canvas.moved({0, 84}, [&](Canvas& c) { c.scaled(s, s, {0, 0}, [&](Canvas& scene) { CabinetScene{pass}.paint(scene); }); });
     };
     // Settle everything first: the first frames paint what is kept.

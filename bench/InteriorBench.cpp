@@ -53,7 +53,7 @@ void interior(benchmark::State& state, bool fading)
         QPainter painter(&image);
         painter.scale(2, 2);
         Canvas canvas(painter);
-        const DrawPass pass{model, motion, clock->now(), false, false};
+        const DrawPass pass{CabinetFrame::of(model), motion, clock->now(), false, false};
         Interior{pass, Finish::sage}.paint(canvas);
     };
     paint();

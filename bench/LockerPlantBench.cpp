@@ -80,26 +80,26 @@ void frames(benchmark::State& state, QSizeF size, const std::function<void(Canva
 void lockerAtRest(benchmark::State& state)
 {
     Scene scene;
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
-    frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass}.paint(d); }); });
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
+    frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass, pass.frame.locker, pass.frame.pointer}.paint(d); }); });
 }
 
 void lockerLocked(benchmark::State& state)
 {
     Scene scene;
     scene.model.locker().setPreviewState(Locker::State::locked);
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
-    frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass}.paint(d); }); });
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
+    frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass, pass.frame.locker, pass.frame.pointer}.paint(d); }); });
 }
 
 void lockerDoorTurning(benchmark::State& state)
 {
     Scene scene;
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
     const double angle = double(state.range(0));
     frames(state, {172, 110}, [&](Canvas& c) {
         c.moved({60, 0}, [&](Canvas& d) {
-            LockerView{pass, true, false, true}.paint(d);
+            LockerView{pass, pass.frame.locker, pass.frame.pointer, true, false, true}.paint(d);
             const SwingDoor door{angle,
                                  SwingDoor::Hinge::leading,
                                  0.15,
@@ -116,8 +116,8 @@ void plantSwaying(benchmark::State& state)
     Scene scene;
     scene.model.wakePlant(6);
     scene.clock->advance(3);
-    const DrawPass pass{scene.model, scene.motion, scene.clock->now()};
-    frames(state, {100, 100}, [&](Canvas& c) { Plant{pass}.paint(c); });
+    const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
+    frames(state, {100, 100}, [&](Canvas& c) { Plant{pass, pass.frame.plant}.paint(c); });
 }
 
 } // namespace

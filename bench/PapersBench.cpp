@@ -80,7 +80,7 @@ void papersFrame(benchmark::State& state)
     int frame = 0;
     const auto paint = [&] {
         const QString& hovered = papers.shelves.cards[hovering ? 10 + frame / 15 % 20 : 20].file.path;
-        papers.paint(image, DrawPass{model, motion, clock->now(), false, false}, hovered);
+        papers.paint(image, DrawPass{CabinetFrame::of(model), motion, clock->now(), false, false}, hovered);
         clock->advance(1.0 / 60);
         ++frame;
     };

@@ -71,7 +71,7 @@ void DesktopContentView::followColorScheme(ColorScheme& scheme)
 
 std::optional<QString> DesktopContentView::buttonAt(QPointF panelPoint) const
 {
-    return DesktopRootView{model_, motion_, systemDark_}.buttonAt(panelPoint);
+    return DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.buttonAt(panelPoint);
 }
 
 void DesktopContentView::changeEvent(QEvent* event)
@@ -89,7 +89,7 @@ void DesktopContentView::paintEvent(QPaintEvent*)
         return;
     }
     Canvas canvas(painter);
-    DesktopRootView{model_, motion_, systemDark_}.paint(canvas);
+    DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.paint(canvas);
 }
 
 // The whole drawing in a picture first: the region comes from what was drawn, whatever it was.
@@ -97,7 +97,7 @@ void DesktopContentView::paintCut(QPainter& painter)
 {
     const double ratio = devicePixelRatioF();
     const QList<QRect> region = cut_.paint((QSizeF(size()) * ratio).toSize(), ratio, [&](Canvas& canvas) {
-        DesktopRootView{model_, motion_, systemDark_}.paint(canvas);
+        DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.paint(canvas);
     });
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), cut_.picture());

@@ -131,7 +131,7 @@ void DesktopController::followCompositor()
 
 QSizeF DesktopController::exactSize() const
 {
-    return DesktopRootView{model_, *motion_, content_->systemDark()}.size();
+    return DesktopRootView{CabinetFrame::of(model_), *motion_, content_->systemDark()}.size();
 }
 
 void DesktopController::setFrame(const QRectF& frame)

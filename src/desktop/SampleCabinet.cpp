@@ -21,5 +21,5 @@ SampleCabinet::~SampleCabinet() = default;
 
 DrawPass SampleCabinet::pass(bool night) const
 {
-    return DrawPass{*model_, motion_, 0, night, false};
+    return DrawPass{CabinetFrame::of(*model_), motion_, 0, night, false};
 }

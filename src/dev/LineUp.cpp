@@ -58,7 +58,7 @@ void drawCaption(Canvas& canvas, const QString& caption, const TextStyle& style,
 void drawScene(Canvas& canvas, const CabinetModel& model, bool night)
 {
     MotionStore motion; // no animator: at rest
-    const DrawPass pass{model, motion, model.clock().now(), night, false};
+    const DrawPass pass{CabinetFrame::of(model), motion, model.clock().now(), night, false};
     CabinetScene{pass}.paint(canvas);
 }
 

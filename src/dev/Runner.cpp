@@ -161,7 +161,7 @@ void Runner::snap(const QString& name)
     if (!model)
         return;
     MotionStore motion; // everything at rest
-    const DesktopRootView root{*model, motion, false};
+    const DesktopRootView root{CabinetFrame::of(*model), motion, false};
     QImage image = SceneShot::canvasImage(root.size(), 2);
     if (image.isNull())
         return;

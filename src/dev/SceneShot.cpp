@@ -83,7 +83,7 @@ QImage render(const Shot& shot, const QList<Binder>& binders, double scale)
     model.bubbles().setPrompt(shot.prompt);
 
     MotionStore motion; // no animator: everything at rest
-    const DesktopRootView root{model, motion, false};
+    const DesktopRootView root{CabinetFrame::of(model), motion, false};
     QImage image = canvasImage(root.size(), scale);
     if (image.isNull())
         return image;

@@ -107,7 +107,7 @@ void addLocker(QList<PlateLayer>& layers, const QString& suffix, int scale)
     const QPointF inset = PlateGeometry::locker.topLeft() - PlateGeometry::lockerPlate.topLeft();
     layers.append({QStringLiteral("locker-shell") + suffix, PlateGeometry::lockerPlate, scale, [open, inset](Canvas& canvas) {
                        const DrawPass pass = open->pass();
-                       canvas.moved(inset, [&](Canvas& c) { LockerView{pass, false, false, true}.paint(c); });
+                       canvas.moved(inset, [&](Canvas& c) { LockerView{pass, pass.frame.locker, pass.frame.pointer, false, false, true}.paint(c); });
                    }});
     layers.append({QStringLiteral("locker-door-locked") + suffix, PlateGeometry::lockerDoor, scale,
                    [](Canvas& canvas) { LockerDoorFront{Locker::State::locked}.paint(canvas); }});

@@ -242,7 +242,7 @@ void StageView::paintBackdrop(Canvas& canvas) const
 
 void StageView::paintTavelin(Canvas& canvas) const
 {
-    const DesktopRootView root{flow.demo(), motion, scheme == WelcomeColors::Scheme::dark};
+    const DesktopRootView root{CabinetFrame::of(flow.demo()), motion, scheme == WelcomeColors::Scheme::dark};
     const StageLayout place = cabinetLayout();
     // The panel laid out at its own size, then fitted to the page's height about its centre.
     const double k = place.height / root.size().height();
@@ -273,11 +273,11 @@ void StageView::paintCarriedPaper(Canvas& canvas) const
 void StageView::paintLockerCloseUp(Canvas& canvas) const
 {
     const CabinetModel& model = flow.lockerDemo();
-    const bool night = DesktopRootView{model, lockerMotion, scheme == WelcomeColors::Scheme::dark}.night();
-    const DrawPass pass{model, lockerMotion, now, night, reduceMotion};
+    const bool night = DesktopRootView{CabinetFrame::of(model), lockerMotion, scheme == WelcomeColors::Scheme::dark}.night();
+    const DrawPass pass{CabinetFrame::of(model), lockerMotion, now, night, reduceMotion};
     const QRectF shown = centred(lockerCentre, LockerView::size * lockerZoom);
     canvas.dropShadow(Shape::continuous(8 * lockerZoom), shown, Shadow{QColor::fromRgbF(0, 0, 0, 0.18f), 18, {0, 14}});
     canvas.moved(shown.topLeft(), [&](Canvas& c) {
-        c.scaled(lockerZoom, lockerZoom, {0, 0}, [&](Canvas& s) { LockerView{pass, false, true, false}.paint(s); });
+        c.scaled(lockerZoom, lockerZoom, {0, 0}, [&](Canvas& s) { LockerView{pass, pass.frame.locker, pass.frame.pointer, false, true, false}.paint(s); });
     });
 }

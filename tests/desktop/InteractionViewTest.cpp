@@ -104,7 +104,7 @@ TEST_F(InteractionViewTest, APressWithoutAHitReachesTheBubblesButtons)
 {
     model->bubbles().setPrompt(Bubble::make("Keep private papers locked?", {{"setUpLocker", "Set up", true}}));
     MotionStore motion;
-    const DesktopRootView root{*model, motion, false};
+    const DesktopRootView root{CabinetFrame::of(*model), motion, false};
     const QPointF button = [&] {
         for (double y = 0; y < 84; y += 1)
             for (double x = 0; x < 364; x += 1)

@@ -54,7 +54,7 @@ public:
     ModelClock& clock() const { return *clock_; }
     const CabinetLayout& layout() const { return *layout_; }
 
-    // The parts, for the views, the shell, the welcome tour and the render tools to bind to.
+    // The parts, for the frame the views draw, the shell, the welcome tour and the render tools.
     CabinetDoors& doors() const { return *doors_; }
     CabinetPointer& pointer() const { return *pointer_; }
     CabinetBubbles& bubbles() const { return *bubbles_; }

@@ -37,7 +37,7 @@ protected:
                    std::optional<QString> target = {})
     {
         MotionStore store;
-        const DrawPass p{*model, store, clock->now(), false, false};
+        const DrawPass p{CabinetFrame::of(*model), store, clock->now(), false, false};
         return render(interior, scale, [&](Canvas& c) { BinderRow{p, shelf, hovered, target, {}}.paint(c); });
     }
 };
@@ -103,7 +103,7 @@ TEST_P(BinderLifts, TintLiftAndBrassEdge)
     model->drops().setTarget(c.target);
     const BinderShelf::Slot slot = *model->layout().binders().slot(work);
     const QImage image = render(interior, scale, [&](Canvas& canvas) {
-        const DrawPass p{*model, still, clock->now(), false, false};
+        const DrawPass p{CabinetFrame::of(*model), still, clock->now(), false, false};
         Interior{p, Finish::sage, InteriorPart::structure}.paint(canvas);
     });
     const QRectF frame = slot.frame;
@@ -251,13 +251,13 @@ TEST_F(BinderMotion, WithLessMotionLiftsJumpAndNoNodPlays)
 {
     row().shownLift(tax);
     row({{tax, 0}}).nodAngle(tax);
-    const DrawPass reduced{*model, motion, clock->now(), false, true};
+    const DrawPass reduced{CabinetFrame::of(*model), motion, clock->now(), false, true};
     const BinderRow lifted{reduced, model->layout().binders(), tax, tax, {{tax, 1}}};
     EXPECT_EQ(lifted.shownLift(tax), 6);
     EXPECT_EQ(lifted.edgeOpacity(tax), 1);
     EXPECT_EQ(lifted.nodAngle(tax), 0);
     moveTo(clock->now() + 0.12);
-    const DrawPass later{*model, motion, clock->now(), false, true};
+    const DrawPass later{CabinetFrame::of(*model), motion, clock->now(), false, true};
     EXPECT_EQ((BinderRow{later, model->layout().binders(), tax, tax, {{tax, 1}}}.nodAngle(tax)), 0);
 }
 

@@ -45,7 +45,7 @@ protected:
     void stock(QList<ShelfFile> files, int binderCount) { stock(std::move(files), binders(binderCount)); }
 
     using PreviewCabinet::pass;
-    DrawPass pass(MotionStore& store) const { return DrawPass{*model, store, clock->now(), false, false}; }
+    DrawPass pass(MotionStore& store) const { return DrawPass{CabinetFrame::of(*model), store, clock->now(), false, false}; }
 
     // Moves the clock on to that time.
     void moveTo(double time) { clock->advance(time - clock->now()); }

@@ -35,7 +35,7 @@ class InteriorTest : public InteriorStage {
 protected:
     QImage draw(InteriorParts parts, double scale, bool night = false, Finish finish = Finish::sage)
     {
-        const DrawPass p{*model, still, clock->now(), night, false};
+        const DrawPass p{CabinetFrame::of(*model), still, clock->now(), night, false};
         return render(interior, scale, [&](Canvas& c) { Interior{p, finish, parts}.paint(c); });
     }
 };
@@ -324,7 +324,7 @@ TEST_F(InteriorMotion, WithTheDoorsClosedTheFlickerRunsUnseen)
 
 TEST_F(InteriorMotion, ReducedMotionJumps)
 {
-    const auto reduced = [this] { return DrawPass{*model, motion, clock->now(), false, true}; };
+    const auto reduced = [this] { return DrawPass{CabinetFrame::of(*model), motion, clock->now(), false, true}; };
     readAll();
     setDoors(DoorState::open);
     prefs.setLamp(Lamp::moonlight);

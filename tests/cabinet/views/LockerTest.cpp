@@ -63,12 +63,20 @@ protected:
     {
         const DrawPass p = pass(night, reduceMotion);
         return render(size, scale, [&](Canvas& c) {
-            View::nightDim(c, night, [&](Canvas& d) { LockerView{p, true, showsDoor, true}.paint(d); });
+            View::nightDim(c, night, [&](Canvas& d) { LockerView{p, p.frame.locker, p.frame.pointer, true, showsDoor, true}.paint(d); });
         }, origin);
     }
 
-    double doorAngle(bool reduceMotion = false) const { return LockerView{pass(false, reduceMotion)}.doorAngle(); }
-    double lightOpacity() const { return LockerView{pass()}.lightOpacity(); }
+    double doorAngle(bool reduceMotion = false) const
+    {
+        const DrawPass p = pass(false, reduceMotion);
+        return LockerView{p, p.frame.locker, p.frame.pointer}.doorAngle();
+    }
+    double lightOpacity() const
+    {
+        const DrawPass p = pass();
+        return LockerView{p, p.frame.locker, p.frame.pointer}.lightOpacity();
+    }
 };
 
 TEST(StatusLight, LooksOfEachState)

@@ -77,7 +77,7 @@ struct Cabinet {
 
     DrawPass pass(MotionStore& motion, double now = 0, bool reduceMotion = false) const
     {
-        return DrawPass{*model, motion, now, false, reduceMotion};
+        return DrawPass{CabinetFrame::of(*model), motion, now, false, reduceMotion};
     }
 
     Prefs prefs;

@@ -71,12 +71,20 @@ protected:
         return render(Plant::size, scale, [&](Canvas& c) {
             if (onWhite)
                 c.fillRect(QRectF(QPointF(0, 0), Plant::size), QColor(Qt::white));
-            View::nightDim(c, night, [&](Canvas& d) { Plant{p}.paint(d); });
+            View::nightDim(c, night, [&](Canvas& d) { Plant{p, p.frame.plant}.paint(d); });
         });
     }
 
-    double sway(bool reduceMotion = false) const { return Plant{pass(false, reduceMotion)}.swayAngle(); }
-    double wobble() const { return Plant{pass()}.wobbleAngle(); }
+    double sway(bool reduceMotion = false) const
+    {
+        const DrawPass p = pass(false, reduceMotion);
+        return Plant{p, p.frame.plant}.swayAngle();
+    }
+    double wobble() const
+    {
+        const DrawPass p = pass();
+        return Plant{p, p.frame.plant}.wobbleAngle();
+    }
 };
 
 TEST_F(PlantTest, EachKindByDayAndNight)

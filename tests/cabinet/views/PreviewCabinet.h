@@ -42,7 +42,7 @@ protected:
 
     DrawPass pass(bool night = false, bool reduceMotion = false) const
     {
-        return DrawPass{*model, motion, clock->now(), night, reduceMotion};
+        return DrawPass{CabinetFrame::of(*model), motion, clock->now(), night, reduceMotion};
     }
 
     Prefs prefs;

@@ -49,7 +49,7 @@ public:
         return paths;
     }
 
-    DesktopRootView root(bool systemDark = false) { return DesktopRootView{*model, motion, systemDark}; }
+    DesktopRootView root(bool systemDark = false) { return DesktopRootView{CabinetFrame::of(*model), motion, systemDark}; }
 
     QImage draw(double deviceScale, bool systemDark = false, QColor backdrop = Qt::transparent)
     {

@@ -265,7 +265,7 @@ TEST_F(RootView, ButtonsAreFoundByTheirPlace)
     EXPECT_EQ(view.buttonAt(QPointF(2, 2)), std::nullopt);
     // A message covers the prompt and its buttons.
     model->say(QStringLiteral("Saved 3 papers."), 4);
-    EXPECT_EQ(view.buttonAt(laid.buttons[1].rect.translated(frame.topLeft()).center()), std::nullopt);
+    EXPECT_EQ(root().buttonAt(laid.buttons[1].rect.translated(frame.topLeft()).center()), std::nullopt);
 }
 
 // The longest sentences that name a file, and a sentence with no end, at every size: the bubble

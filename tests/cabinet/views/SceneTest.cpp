@@ -40,7 +40,7 @@ protected:
 
     DrawPass pass(MotionStore& store, bool night = false, bool reduceMotion = false) const
     {
-        return DrawPass{*model, store, clock->now(), night, reduceMotion};
+        return DrawPass{CabinetFrame::of(*model), store, clock->now(), night, reduceMotion};
     }
 
     QImage scene(double scale, bool night = false)
@@ -388,9 +388,9 @@ TEST_F(Scene, LightsFollowTheDoorsWithTheirDelays)
     EXPECT_NEAR(CabinetBody::doorAngleAt(at(start + 3)), 128, 1e-6);
 
     // With less motion asked for, the doors jump.
+    model->doors().setState(DoorState::peek);
     DrawPass jump = at(start + 4);
     jump.reduceMotion = true;
-    model->doors().setState(DoorState::peek);
     EXPECT_EQ(CabinetBody::doorAngleAt(jump), 20);
 }
 

@@ -1,10 +1,6 @@
 #include "cabinet/views/interior/Interior.h"
 
 #include "cabinet/layout/CabinetLayout.h"
-#include "cabinet/model/CabinetDoors.h"
-#include "cabinet/model/CabinetDrops.h"
-#include "cabinet/model/CabinetModel.h"
-#include "cabinet/model/CabinetPointer.h"
 #include "cabinet/views/Colors.h"
 #include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/Polygon.h"
@@ -155,7 +151,7 @@ using TonePainting = std::function<void(Canvas&, const LampTone&)>;
 Still light(const DrawPass& pass, Layer layer, const LampFade& fade, const char* name, const QRectF& region,
             TonePainting paint)
 {
-    const double opacity = InteriorLight::opacity(pass, layer, pass.model.doors().state(), pass.model.prefs().lamp());
+    const double opacity = InteriorLight::opacity(pass, layer, pass.frame.doors.state, pass.frame.look.lamp);
     const auto kept = [=](Canvas& c, const LampTone& tone) {
         stillLayer(c, QByteArray(name) + ':' + tone.key(), region, [&](Canvas& s) { paint(s, tone); });
     };
@@ -227,9 +223,9 @@ struct Props {
     }
 };
 
-std::optional<QString> targetBinder(const CabinetModel& model)
+std::optional<QString> targetBinder(const CabinetFrame::Drops& drops)
 {
-    const std::optional<DropTarget>& target = model.drops().target();
+    const std::optional<DropTarget>& target = drops.target;
     if (target && target->kind == DropTarget::Kind::binder)
         return target->folder;
     return std::nullopt;
@@ -239,11 +235,11 @@ std::optional<QString> targetBinder(const CabinetModel& model)
 
 void Interior::paint(Canvas& canvas) const
 {
-    const CabinetModel& model = pass.model;
-    const ShelfLayout& layout = model.layout().shelves();
-    const BinderShelf& binders = model.layout().binders();
+    const CabinetFrame& frame = pass.frame;
+    const ShelfLayout& layout = frame.shelves.layout;
+    const BinderShelf& binders = frame.shelves.binders;
     const bool lit = parts & (InteriorPart::lightUnder | InteriorPart::lightOver);
-    const LampFade fade = lit ? LampFade::followed(pass, model.prefs().lamp()) : LampFade{};
+    const LampFade fade = lit ? LampFade::followed(pass, frame.look.lamp) : LampFade{};
     const Props props{pass};
 
     std::vector<Still> under;
@@ -270,17 +266,17 @@ void Interior::paint(Canvas& canvas) const
         stills(c, under);
         if (parts & InteriorPart::structure) {
             props.oldPapers(c, binders.oldPapersScale);
-            BinderRow{pass, binders, model.pointer().hoveredBinder(), targetBinder(model), model.drops().binderNods()}
+            BinderRow{pass, binders, frame.pointer.hoveredBinder, targetBinder(frame.drops), frame.drops.binderNods}
                 .paint(c);
             props.cookieTin(c, layout.showsCookieTin);
         }
         if (parts & InteriorPart::locker)
-            View::box(c, 112, 110, 154, 150, LockerView{pass});
+            View::box(c, 112, 110, 154, 150, LockerView{pass, frame.locker, frame.pointer});
         if (parts & InteriorPart::bottomProps)
             props.warrantyBox(c, layout.showsWarrantyBox);
         if (parts & InteriorPart::papers)
-            DocsLayer{pass, QStringLiteral("shelves"), layout, model.pointer().hovered(), model.pointer().selected(), 1, size,
-                      model.layout().shelvesAnimated()}
+            DocsLayer{pass, QStringLiteral("shelves"), layout, frame.pointer.hovered, frame.pointer.selected, 1, size,
+                      frame.shelves.animated}
                 .paint(c);
         stills(c, over);
     });

@@ -1,6 +1,5 @@
 #include "cabinet/views/locker/LockerView.h"
 
-#include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/Colors.h"
 #include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/Palette.h"
@@ -33,7 +32,7 @@ void compartment(Canvas& canvas)
 
 Locker::State LockerView::state() const
 {
-    return pass.model.locker().state();
+    return locker.state;
 }
 
 double LockerView::doorAngle() const
@@ -61,7 +60,7 @@ void LockerView::paint(Canvas& canvas) const
 {
     View::kept(canvas, "LockerCompartment", QRectF(-14, -14, size.width() + 28, size.height() + 32), compartment);
     View::box(canvas, Velvet::size.width(), Velvet::size.height(), 6, 6,
-              Velvet{pass, isUnlocked(), showsBangle, showsPassportBook});
+              Velvet{pass, locker, pointer, isUnlocked(), showsBangle, showsPassportBook});
     if (!showsDoor)
         return;
     const double angle = doorAngle();

@@ -16,6 +16,9 @@ struct LockerView {
     static constexpr Spring doorSpring{0.75, 0.7, 0};
 
     const DrawPass& pass;
+    CabinetFrame::LockerShown locker;
+    // Which of the locker's papers are hovered and selected.
+    CabinetFrame::Pointer pointer;
     bool showsBangle = true;
     bool showsDoor = true;
     bool showsPassportBook = true;

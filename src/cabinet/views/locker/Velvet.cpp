@@ -1,8 +1,5 @@
 #include "cabinet/views/locker/Velvet.h"
 
-#include "cabinet/layout/CabinetLayout.h"
-#include "cabinet/model/CabinetModel.h"
-#include "cabinet/model/CabinetPointer.h"
 #include "cabinet/views/Colors.h"
 #include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/Palette.h"
@@ -35,7 +32,7 @@ void bangle(Canvas& canvas, QSizeF frame)
 
 bool Velvet::showsPapers() const
 {
-    return showsFiles && !pass.model.layout().locker().cards.isEmpty();
+    return showsFiles && !locker.layout.cards.isEmpty();
 }
 
 QPointF Velvet::banglePlace() const
@@ -69,14 +66,12 @@ void Velvet::paint(Canvas& canvas) const
     View::kept(canvas, key, lining, [&](Canvas& c) { c.clipped(liningOutline(), [&](Canvas& v) { paintStill(v, papers); }); });
     if (!papers)
         return;
-    const CabinetPointer& pointer = pass.model.pointer();
     // The painter's own clip: the papers lie within the lining but for a lifted corner now and
     // then, which does not need the antialiased clip's two full layers on every frame.
     QPainter& painter = canvas.painter();
     painter.save();
     painter.setClipPath(liningOutline(), Qt::IntersectClip);
-    const CabinetLayout& layout = pass.model.layout();
-    DocsLayer{pass, QStringLiteral("locker"), layout.locker(), pointer.hovered(), pointer.selected(), 0.8, size, layout.lockerAnimated()}
+    DocsLayer{pass, QStringLiteral("locker"), locker.layout, pointer.hovered, pointer.selected, 0.8, size, locker.animated}
         .paint(canvas);
     painter.restore();
 }

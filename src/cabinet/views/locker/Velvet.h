@@ -14,6 +14,8 @@ struct Velvet {
     static constexpr QSizeF bangleSize{30, 12};
 
     const DrawPass& pass;
+    CabinetFrame::LockerShown locker;
+    CabinetFrame::Pointer pointer;
     bool showsFiles = false;
     bool showsBangle = true;
     bool showsPassportBook = true;

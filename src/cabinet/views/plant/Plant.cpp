@@ -1,11 +1,8 @@
 #include "cabinet/views/plant/Plant.h"
 
-#include "cabinet/model/CabinetModel.h"
-#include "cabinet/model/PlantMotion.h"
 #include "cabinet/views/KeptLayer.h"
 #include "cabinet/views/plant/PlantDrawing.h"
 #include "draw/Transitions.h"
-#include "settings/Prefs.h"
 
 #include <cmath>
 #include <numbers>
@@ -69,29 +66,27 @@ double Plant::crossFade()
 
 double Plant::swayAngle() const
 {
-    const PlantMotion& motion = pass.model.plant();
-    const PlantKind kind = pass.model.prefs().plant();
-    if (!sways(motion.swayStart(), kind, motion.isVisible(), [this] { return pass.reduceMotion; }))
+    const PlantKind kind = plant.kind;
+    if (!sways(plant.swayStart, kind, plant.visible, [this] { return pass.reduceMotion; }))
         return 0;
-    const double elapsed = pass.now - *motion.swayStart();
+    const double elapsed = pass.now - *plant.swayStart;
     // The leaves move again at the next step, and not before.
-    pass.motion.frameAt(*motion.swayStart() + (std::floor(elapsed / swayTick + 1e-9) + 1) * swayTick);
+    pass.motion.frameAt(*plant.swayStart + (std::floor(elapsed / swayTick + 1e-9) + 1) * swayTick);
     return swayAngle(kind, elapsed);
 }
 
 double Plant::wobbleAngle() const
 {
-    return pass.motion.keyframes(QStringLiteral("plant:wobble"), pass.model.plant().wobbleCount(), wobble(), 0, pass.now);
+    return pass.motion.keyframes(QStringLiteral("plant:wobble"), plant.wobbles, wobble(), 0, pass.now);
 }
 
 void Plant::paintKind(Canvas& canvas, PlantKind kind) const
 {
-    const PlantMotion& motion = pass.model.plant();
     double sway = 0;
-    if (kind == pass.model.prefs().plant())
+    if (kind == plant.kind)
         sway = swayAngle();
-    else if (sways(motion.swayStart(), kind, motion.isVisible(), [this] { return pass.reduceMotion; }))
-        sway = swayAngle(kind, pass.now - *motion.swayStart());
+    else if (sways(plant.swayStart, kind, plant.visible, [this] { return pass.reduceMotion; }))
+        sway = swayAngle(kind, pass.now - *plant.swayStart);
     const QPointF pivot(swayPivot(kind).x() * size.width(), swayPivot(kind).y() * size.height());
     QTransform turn;
     if (sway != 0)
@@ -102,7 +97,7 @@ void Plant::paintKind(Canvas& canvas, PlantKind kind) const
 
 void Plant::paint(Canvas& canvas) const
 {
-    const PlantKind kind = pass.model.prefs().plant();
+    const PlantKind kind = plant.kind;
     const double wobbleDegrees = wobbleAngle();
     canvas.rotated(wobbleDegrees, wobbleAnchor, [&](Canvas& c) {
         if (!pass.motion.animates()) {

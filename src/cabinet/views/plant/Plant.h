@@ -12,8 +12,8 @@
 #include <optional>
 
 // The plant chosen in the settings, in a 100 x 100 box: leaves over their pot. The leaves sway
-// gently while the model keeps the plant awake, the whole plant wobbles on its foot each time the
-// model bumps its wobble count, and a new kind cross-fades with the old one.
+// gently while the frame says the plant is awake, the whole plant wobbles on its foot each time
+// the wobble count goes up, and a new kind cross-fades with the old one.
 struct Plant {
     static constexpr QSizeF size{100, 100};
     // Seconds between two steps of the sway; the leaves hold still in between.
@@ -23,6 +23,7 @@ struct Plant {
     static constexpr QPointF wobbleAnchor{50, 90};
 
     const DrawPass& pass;
+    CabinetFrame::PlantShown plant;
 
     // Whether the leaves sway, asked in this order: a sway has begun, there is a plant, the
     // cabinet is on screen, and only then whether less motion is wanted.

@@ -1,10 +1,6 @@
 #include "cabinet/views/root/DesktopRootView.h"
 
 #include "cabinet/layout/CabinetFrames.h"
-#include "cabinet/model/CabinetBubbles.h"
-#include "cabinet/model/CabinetDoors.h"
-#include "cabinet/model/CabinetModel.h"
-#include "cabinet/model/CabinetPointer.h"
 #include "cabinet/views/DrawPass.h"
 #include "cabinet/views/root/BubbleView.h"
 #include "cabinet/views/root/FileNameLabel.h"
@@ -12,7 +8,7 @@
 #include "cabinet/views/scene/CabinetScene.h"
 #include "draw/MotionStore.h"
 #include "draw/Transitions.h"
-#include "settings/Prefs.h"
+#include "settings/Lighting.h"
 
 #include <QUuid>
 
@@ -51,12 +47,12 @@ QByteArray cacheKey(const Bubble& bubble, bool night, QSizeF room)
 
 double DesktopRootView::scale() const
 {
-    return ::scale(model.prefs().size());
+    return ::scale(frame.look.size);
 }
 
 bool DesktopRootView::night() const
 {
-    return isNight(model.prefs().lighting(), systemDark);
+    return isNight(frame.look.lighting, systemDark);
 }
 
 QSizeF DesktopRootView::size() const
@@ -81,7 +77,7 @@ QPointF DesktopRootView::notePreviewCentre(double scale)
 
 std::optional<QRectF> DesktopRootView::hoverLabelFrame() const
 {
-    const std::optional<HoverLabel> label = model.hoverLabel();
+    const std::optional<HoverLabel>& label = frame.hoverLabel;
     if (!label)
         return std::nullopt;
     const double w = FileNameLabel::width(label->text, std::min(size().width() - 12, 220.0));
@@ -92,16 +88,16 @@ std::optional<QRectF> DesktopRootView::hoverLabelFrame() const
 
 std::optional<QRectF> DesktopRootView::notePreviewFrame() const
 {
-    if (!model.pointer().hoveringNote() || model.doors().state() != DoorState::open)
+    if (!frame.pointer.overNote || frame.doors.state != DoorState::open)
         return std::nullopt;
-    const QSizeF card = NotePreview{model.prefs().note()}.size();
+    const QSizeF card = NotePreview{frame.look.note}.size();
     const QPointF centre = notePreviewCentre(scale());
     return QRectF(centre.x() - card.width() / 2, centre.y() - card.height() / 2, card.width(), card.height());
 }
 
 std::optional<QRectF> DesktopRootView::bubbleFrame() const
 {
-    const std::optional<Bubble> bubble = model.bubbles().bubble();
+    const std::optional<Bubble>& bubble = frame.bubble;
     if (!bubble)
         return std::nullopt;
     const QSizeF room = bubbleRoom();
@@ -117,14 +113,14 @@ QSizeF DesktopRootView::bubbleRoom() const
 
 void DesktopRootView::paint(Canvas& canvas) const
 {
-    const DrawPass pass{model, motion, model.clock().now(), night(), model.reducesMotion()};
+    const DrawPass pass{frame, motion, frame.now, night(), frame.reduceMotion};
     const double s = scale();
     canvas.moved({0, band}, [&](Canvas& c) {
         c.scaled(s, s, {0, 0}, [&](Canvas& scene) { CabinetScene{pass}.paint(scene); });
     });
     // The hover label jumps to its text and place.
-    if (const std::optional<QRectF> frame = hoverLabelFrame()) {
-        canvas.moved(frame->topLeft(), [&](Canvas& c) { FileNameLabel{model.hoverLabel()->text}.paint(c, frame->size()); });
+    if (const std::optional<QRectF> labelFrame = hoverLabelFrame()) {
+        canvas.moved(labelFrame->topLeft(), [&](Canvas& c) { FileNameLabel{frame.hoverLabel->text}.paint(c, labelFrame->size()); });
     }
     paintNotePreview(canvas, pass);
     paintBubbles(canvas, pass);
@@ -133,15 +129,15 @@ void DesktopRootView::paint(Canvas& canvas) const
 void DesktopRootView::paintNotePreview(Canvas& canvas, const DrawPass& pass) const
 {
     // It fades, and while it fades out it stays where it was.
-    const std::optional<QRectF> frame = notePreviewFrame();
-    const double target = frame ? 1 : 0;
+    const std::optional<QRectF> shown = notePreviewFrame();
+    const double target = shown ? 1 : 0;
     const double opacity = pass.reduceMotion ? target : motion.follow(QStringLiteral("root:notePreview"), target, noteTiming, pass.now);
     QRectF& last = motion.state<QRectF>(QStringLiteral("root:notePreviewFrame"), [] { return QRectF(); });
-    if (frame)
-        last = *frame;
+    if (shown)
+        last = *shown;
     if (opacity <= 0 || last.isEmpty())
         return;
-    const NotePreview preview{model.prefs().note()};
+    const NotePreview preview{frame.look.note};
     canvas.layer(last.adjusted(-20, -20, 20, 20), opacity,
                  [&](Canvas& c) { c.moved(last.topLeft(), [&](Canvas& card) { preview.paint(card); }); });
 }
@@ -167,7 +163,7 @@ void DesktopRootView::paintBubble(Canvas& canvas, const Bubble& bubble, bool isN
 
 void DesktopRootView::paintBubbles(Canvas& canvas, const DrawPass& pass) const
 {
-    const std::optional<Bubble> bubble = model.bubbles().bubble();
+    const std::optional<Bubble>& bubble = frame.bubble;
     if (pass.reduceMotion || !motion.animates()) {
         motion.forget(QStringLiteral("root:bubble"));
         if (bubble)
@@ -187,9 +183,8 @@ void DesktopRootView::paintBubbles(Canvas& canvas, const DrawPass& pass) const
 
 std::optional<QString> DesktopRootView::buttonAt(QPointF panelPoint) const
 {
-    const std::optional<Bubble> bubble = model.bubbles().bubble();
-    const std::optional<QRectF> frame = bubbleFrame();
-    if (!bubble || !frame || !frame->contains(panelPoint))
+    const std::optional<QRectF> shown = bubbleFrame();
+    if (!frame.bubble || !shown || !shown->contains(panelPoint))
         return std::nullopt;
-    return BubbleView{*bubble, night(), bubbleRoom()}.buttonAt(panelPoint - frame->topLeft());
+    return BubbleView{*frame.bubble, night(), bubbleRoom()}.buttonAt(panelPoint - shown->topLeft());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cabinet/model/CabinetFrame.h"
 #include "draw/Canvas.h"
 
 #include <QPointF>
@@ -9,19 +10,18 @@
 
 #include <optional>
 
-class CabinetModel;
 class MotionStore;
-struct Bubble;
 struct DrawPass;
 
 // The whole picture the desktop panel shows, in panel points (y down): the cabinet scene scaled to
 // the chosen size under an 84-point band for speech bubbles, with the hover label, the note
 // preview and the bubble over it. The panel, the welcome tour, the render tools and the harness
-// all draw it the same way. Holds nothing between passes: animation state lives in `motion`.
+// all draw it the same way, each from a frame of the model taken when it draws. Holds nothing
+// between passes: animation state lives in `motion`.
 struct DesktopRootView {
     static constexpr double band = 84;
 
-    const CabinetModel& model;
+    CabinetFrame frame;
     MotionStore& motion;
     // The desktop's colour scheme is dark (night follows it when the lighting is automatic).
     bool systemDark = false;

@@ -1,7 +1,5 @@
 #include "cabinet/views/scene/CabinetBody.h"
 
-#include "cabinet/model/CabinetDoors.h"
-#include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/Night.h"
 #include "cabinet/views/View.h"
 #include "cabinet/views/door/HangingKey.h"
@@ -112,15 +110,14 @@ Animation CabinetBody::swing()
 
 double CabinetBody::doorAngleAt(const DrawPass& pass)
 {
-    return pass.motion.follow(QStringLiteral("doors:angle"), doorAngle(pass.model.doors().state()), orJump(pass, swing()),
+    return pass.motion.follow(QStringLiteral("doors:angle"), doorAngle(pass.frame.doors.state), orJump(pass, swing()),
                               pass.now);
 }
 
 void CabinetBody::paint(Canvas& canvas) const
 {
-    const CabinetModel& model = pass.model;
-    const Prefs& prefs = model.prefs();
-    const DoorState doors = model.doors().state();
+    const CabinetFrame::Look& look = pass.frame.look;
+    const DoorState doors = pass.frame.doors.state;
     const QRectF frame(QPointF(0, 0), size);
 
     View::nightDim(canvas, pass.night, [&](Canvas& c) {
@@ -130,12 +127,12 @@ void CabinetBody::paint(Canvas& canvas) const
     const double angle = doorAngleAt(pass);
     // A door at rest keeps its finished picture.
     const bool atRest = angle == doorAngle(doors);
-    const double keyAngle = pass.motion.keyframes(QStringLiteral("doors:key"), model.doors().keySwingCount(), HangingKey::swing(), 0, pass.now);
+    const double keyAngle = pass.motion.keyframes(QStringLiteral("doors:key"), pass.frame.doors.keySwings, HangingKey::swing(), 0, pass.now);
     const QSizeF door(147, 424);
     const SwingDoor left{angle, SwingDoor::Hinge::leading, 0.45, DoorFace::of(LeftDoorFront{finish}),
-                         DoorFace::of(LeftDoorInside{finish, prefs.lamp(), prefs.note(), true}), door, atRest};
+                         DoorFace::of(LeftDoorInside{finish, look.lamp, look.note, true}), door, atRest};
     const SwingDoor right{angle, SwingDoor::Hinge::trailing, 0.45, DoorFace::of(RightDoorFront{finish, keyAngle, true}),
-                          DoorFace::of(RightDoorInside{finish, prefs.lamp(), true}), door, atRest};
+                          DoorFace::of(RightDoorInside{finish, look.lamp, true}), door, atRest};
     // The doors sit at (3, 3) and (150, 3).
     const std::array<QRectF, 2> covers{left.cover(coverInset).translated(3, 3), right.cover(coverInset).translated(150, 3)};
     behindDoors(canvas, covers, [&](Canvas& c) { View::box(c, 284, 414, 8, 8, Interior{pass, finish, allInteriorParts}); });
@@ -146,7 +143,7 @@ void CabinetBody::paint(Canvas& canvas) const
 
     const double gap = pass.motion.follow(QStringLiteral("doors:gap"), doors == DoorState::peek ? 1 : 0,
                                           orJump(pass, Timing::easeOut(0.25)), pass.now);
-    gapLight(canvas, prefs.lamp(), gap);
+    gapLight(canvas, look.lamp, gap);
 
     if (pass.night) {
         const std::array<QColor, 2> rim = Night::rim();

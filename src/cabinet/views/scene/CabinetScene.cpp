@@ -1,8 +1,5 @@
 #include "cabinet/views/scene/CabinetScene.h"
 
-#include "cabinet/model/CabinetDoors.h"
-#include "cabinet/model/CabinetDrops.h"
-#include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/Night.h"
 #include "cabinet/views/View.h"
 #include "cabinet/views/plant/Plant.h"
@@ -15,8 +12,6 @@
 #include "cabinet/views/scene/Settle.h"
 #include "cabinet/views/scene/SlipsRule.h"
 #include "cabinet/views/shelf/PaperSlips.h"
-#include "files/ShelfStore.h"
-#include "settings/Prefs.h"
 
 #include <algorithm>
 
@@ -48,7 +43,7 @@ EllipticalGradient CabinetScene::lightPool(Lamp lamp, bool night)
 double CabinetScene::lightLevelAt(const DrawPass& pass)
 {
     const Animation fade = pass.reduceMotion ? Timing::linear(0) : Timing::easeOut(0.6, 0.2);
-    return pass.motion.follow(QStringLiteral("scene:pool"), CabinetBody::lightLevel(pass.model.doors().state()), fade, pass.now);
+    return pass.motion.follow(QStringLiteral("scene:pool"), CabinetBody::lightLevel(pass.frame.doors.state), fade, pass.now);
 }
 
 double CabinetScene::slipsOpacityAt(const DrawPass& pass, bool showing)
@@ -59,20 +54,19 @@ double CabinetScene::slipsOpacityAt(const DrawPass& pass, bool showing)
 
 void CabinetScene::paint(Canvas& canvas) const
 {
-    const CabinetModel& model = pass.model;
-    const Prefs& prefs = model.prefs();
-    const Finish finish = prefs.finish();
+    const CabinetFrame& frame = pass.frame;
+    const Finish finish = frame.look.finish;
     const QByteArray finishKey = rawValue(finish).toLatin1();
 
-    FloorShadow{FloorShadow::squashAt(pass.motion, model.drops().settleCount(), pass.now)}.paint(canvas);
+    FloorShadow{FloorShadow::squashAt(pass.motion, frame.drops.settles, pass.now)}.paint(canvas);
 
     faded(canvas, lightLevelAt(pass), [&](Canvas& c) {
         const QRectF pool(100, 588, 360, 58);
-        View::kept(c, "LightPool:" + rawValue(prefs.lamp()).toLatin1() + (pass.night ? ":night" : ":day"), pool,
-                   [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(prefs.lamp(), pass.night)); });
+        View::kept(c, "LightPool:" + rawValue(frame.look.lamp).toLatin1() + (pass.night ? ":night" : ":day"), pool,
+                   [&](Canvas& light) { light.fill(Shape::ellipse(), pool, lightPool(frame.look.lamp, pass.night)); });
     });
 
-    const Settle settle = Settle::at(pass.motion, model.drops().settleCount(), pass.now);
+    const Settle settle = Settle::at(pass.motion, frame.drops.settles, pass.now);
     const auto group = [&](Canvas& c) {
         View::nightDim(c, pass.night, [&](Canvas& wood) {
             View::kept(wood, "Legs", Legs::bounds(), [](Canvas& legs) { Legs{}.paint(legs); });
@@ -85,13 +79,13 @@ void CabinetScene::paint(Canvas& canvas) const
         }
         View::box(c, 300, 430, 130, 122, CabinetBody{pass, finish});
 
-        const QList<ShelfFile> slips = SlipsRule::newest(model.shelf().files(), prefs.lastSeen());
-        const bool showing = SlipsRule::shows(model.doors().state(), slips);
+        const QList<ShelfFile> slips = SlipsRule::newest(frame.shelves.files, frame.look.lastSeen);
+        const bool showing = SlipsRule::shows(frame.doors.state, slips);
         faded(c, slipsOpacityAt(pass, showing), [&](Canvas& fading) {
             View::nightDim(fading, pass.night, [&](Canvas& paper) { PaperSlips{slips}.paint(paper); });
         });
 
-        View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass}); });
+        View::nightDim(c, pass.night, [&](Canvas& plant) { View::box(plant, 100, 100, 156, 16, Plant{pass, frame.plant}); });
     };
     if (settle.atRest()) {
         group(canvas);
