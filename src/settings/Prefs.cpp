@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
-#include <array>
-
 const QString Prefs::defaultNote = QStringLiteral("passport: locker\nresume: Work\nwifi: Home\ntax returns: Tax");
 
 namespace {
@@ -30,8 +28,6 @@ const QString keyLockerIdleMinutes = QStringLiteral("lockerIdleMinutes");
 const QString keyBindersSeeded = QStringLiteral("bindersSeeded");
 const QString keyPlacements = QStringLiteral("placements");
 const QString keyLastDisplay = QStringLiteral("lastDisplay");
-
-constexpr std::array allowedIdleMinutes{1, 5, 15, 30};
 
 bool isInteger(const QVariant& value)
 {
@@ -84,14 +80,14 @@ std::optional<QDateTime> readDate(const QVariant& value)
 
 int readIdleMinutes(const QVariant& value)
 {
-    if (!isInteger(value))
-        return 5;
-    const qlonglong minutes = value.toLongLong();
-    for (int allowed : allowedIdleMinutes) {
-        if (minutes == allowed)
-            return allowed;
+    if (isInteger(value)) {
+        const qlonglong minutes = value.toLongLong();
+        for (int offered : Prefs::idleMinuteChoices) {
+            if (minutes == offered)
+                return offered;
+        }
     }
-    return 5;
+    return Prefs::defaultIdleMinutes;
 }
 
 Prefs::Placements readPlacements(const QVariant& value)
