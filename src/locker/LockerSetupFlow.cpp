@@ -1,8 +1,8 @@
 #include "locker/LockerSetupFlow.h"
 
 #include "locker/Locker.h"
+#include "locker/LockerAttempt.h"
 #include "locker/RecoveryKey.h"
-#include "platform/UserError.h"
 
 #include <algorithm>
 
@@ -74,19 +74,13 @@ void LockerSetupFlow::create()
 
 QCoro::Task<> LockerSetupFlow::make(QPointer<LockerSetupFlow> flow, QPointer<Locker> locker, QString key)
 {
-    std::exception_ptr error;
-    try {
-        if (!locker)
-            throw UserError(QStringLiteral("The locker is gone."));
-        QCoro::Task<> creating = locker->create(key);
-        co_await creating;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<std::optional<QString>> creating
+        = LockerAttempt::run(locker, &Locker::create, key, QStringLiteral("The locker is gone."));
+    const std::optional<QString> failure = co_await creating;
     if (!flow)
         co_return;
-    if (error)
-        flow->setStep(Failed{UserError::sentenceOf(error)});
+    if (failure)
+        flow->setStep(Failed{*failure});
     else
         flow->setStep(Done{});
 }

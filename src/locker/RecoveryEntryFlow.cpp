@@ -1,7 +1,7 @@
 #include "locker/RecoveryEntryFlow.h"
 
 #include "locker/Locker.h"
-#include "platform/UserError.h"
+#include "locker/LockerAttempt.h"
 
 namespace {
 
@@ -85,20 +85,15 @@ void RecoveryEntryFlow::open()
 
 QCoro::Task<> RecoveryEntryFlow::attempt(QPointer<RecoveryEntryFlow> flow, QPointer<Locker> locker, QString typed)
 {
-    std::exception_ptr error;
-    try {
-        if (!locker)
-            throw UserError(QStringLiteral("There's no locker on this computer to open."));
-        QCoro::Task<> opening = locker->unlock(typed);
-        co_await opening;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const auto unlock = static_cast<LockerAttempt::Operation>(&Locker::unlock);
+    QCoro::Task<std::optional<QString>> opening
+        = LockerAttempt::run(locker, unlock, typed, QStringLiteral("There's no locker on this computer to open."));
+    const std::optional<QString> failure = co_await opening;
     if (!flow)
         co_return;
     flow->setWorking(false);
-    if (error) {
-        flow->setError(UserError::sentenceOf(error));
+    if (failure) {
+        flow->setError(failure);
         co_return;
     }
     flow->finish(locker && locker->state() == Locker::State::unlocked);
