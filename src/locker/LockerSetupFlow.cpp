@@ -3,6 +3,7 @@
 #include "locker/Locker.h"
 #include "locker/LockerAttempt.h"
 #include "locker/RecoveryKey.h"
+#include "platform/AssignChanged.h"
 
 #include <algorithm>
 
@@ -22,10 +23,7 @@ Locker* LockerSetupFlow::locker() const
 
 void LockerSetupFlow::setTyped(const QString& typed)
 {
-    if (typed_ == typed)
-        return;
-    typed_ = typed;
-    Q_EMIT typedChanged();
+    assignChanged(this, typed_, typed, &LockerSetupFlow::typedChanged);
 }
 
 bool LockerSetupFlow::matches() const
@@ -95,8 +93,5 @@ void LockerSetupFlow::finish(bool done)
 
 void LockerSetupFlow::setStep(Step step)
 {
-    if (step_ == step)
-        return;
-    step_ = std::move(step);
-    Q_EMIT stepChanged();
+    assignChanged(this, step_, std::move(step), &LockerSetupFlow::stepChanged);
 }

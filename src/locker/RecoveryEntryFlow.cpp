@@ -2,6 +2,7 @@
 
 #include "locker/Locker.h"
 #include "locker/LockerAttempt.h"
+#include "platform/AssignChanged.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ Locker* RecoveryEntryFlow::locker() const
 
 void RecoveryEntryFlow::setTyped(const QString& typed)
 {
-    if (typed_ == typed)
-        return;
-    typed_ = typed;
-    Q_EMIT typedChanged();
+    assignChanged(this, typed_, typed, &RecoveryEntryFlow::typedChanged);
 }
 
 bool RecoveryEntryFlow::canOpen() const
@@ -109,16 +107,10 @@ void RecoveryEntryFlow::finish(bool unlocked)
 
 void RecoveryEntryFlow::setError(std::optional<QString> error)
 {
-    if (error_ == error)
-        return;
-    error_ = std::move(error);
-    Q_EMIT errorChanged();
+    assignChanged(this, error_, std::move(error), &RecoveryEntryFlow::errorChanged);
 }
 
 void RecoveryEntryFlow::setWorking(bool working)
 {
-    if (working_ == working)
-        return;
-    working_ = working;
-    Q_EMIT workingChanged();
+    assignChanged(this, working_, working, &RecoveryEntryFlow::workingChanged);
 }

@@ -1,6 +1,7 @@
 #include "settings/Prefs.h"
 
 #include "app/Paths.h"
+#include "platform/AssignChanged.h"
 #include "platform/DefaultsStore.h"
 
 #include <QStringList>
@@ -187,10 +188,7 @@ void Prefs::assign(T& field, const T& value, const QString& key, void (Prefs::*c
 {
     if (defaults_)
         defaults_->setValue(key, stored(value));
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*changed)();
+    assignChanged(this, field, value, changed);
 }
 
 void Prefs::setFinish(Finish value) { assign(finish_, value, keyFinish, &Prefs::finishChanged); }
@@ -231,10 +229,7 @@ void Prefs::setLastDisplay(const std::optional<QString>& value)
         else
             defaults_->remove(keyLastDisplay);
     }
-    if (lastDisplay_ == value)
-        return;
-    lastDisplay_ = value;
-    Q_EMIT lastDisplayChanged();
+    assignChanged(this, lastDisplay_, value, &Prefs::lastDisplayChanged);
 }
 
 QString Prefs::trimNote(const QString& note)
