@@ -4,10 +4,10 @@
 #include "cabinet/views/scene/CabinetScene.h"
 #include "draw/Animator.h"
 #include "draw/CutPicture.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/CabinetSize.h"
 #include "settings/Prefs.h"
 

@@ -4,10 +4,10 @@
 #include "cabinet/views/interior/Interior.h"
 #include "draw/Animator.h"
 #include "draw/Canvas.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QGuiApplication>

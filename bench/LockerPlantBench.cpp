@@ -7,10 +7,10 @@
 #include "cabinet/views/locker/LockerView.h"
 #include "cabinet/views/plant/Plant.h"
 #include "draw/Canvas.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QGuiApplication>

@@ -5,10 +5,10 @@
 #include "cabinet/views/shelf/PaperSlips.h"
 #include "draw/Animator.h"
 #include "draw/Canvas.h"
-#include "draw/ManualClock.h"
-#include "draw/ManualModelClock.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualClock.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QGuiApplication>

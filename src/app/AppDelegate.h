@@ -2,8 +2,8 @@
 
 #include "app/Paths.h"
 #include "cabinet/model/CabinetActions.h"
-#include "draw/ModelClock.h"
 #include "locker/LockerContext.h"
+#include "platform/ModelClock.h"
 #include "release/Feedback.h"
 
 #include <QObject>

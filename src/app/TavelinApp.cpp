@@ -116,14 +116,14 @@ std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
 #ifdef TAVELIN_E2E
     if (const auto refusal = E2E::refusal(harness.option, Paths::devRoot(), QDir::homePath())) {
         say(*refusal);
-        return 2;
+        return E2E::Refusal::status;
     }
     const auto mode = E2E::modeOf(harness.option);
     const auto prepared = E2E::prepare(*mode, harness.option, E2E::outFolder(harness.folder), harnessLockerContext(),
                                        QDir::homePath());
     if (const auto* refusal = std::get_if<E2E::Refusal>(&prepared)) {
         say(refusal->sentence);
-        return 2;
+        return E2E::Refusal::status;
     }
     return std::get<E2E::Run>(prepared);
 #else

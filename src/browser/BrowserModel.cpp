@@ -1,6 +1,5 @@
 #include "browser/BrowserModel.h"
 
-#include "cabinet/model/AssignChanged.h"
 #include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/BinderOps.h"
@@ -9,6 +8,7 @@
 #include "files/PutAway.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
+#include "platform/AssignChanged.h"
 #include "platform/Trash.h"
 #include "platform/UserError.h"
 
@@ -147,16 +147,8 @@ QList<ShelfFile> BrowserModel::files() const
 
 void BrowserModel::shownMayHaveChanged()
 {
-    std::optional<Binder> shown = binder();
-    if (shown != shownBinder_) {
-        shownBinder_ = std::move(shown);
-        Q_EMIT binderChanged();
-    }
-    QList<ShelfFile> list = files();
-    if (list != shownFiles_) {
-        shownFiles_ = std::move(list);
-        Q_EMIT filesChanged();
-    }
+    assignChanged(this, shownBinder_, binder(), &BrowserModel::binderChanged);
+    assignChanged(this, shownFiles_, files(), &BrowserModel::filesChanged);
 }
 
 void BrowserModel::forgetVanishedThumbnails()

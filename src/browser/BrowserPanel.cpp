@@ -6,6 +6,7 @@
 #include "browser/FocusedField.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/QuickLookController.h"
+#include "platform/AssignChanged.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -71,10 +72,7 @@ void BrowserPanel::resizeEvent(QResizeEvent* event)
 void BrowserPanel::followDecoration()
 {
     const QSize decoration = frameGeometry().size() - size();
-    if (decoration == decoration_)
-        return;
-    decoration_ = decoration;
-    Q_EMIT decorationChanged();
+    assignChanged(this, decoration_, decoration, &BrowserPanel::decorationChanged);
 }
 
 void BrowserPanel::hideEvent(QHideEvent* event)

@@ -2,8 +2,8 @@
 
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
-#include "draw/ManualModelClock.h"
 #include "files/ShelfStore.h"
+#include "platform/ManualModelClock.h"
 
 SampleCabinet::SampleCabinet(const Setup& setup, const Paths::Root& root)
 {

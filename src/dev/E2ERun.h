@@ -19,8 +19,9 @@ struct Run {
     QString root;
 };
 
-// A refusal: the sentence for standard error, and exit status 2.
+// A refusal: the sentence for standard error, and the exit status.
 struct Refusal {
+    static constexpr int status = 2;
     QString sentence;
 };
 

@@ -7,10 +7,10 @@
 #include "dev/SceneShot.h"
 #include "draw/Canvas.h"
 #include "draw/Color.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QPainter>

@@ -1,9 +1,8 @@
 #include "dev/PngWrite.h"
 
-#include <QBuffer>
+#include "platform/PngRecoder.h"
+
 #include <QFile>
-#include <QImage>
-#include <QImageWriter>
 
 #include <cstdio>
 
@@ -18,14 +17,10 @@ void sayFailure(const QString& path, const QString& reason)
 
 PngWrite writePNG(const QImage& image, const QString& path)
 {
-    if (image.isNull())
+    const std::optional<QByteArray> encoded = PngRecoder::fromImage(image);
+    if (!encoded)
         return PngWrite::noData;
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter encoder(&buffer, "png");
-    if (!encoder.write(image) || data.isEmpty())
-        return PngWrite::noData;
+    const QByteArray& data = *encoded;
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -132,6 +132,12 @@ void Runner::note(const QString& text)
     flush();
 }
 
+void Runner::giveUp(const QString& why)
+{
+    note(why);
+    QCoreApplication::exit(failedStatus);
+}
+
 void Runner::add(const QString& line)
 {
     lines_.append(line);
@@ -329,9 +335,7 @@ QCoro::Task<> Runner::perf()
     PerfFigures figures;
     figures.idleCpuPercent = co_await percent(8);
     if (!part<CabinetModel>(QStringLiteral("model")) || !part<DesktopController>(QStringLiteral("desktop"))) {
-        add(QStringLiteral("NOTE  the harness found no cabinet model or desktop controller to measure"));
-        flush();
-        QCoreApplication::exit(1);
+        giveUp(QStringLiteral("the harness found no cabinet model or desktop controller to measure"));
         co_return;
     }
     part<CabinetModel>(QStringLiteral("model"))->wakePlant(6);
@@ -416,9 +420,7 @@ QCoro::Task<> Runner::menuBench()
     QObject* menuBar = parts_ ? parts_(QStringLiteral("menuBar")) : nullptr;
     auto* item = menuBar ? qobject_cast<QSystemTrayIcon*>(menuBar->property("item").value<QObject*>()) : nullptr;
     if (!item || !part<DesktopController>(QStringLiteral("desktop"))) {
-        add(QStringLiteral("NOTE  the harness found no menu bar, tray icon or desktop controller to walk"));
-        flush();
-        QCoreApplication::exit(1);
+        giveUp(QStringLiteral("the harness found no menu bar, tray icon or desktop controller to walk"));
         co_return;
     }
     co_await menuRun(*item, QStringLiteral("with_tavelin"));

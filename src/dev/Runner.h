@@ -120,6 +120,11 @@ public:
     static inline QPointer<QuitMonitor> quitMonitor;
 
 private:
+    // A run that cannot go on: the reason in a NOTE line of the report, then the application
+    // quits with the failed harness's status.
+    void giveUp(const QString& why);
+    static constexpr int failedStatus = 1;
+
     // The per-call figures that stop the main thread: pointer, hover and cover checks.
     void measureCalls(PerfFigures& figures);
     // Main-thread milliseconds per move of a large picture dragged over the cabinet; none when it

@@ -9,10 +9,10 @@
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "onboarding/WelcomeFlow.h"
+#include "platform/PngRecoder.h"
 #include "platform/ProcessUsage.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -54,11 +54,7 @@ QByteArray photo(int n)
         for (int y = 0; y < image.height(); y += 60)
             painter.drawLine(0, y, image.width(), image.height() - y);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngRecoder::fromImage(image).value_or(QByteArray());
 }
 
 QCoro::Task<bool> tour(Runner& runner)

@@ -8,9 +8,9 @@
 #include "cabinet/views/root/DesktopRootView.h"
 #include "draw/Canvas.h"
 #include "draw/Color.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QPainter>

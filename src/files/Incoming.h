@@ -46,8 +46,8 @@ QString timestampName(const QString& prefix, const QDateTime& at);
 // else "Note" and the time stamp of now.
 QString noteName(const QString& text, const QDateTime& now = QDateTime::currentDateTime());
 
-// The base name of a link paper: its cleaned title, else its host (without "www.") and last path
-// component, else "Link".
+// The base name of a link paper: its cleaned title, else its host (without a leading "www.") and
+// last path component, else "Link".
 QString linkName(const QUrl& url, const std::optional<QString>& title);
 
 // A base name for a picture fetched from url when its extension names a picture type.

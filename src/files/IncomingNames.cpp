@@ -156,7 +156,10 @@ QString linkName(const QUrl& url, const std::optional<QString>& title)
         if (!name.isEmpty())
             return name;
     }
-    QString text = url.host().isEmpty() ? QStringLiteral("Link") : url.host().remove(QStringLiteral("www."));
+    QString text = url.host().isEmpty() ? QStringLiteral("Link") : url.host();
+    // Only a leading "www." is the web's prefix: "shop.www.example.com" keeps its own.
+    if (text.startsWith(QStringLiteral("www.")))
+        text.remove(0, 4);
     if (url.path() != u"/")
         text += u' ' + lastComponent(url);
     const QString name = clean(text, 60);

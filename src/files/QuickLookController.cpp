@@ -1,5 +1,7 @@
 #include "files/QuickLookController.h"
 
+#include "platform/AssignChanged.h"
+
 #include <QCoroFuture>
 #include <QPointer>
 #include <QtConcurrent>
@@ -55,10 +57,7 @@ void QuickLookController::setPath(const QString& path)
 
 void QuickLookController::setShown(bool shown)
 {
-    if (shown_ == shown)
-        return;
-    shown_ = shown;
-    Q_EMIT shownChanged();
+    assignChanged(this, shown_, shown, &QuickLookController::shownChanged);
 }
 
 void QuickLookController::loadContent()

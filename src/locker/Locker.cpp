@@ -8,6 +8,7 @@
 #include "locker/LockerWatchdog.h"
 #include "locker/RecoveryKey.h"
 #include "locker/Ticker.h"
+#include "platform/AssignChanged.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -90,10 +91,7 @@ Locker::~Locker() = default;
 
 void Locker::setState(State state)
 {
-    if (state_ == state)
-        return;
-    state_ = state;
-    Q_EMIT stateChanged(state);
+    assignChanged(this, state_, state, &Locker::stateChanged);
 }
 
 void Locker::setPreviewState(State state)

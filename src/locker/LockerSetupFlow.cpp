@@ -1,8 +1,9 @@
 #include "locker/LockerSetupFlow.h"
 
 #include "locker/Locker.h"
+#include "locker/LockerAttempt.h"
 #include "locker/RecoveryKey.h"
-#include "platform/UserError.h"
+#include "platform/AssignChanged.h"
 
 #include <algorithm>
 
@@ -22,10 +23,7 @@ Locker* LockerSetupFlow::locker() const
 
 void LockerSetupFlow::setTyped(const QString& typed)
 {
-    if (typed_ == typed)
-        return;
-    typed_ = typed;
-    Q_EMIT typedChanged();
+    assignChanged(this, typed_, typed, &LockerSetupFlow::typedChanged);
 }
 
 bool LockerSetupFlow::matches() const
@@ -74,19 +72,13 @@ void LockerSetupFlow::create()
 
 QCoro::Task<> LockerSetupFlow::make(QPointer<LockerSetupFlow> flow, QPointer<Locker> locker, QString key)
 {
-    std::exception_ptr error;
-    try {
-        if (!locker)
-            throw UserError(QStringLiteral("The locker is gone."));
-        QCoro::Task<> creating = locker->create(key);
-        co_await creating;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<std::optional<QString>> creating
+        = LockerAttempt::run(locker, &Locker::create, key, QStringLiteral("The locker is gone."));
+    const std::optional<QString> failure = co_await creating;
     if (!flow)
         co_return;
-    if (error)
-        flow->setStep(Failed{UserError::sentenceOf(error)});
+    if (failure)
+        flow->setStep(Failed{*failure});
     else
         flow->setStep(Done{});
 }
@@ -101,8 +93,5 @@ void LockerSetupFlow::finish(bool done)
 
 void LockerSetupFlow::setStep(Step step)
 {
-    if (step_ == step)
-        return;
-    step_ = std::move(step);
-    Q_EMIT stepChanged();
+    assignChanged(this, step_, std::move(step), &LockerSetupFlow::stepChanged);
 }

@@ -1,5 +1,7 @@
 #include "locker/PasswordFlow.h"
 
+#include "platform/AssignChanged.h"
+
 PasswordFlow::PasswordFlow(QObject* parent)
     : QObject(parent)
 {
@@ -45,10 +47,7 @@ void PasswordFlow::receive(const PamAuthenticator::Prompt& prompt, Reply reply)
 
 void PasswordFlow::setTyped(const QString& typed)
 {
-    if (typed_ == typed)
-        return;
-    typed_ = typed;
-    Q_EMIT typedChanged();
+    assignChanged(this, typed_, typed, &PasswordFlow::typedChanged);
 }
 
 void PasswordFlow::submit()
@@ -86,32 +85,20 @@ void PasswordFlow::answer(std::optional<QString> answer)
 
 void PasswordFlow::setReason(const QString& reason)
 {
-    if (reason_ == reason)
-        return;
-    reason_ = reason;
-    Q_EMIT reasonChanged();
+    assignChanged(this, reason_, reason, &PasswordFlow::reasonChanged);
 }
 
 void PasswordFlow::setMessages(QList<Message> messages)
 {
-    if (messages_ == messages)
-        return;
-    messages_ = std::move(messages);
-    Q_EMIT messagesChanged();
+    assignChanged(this, messages_, std::move(messages), &PasswordFlow::messagesChanged);
 }
 
 void PasswordFlow::setQuestion(std::optional<Question> question)
 {
-    if (question_ == question)
-        return;
-    question_ = std::move(question);
-    Q_EMIT questionChanged();
+    assignChanged(this, question_, std::move(question), &PasswordFlow::questionChanged);
 }
 
 void PasswordFlow::setShown(bool shown)
 {
-    if (shown_ == shown)
-        return;
-    shown_ = shown;
-    Q_EMIT shownChanged();
+    assignChanged(this, shown_, shown, &PasswordFlow::shownChanged);
 }

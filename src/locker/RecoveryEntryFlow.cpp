@@ -1,7 +1,8 @@
 #include "locker/RecoveryEntryFlow.h"
 
 #include "locker/Locker.h"
-#include "platform/UserError.h"
+#include "locker/LockerAttempt.h"
+#include "platform/AssignChanged.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ Locker* RecoveryEntryFlow::locker() const
 
 void RecoveryEntryFlow::setTyped(const QString& typed)
 {
-    if (typed_ == typed)
-        return;
-    typed_ = typed;
-    Q_EMIT typedChanged();
+    assignChanged(this, typed_, typed, &RecoveryEntryFlow::typedChanged);
 }
 
 bool RecoveryEntryFlow::canOpen() const
@@ -85,20 +83,15 @@ void RecoveryEntryFlow::open()
 
 QCoro::Task<> RecoveryEntryFlow::attempt(QPointer<RecoveryEntryFlow> flow, QPointer<Locker> locker, QString typed)
 {
-    std::exception_ptr error;
-    try {
-        if (!locker)
-            throw UserError(QStringLiteral("There's no locker on this computer to open."));
-        QCoro::Task<> opening = locker->unlock(typed);
-        co_await opening;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const auto unlock = static_cast<LockerAttempt::Operation>(&Locker::unlock);
+    QCoro::Task<std::optional<QString>> opening
+        = LockerAttempt::run(locker, unlock, typed, QStringLiteral("There's no locker on this computer to open."));
+    const std::optional<QString> failure = co_await opening;
     if (!flow)
         co_return;
     flow->setWorking(false);
-    if (error) {
-        flow->setError(UserError::sentenceOf(error));
+    if (failure) {
+        flow->setError(failure);
         co_return;
     }
     flow->finish(locker && locker->state() == Locker::State::unlocked);
@@ -114,16 +107,10 @@ void RecoveryEntryFlow::finish(bool unlocked)
 
 void RecoveryEntryFlow::setError(std::optional<QString> error)
 {
-    if (error_ == error)
-        return;
-    error_ = std::move(error);
-    Q_EMIT errorChanged();
+    assignChanged(this, error_, std::move(error), &RecoveryEntryFlow::errorChanged);
 }
 
 void RecoveryEntryFlow::setWorking(bool working)
 {
-    if (working_ == working)
-        return;
-    working_ = working;
-    Q_EMIT workingChanged();
+    assignChanged(this, working_, working, &RecoveryEntryFlow::workingChanged);
 }

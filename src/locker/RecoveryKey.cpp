@@ -1,6 +1,6 @@
 #include "locker/RecoveryKey.h"
 
-#include "draw/ModelClock.h"
+#include "platform/ModelClock.h"
 #include "platform/UserError.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "locker/StepFade.h"
 
-#include "draw/SteadyClock.h"
+#include "platform/SteadyClock.h"
 
 #include <QPainter>
 

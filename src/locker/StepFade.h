@@ -1,8 +1,8 @@
 #pragma once
 
 #include "draw/Animator.h"
-#include "draw/Clock.h"
 #include "draw/Timing.h"
+#include "platform/Clock.h"
 
 #include <QPixmap>
 #include <QWidget>

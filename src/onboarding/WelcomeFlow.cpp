@@ -9,6 +9,7 @@
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "onboarding/Onboarding.h"
+#include "platform/AssignChanged.h"
 #include "settings/Prefs.h"
 
 #include <QPointer>
@@ -127,26 +128,17 @@ WelcomeFlow::~WelcomeFlow()
 
 void WelcomeFlow::setDragOffset(const QSizeF& offset)
 {
-    if (offset == dragOffset_)
-        return;
-    dragOffset_ = offset;
-    Q_EMIT dragOffsetChanged();
+    assignChanged(this, dragOffset_, offset, &WelcomeFlow::dragOffsetChanged);
 }
 
 void WelcomeFlow::setOpenAtLogin(bool on)
 {
-    if (on == openAtLogin_)
-        return;
-    openAtLogin_ = on;
-    Q_EMIT openAtLoginChanged();
+    assignChanged(this, openAtLogin_, on, &WelcomeFlow::openAtLoginChanged);
 }
 
 void WelcomeFlow::setWantsLocker(bool on)
 {
-    if (on == wantsLocker_)
-        return;
-    wantsLocker_ = on;
-    Q_EMIT wantsLockerChanged();
+    assignChanged(this, wantsLocker_, on, &WelcomeFlow::wantsLockerChanged);
 }
 
 void WelcomeFlow::setDoors(DoorState state)
@@ -156,10 +148,7 @@ void WelcomeFlow::setDoors(DoorState state)
 
 void WelcomeFlow::go(Step step)
 {
-    if (step != step_) {
-        step_ = step;
-        Q_EMIT stepChanged();
-    }
+    assignChanged(this, step_, step, &WelcomeFlow::stepChanged);
     stage();
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/Paths.h"
 #include "cabinet/model/DoorState.h"
-#include "draw/ModelClock.h"
 #include "files/Binder.h"
 #include "files/ShelfFile.h"
+#include "platform/ModelClock.h"
 #include "settings/PlantKind.h"
 
 #include <QList>

@@ -4,7 +4,6 @@
 #include "draw/Animator.h"
 #include "draw/MotionStore.h"
 #include "draw/PaintedPixmap.h"
-#include "draw/SteadyClock.h"
 #include "draw/Timing.h"
 #include "onboarding/Choices.h"
 #include "onboarding/Note.h"
@@ -12,6 +11,7 @@
 #include "onboarding/PageDots.h"
 #include "onboarding/WelcomeColors.h"
 #include "onboarding/WelcomeStage.h"
+#include "platform/SteadyClock.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

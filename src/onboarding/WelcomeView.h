@@ -1,7 +1,7 @@
 #pragma once
 
-#include "draw/Clock.h"
 #include "onboarding/WelcomeFlow.h"
+#include "platform/Clock.h"
 
 #include <QIcon>
 #include <QPointer>

@@ -1,5 +1,7 @@
 #include "platform/DisplaySleepWatcher.h"
 
+#include "platform/AssignChanged.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -49,10 +51,7 @@ void DisplaySleepWatcher::setPresent(bool present)
     asleep_.reset();
     if (present)
         readMode(false);
-    if (present_ == present)
-        return;
-    present_ = present;
-    Q_EMIT availableChanged();
+    assignChanged(this, present_, present, &DisplaySleepWatcher::availableChanged);
 }
 
 void DisplaySleepWatcher::readMode(bool fromSignal)

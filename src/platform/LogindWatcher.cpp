@@ -26,7 +26,9 @@ LogindWatcher::LogindWatcher(SystemEvents& events, const QDBusConnection& system
     , bus_(systemBus)
     , sessionId_(std::move(sessionId))
     , serviceWatcher_(new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this))
+    , inhibitor_(bus_, QStringLiteral("sleep"), QStringLiteral("Closing the locker before the computer sleeps"))
 {
+    connect(&inhibitor_, &LogindInhibitor::heldChanged, this, &LogindWatcher::inhibitorChanged);
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
         [this](const QString&, const QString&, const QString& newOwner) {
             managerVanished();
@@ -78,7 +80,7 @@ void LogindWatcher::managerVanished()
     sleeping_ = false;
     ++generation_;
     forgetSession();
-    releaseInhibitor();
+    inhibitor_.release();
     Q_EMIT availableChanged();
 }
 
@@ -181,50 +183,13 @@ void LogindWatcher::prepareForSleep(bool start)
     sleeping_ = true;
     events_.post(SystemEvents::Event::aboutToSleep);
     // The observers have done what must be done before sleep: let the system go on.
-    releaseInhibitor();
+    inhibitor_.release();
 }
 
 void LogindWatcher::updateInhibitor()
 {
-    const bool wanted = events_.delaysSleep() && managerPresent_ && !sleeping_;
-    if (!wanted)
-        releaseInhibitor();
-    else if (!inhibitor_.isValid() && !pendingInhibitor_)
-        takeInhibitor();
-}
-
-void LogindWatcher::takeInhibitor()
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(service, managerPath, managerInterface, QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep") << QStringLiteral("Tavelin")
-         << QStringLiteral("Closing the locker before the computer sleeps") << QStringLiteral("delay");
-    pendingInhibitor_ = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(pendingInhibitor_, &QDBusPendingCallWatcher::finished, this, &LogindWatcher::inhibitorArrived);
-}
-
-void LogindWatcher::inhibitorArrived(QDBusPendingCallWatcher* call)
-{
-    call->deleteLater();
-    if (call != pendingInhibitor_)
-        return; // given up on while it was on its way: the descriptor closes with the reply
-    pendingInhibitor_ = nullptr;
-    const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
-    // A refused inhibitor leaves sleep undelayed; the sleep signal still closes the locker.
-    if (reply.isError() || !reply.value().isValid())
-        return;
-    inhibitor_ = reply.value();
-    Q_EMIT inhibitorChanged(true);
-}
-
-void LogindWatcher::releaseInhibitor()
-{
-    if (pendingInhibitor_) {
-        disconnect(pendingInhibitor_, nullptr, this, nullptr);
-        pendingInhibitor_->deleteLater();
-        pendingInhibitor_ = nullptr;
-    }
-    if (!inhibitor_.isValid())
-        return;
-    inhibitor_ = QDBusUnixFileDescriptor(); // closing our descriptor is what lets logind go on
-    Q_EMIT inhibitorChanged(false);
+    if (events_.delaysSleep() && managerPresent_ && !sleeping_)
+        inhibitor_.take();
+    else
+        inhibitor_.release();
 }

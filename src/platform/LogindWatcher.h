@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/LogindInhibitor.h"
 #include "platform/SystemEvents.h"
 
 #include <QDBusConnection>
-#include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,7 +40,7 @@ public:
     static const QString sessionInterface;
 
     SystemEvents::Triggers available() const;
-    bool holdsInhibitor() const { return inhibitor_.isValid(); }
+    bool holdsInhibitor() const { return inhibitor_.held(); }
     QString sessionPath() const { return sessionPath_; }
 
 Q_SIGNALS:
@@ -61,9 +61,6 @@ private:
     void readSessionProperties(bool fromSignal);
     void applySessionProperties(const QVariantMap& properties, bool fromSignal);
     void updateInhibitor();
-    void takeInhibitor();
-    void inhibitorArrived(QDBusPendingCallWatcher* call);
-    void releaseInhibitor();
 
     SystemEvents& events_;
     QDBusConnection bus_;
@@ -75,7 +72,6 @@ private:
     bool sessionKnown_ = false;
     std::optional<bool> active_;
     std::optional<bool> lockedHint_;
-    QDBusUnixFileDescriptor inhibitor_;
-    QDBusPendingCallWatcher* pendingInhibitor_ = nullptr;
+    LogindInhibitor inhibitor_;
     quint64 generation_ = 0; // replies that arrive after logind came and went are dropped
 };

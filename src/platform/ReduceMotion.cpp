@@ -1,5 +1,7 @@
 #include "platform/ReduceMotion.h"
 
+#include "platform/AssignChanged.h"
+
 ReduceMotion::ReduceMotion(const QDBusConnection& bus, QObject* parent)
     : QObject(parent)
     , setting_(bus, settingsNamespace, animationsKey)
@@ -18,8 +20,5 @@ void ReduceMotion::take(const QVariant& setting)
     if (setting.typeId() != QMetaType::Bool)
         return;
     const bool on = !setting.toBool();
-    if (on == on_)
-        return;
-    on_ = on;
-    Q_EMIT changed(on_);
+    assignChanged(this, on_, on, &ReduceMotion::changed);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QDBusUnixFileDescriptor>
-#include <QObject>
+#include "platform/LogindInhibitor.h"
 
-class QDBusPendingCallWatcher;
+#include <QDBusConnection>
+#include <QObject>
 
 // Hears logind announce that the system shuts down or reboots (PrepareForShutdown) and, while
 // asked to, holds a shutdown delay inhibitor so that the application can close up first. The
@@ -19,7 +18,7 @@ public:
 
     // Whether the shutdown should wait for us (while the locker is open).
     void setDelaysShutdown(bool delays);
-    bool holdsInhibitor() const { return inhibitor_.isValid(); }
+    bool holdsInhibitor() const { return inhibitor_.held(); }
     // Lets the shutdown go on: the announcement has been handled.
     void release();
 
@@ -31,12 +30,8 @@ private Q_SLOTS:
     void prepareForShutdown(bool start);
 
 private:
-    void take();
-    void arrived(QDBusPendingCallWatcher* call);
-
     QDBusConnection bus_;
     bool wanted_ = false;
     bool shuttingDown_ = false;
-    QDBusUnixFileDescriptor inhibitor_;
-    QDBusPendingCallWatcher* pending_ = nullptr;
+    LogindInhibitor inhibitor_;
 };

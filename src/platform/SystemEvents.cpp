@@ -1,5 +1,7 @@
 #include "platform/SystemEvents.h"
 
+#include "platform/AssignChanged.h"
+
 SystemEvents::SystemEvents(QObject* parent)
     : QObject(parent)
 {
@@ -14,10 +16,7 @@ void SystemEvents::post(Event event)
 
 void SystemEvents::setAvailable(Triggers triggers)
 {
-    if (available_ == triggers)
-        return;
-    available_ = triggers;
-    Q_EMIT availableChanged(available_);
+    assignChanged(this, available_, triggers, &SystemEvents::availableChanged);
 }
 
 std::optional<double> SystemEvents::idleSeconds() const
@@ -32,8 +31,5 @@ void SystemEvents::setIdleSource(std::unique_ptr<IdleSource> source)
 
 void SystemEvents::setDelaysSleep(bool delays)
 {
-    if (delaysSleep_ == delays)
-        return;
-    delaysSleep_ = delays;
-    Q_EMIT delaysSleepChanged(delaysSleep_);
+    assignChanged(this, delaysSleep_, delays, &SystemEvents::delaysSleepChanged);
 }

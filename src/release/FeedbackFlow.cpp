@@ -1,5 +1,7 @@
 #include "release/FeedbackFlow.h"
 
+#include "platform/AssignChanged.h"
+
 #include <QPointer>
 #include <QTextBoundaryFinder>
 
@@ -25,34 +27,22 @@ FeedbackFlow::~FeedbackFlow() = default;
 
 void FeedbackFlow::setMessage(const QString& message)
 {
-    if (message_ == message)
-        return;
-    message_ = message;
-    Q_EMIT messageChanged();
+    assignChanged(this, message_, message, &FeedbackFlow::messageChanged);
 }
 
 void FeedbackFlow::setEmail(const QString& email)
 {
-    if (email_ == email)
-        return;
-    email_ = email;
-    Q_EMIT emailChanged();
+    assignChanged(this, email_, email, &FeedbackFlow::emailChanged);
 }
 
 void FeedbackFlow::setIncludeDetails(bool include)
 {
-    if (includeDetails_ == include)
-        return;
-    includeDetails_ = include;
-    Q_EMIT includeDetailsChanged();
+    assignChanged(this, includeDetails_, include, &FeedbackFlow::includeDetailsChanged);
 }
 
 void FeedbackFlow::setStage(const Stage& stage)
 {
-    if (stage_ == stage)
-        return;
-    stage_ = stage;
-    Q_EMIT stageChanged();
+    assignChanged(this, stage_, stage, &FeedbackFlow::stageChanged);
 }
 
 bool FeedbackFlow::canSend() const

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "platform/AppImageLocation.h"
+#include "platform/AssignChanged.h"
 #include "platform/AutostartEntry.h"
 #include "platform/ExecutablePath.h"
 
@@ -60,16 +61,10 @@ void LoginItem::applyChoice(bool choice, const Setup& setup)
 
 void LoginItem::setIsOn(bool on)
 {
-    if (isOn_ == on)
-        return;
-    isOn_ = on;
-    Q_EMIT isOnChanged();
+    assignChanged(this, isOn_, on, &LoginItem::isOnChanged);
 }
 
 void LoginItem::setNote(const std::optional<QString>& note)
 {
-    if (note_ == note)
-        return;
-    note_ = note;
-    Q_EMIT noteChanged();
+    assignChanged(this, note_, note, &LoginItem::noteChanged);
 }

@@ -1,6 +1,7 @@
 #include "release/Updates.h"
 
 #include "BuildConfig.h"
+#include "platform/AssignChanged.h"
 #include "release/E2E.h"
 #include "release/Updater.h"
 
@@ -32,10 +33,7 @@ void Updates::setController(std::unique_ptr<Updater> controller)
 
 void Updates::setWaiting(const std::optional<QString>& version)
 {
-    if (waiting_ == version)
-        return;
-    waiting_ = version;
-    Q_EMIT waitingChanged();
+    assignChanged(this, waiting_, version, &Updates::waitingChanged);
 }
 
 void Updates::willPresentUpdate(bool shownByUpdater, const QString& displayVersion)

@@ -1,12 +1,11 @@
 #include "settings/Prefs.h"
 
 #include "app/Paths.h"
+#include "platform/AssignChanged.h"
 #include "platform/DefaultsStore.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>
-
-#include <array>
 
 const QString Prefs::defaultNote = QStringLiteral("passport: locker\nresume: Work\nwifi: Home\ntax returns: Tax");
 
@@ -30,8 +29,6 @@ const QString keyLockerIdleMinutes = QStringLiteral("lockerIdleMinutes");
 const QString keyBindersSeeded = QStringLiteral("bindersSeeded");
 const QString keyPlacements = QStringLiteral("placements");
 const QString keyLastDisplay = QStringLiteral("lastDisplay");
-
-constexpr std::array allowedIdleMinutes{1, 5, 15, 30};
 
 bool isInteger(const QVariant& value)
 {
@@ -84,14 +81,14 @@ std::optional<QDateTime> readDate(const QVariant& value)
 
 int readIdleMinutes(const QVariant& value)
 {
-    if (!isInteger(value))
-        return 5;
-    const qlonglong minutes = value.toLongLong();
-    for (int allowed : allowedIdleMinutes) {
-        if (minutes == allowed)
-            return allowed;
+    if (isInteger(value)) {
+        const qlonglong minutes = value.toLongLong();
+        for (int offered : Prefs::idleMinuteChoices) {
+            if (minutes == offered)
+                return offered;
+        }
     }
-    return 5;
+    return Prefs::defaultIdleMinutes;
 }
 
 Prefs::Placements readPlacements(const QVariant& value)
@@ -191,10 +188,7 @@ void Prefs::assign(T& field, const T& value, const QString& key, void (Prefs::*c
 {
     if (defaults_)
         defaults_->setValue(key, stored(value));
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*changed)();
+    assignChanged(this, field, value, changed);
 }
 
 void Prefs::setFinish(Finish value) { assign(finish_, value, keyFinish, &Prefs::finishChanged); }
@@ -235,10 +229,7 @@ void Prefs::setLastDisplay(const std::optional<QString>& value)
         else
             defaults_->remove(keyLastDisplay);
     }
-    if (lastDisplay_ == value)
-        return;
-    lastDisplay_ = value;
-    Q_EMIT lastDisplayChanged();
+    assignChanged(this, lastDisplay_, value, &Prefs::lastDisplayChanged);
 }
 
 QString Prefs::trimNote(const QString& note)

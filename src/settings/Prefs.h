@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     static const QString defaultNote;
     static constexpr int noteMaxLines = 5;
     static constexpr int noteMaxCharacters = 40;
+    // The idle limits the locker offers, in minutes, and the one it has until another is chosen.
+    static constexpr std::array<int, 4> idleMinuteChoices{1, 5, 15, 30};
+    static constexpr int defaultIdleMinutes = 5;
 
     explicit Prefs(std::shared_ptr<DefaultsStore> defaults = nullptr, QObject* parent = nullptr);
     ~Prefs() override;
@@ -119,7 +123,7 @@ private:
     bool timeMachineNoteShown_ = false;
     QDateTime firstUsed_ = QDateTime::currentDateTimeUtc();
     bool feedbackAskDone_ = false;
-    int lockerIdleMinutes_ = 5;
+    int lockerIdleMinutes_ = defaultIdleMinutes;
     bool bindersSeeded_ = false;
     Placements placements_;
     std::optional<QString> lastDisplay_;

@@ -2,8 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "cabinet/model/CabinetModel.h"
-#include "draw/ManualModelClock.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "platform/MemoryDefaultsStore.h"
 #include "settings/Prefs.h"
 

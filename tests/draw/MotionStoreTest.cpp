@@ -1,6 +1,6 @@
 #include "draw/Animator.h"
-#include "draw/ManualClock.h"
 #include "draw/MotionStore.h"
+#include "platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Scratch.h"
 #include "ScopedEnv.h"
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 #include "files/Handoff.h"
 
 #include <gtest/gtest.h>

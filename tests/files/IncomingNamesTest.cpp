@@ -135,6 +135,13 @@ TEST(LinkName, UsesTheTitleElseHostAndPage)
         {QStringLiteral("mailto:someone"), std::nullopt, QStringLiteral("Link someone")},
         {QStringLiteral("https://www./"), std::nullopt, QStringLiteral("Link")},
         {QStringLiteral("https://example.org/%2E%2E"), std::nullopt, QStringLiteral("example.org")},
+        // Only a leading "www." is the web's prefix; elsewhere it is part of the host's own name.
+        {QStringLiteral("https://www.example.com/"), std::nullopt, QStringLiteral("example.com")},
+        {QStringLiteral("https://shop.www.example.com/"), std::nullopt, QStringLiteral("shop.www.example.com")},
+        {QStringLiteral("https://www.www.example.com/"), std::nullopt, QStringLiteral("www.example.com")},
+        {QStringLiteral("https://mywww.example.com/"), std::nullopt, QStringLiteral("mywww.example.com")},
+        {QStringLiteral("https://shop.www.example.com/docs/guide.html"), std::nullopt,
+         QStringLiteral("shop.www.example.com guide.html")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Incoming::linkName(QUrl(c.url), c.title), c.expected) << c.url.toStdString();

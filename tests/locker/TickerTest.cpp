@@ -1,5 +1,5 @@
-#include "draw/ManualModelClock.h"
 #include "locker/Ticker.h"
+#include "platform/ManualModelClock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/model/PlantMotion.h"
-#include "draw/ManualModelClock.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "onboarding/Onboarding.h"
+#include "platform/ManualModelClock.h"
 #include "platform/MemoryDefaultsStore.h"
 #include "settings/Prefs.h"
 

@@ -1,9 +1,9 @@
 #include "onboarding/WelcomeView.h"
 
 #include "draw/Animator.h"
-#include "draw/ManualClock.h"
-#include "draw/ManualModelClock.h"
 #include "onboarding/WelcomeFlow.h"
+#include "platform/ManualClock.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "GoldenImage.h"

@@ -6,7 +6,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "draw/Color.h"
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 #include "locker/Locker.h"
 #include "onboarding/SamplePaper.h"
 #include "onboarding/StageView.h"

@@ -1,5 +1,5 @@
 #include "LocalHttpServer.h"
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 #include "release/FeedbackSender.h"
 
 #include "../locker/AwaitTask.h"

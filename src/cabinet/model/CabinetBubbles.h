@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cabinet/model/Bubble.h"
-#include "draw/ModelClock.h"
+#include "platform/ModelClock.h"
 
 #include <QObject>
 

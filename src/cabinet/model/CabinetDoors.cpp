@@ -1,6 +1,6 @@
 #include "cabinet/model/CabinetDoors.h"
 
-#include "cabinet/model/AssignChanged.h"
+#include "platform/AssignChanged.h"
 
 void CabinetDoors::setState(DoorState state)
 {

@@ -1,6 +1,5 @@
 #include "cabinet/model/CabinetDrops.h"
 
-#include "cabinet/model/AssignChanged.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/LockerCompartment.h"
@@ -12,6 +11,7 @@
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "locker/LockerPlaces.h"
+#include "platform/AssignChanged.h"
 #include "platform/FileOps.h"
 #include "settings/Prefs.h"
 

@@ -4,8 +4,8 @@
 #include "cabinet/model/DropTarget.h"
 #include "cabinet/model/Hit.h"
 #include "cabinet/model/HoverLabel.h"
-#include "draw/ModelClock.h"
 #include "files/IncomingItem.h"
+#include "platform/ModelClock.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "cabinet/model/CabinetPointer.h"
 
-#include "cabinet/model/AssignChanged.h"
+#include "platform/AssignChanged.h"
 
 void CabinetPointer::setOver(bool over)
 {

@@ -1,6 +1,6 @@
 #include "cabinet/model/PlantMotion.h"
 
-#include "cabinet/model/AssignChanged.h"
+#include "platform/AssignChanged.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/ModelClock.h"
+#include "platform/ModelClock.h"
 
 #include <QObject>
 

@@ -22,14 +22,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
 constexpr int captionSize = 11;
 constexpr int swatchSpacing = 10;
 constexpr int spinnerSide = 16;
-constexpr std::array idleChoices{1, 5, 15, 30};
 
 void run(const std::function<void()>& action)
 {
@@ -285,7 +283,7 @@ QGroupBox* SettingsView::lockerSection()
 
     key_ = text({});
     idle_ = new QComboBox;
-    for (const int minutes : idleChoices)
+    for (const int minutes : Prefs::idleMinuteChoices)
         idle_->addItem(minutes == 1 ? QStringLiteral("1 minute") : QString::number(minutes) + QStringLiteral(" minutes"), minutes);
     idle_->setAccessibleName(QStringLiteral("Lock when idle for"));
     connect(idle_, &QComboBox::activated, this,

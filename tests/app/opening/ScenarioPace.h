@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dev/Runner.h"
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 
 #include <QCoroTimer>
 

@@ -1,5 +1,5 @@
 #include "cabinet/model/CabinetBubbles.h"
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 
 #include <QSignalSpy>
 

@@ -6,10 +6,10 @@
 #include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
-#include "draw/ManualModelClock.h"
 #include "cabinet/model/PlantMotion.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "platform/Workspace.h"
 #include "settings/Prefs.h"
 

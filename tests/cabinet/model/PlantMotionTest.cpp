@@ -1,5 +1,5 @@
-#include "draw/ManualModelClock.h"
 #include "cabinet/model/PlantMotion.h"
+#include "platform/ManualModelClock.h"
 
 #include <QSignalSpy>
 

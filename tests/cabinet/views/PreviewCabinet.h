@@ -3,10 +3,10 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/DrawPass.h"
 #include "draw/Animator.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 

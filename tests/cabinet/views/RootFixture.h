@@ -6,11 +6,11 @@
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "draw/Animator.h"
-#include "draw/ManualModelClock.h"
 #include "draw/MotionStore.h"
 #include "files/FileKind.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "CabinetPixels.h"

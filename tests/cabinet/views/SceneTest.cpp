@@ -8,9 +8,9 @@
 #include "cabinet/views/scene/Settle.h"
 #include "cabinet/views/scene/SlipsRule.h"
 #include "draw/Animator.h"
-#include "draw/ManualModelClock.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "CabinetPixels.h"

@@ -5,9 +5,9 @@
 
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetModel.h"
-#include "draw/ManualModelClock.h"
 #include "onboarding/StageView.h"
 #include "onboarding/WelcomeFlow.h"
+#include "platform/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QGuiApplication>

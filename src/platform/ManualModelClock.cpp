@@ -1,4 +1,4 @@
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 
 #include <algorithm>
 

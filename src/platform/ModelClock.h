@@ -1,16 +1,16 @@
 #pragma once
 
-#include "draw/Clock.h"
+#include "platform/Clock.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
 
-// The drawing's clock that can also wait: the cabinet model and the first-run hints read the time
-// from it (so the plant's sway start and the drawing share one scale) and run jobs later on the
-// main thread, as do the locker's beats and the clean-up of handed-out copies. Injected, so tests
-// move time by hand instead of sleeping.
+// A clock that can also wait: the cabinet model and the first-run hints read the time from it
+// (so the plant's sway start and the drawing share one scale) and run jobs later on the main
+// thread, as do the locker's beats and the clean-up of handed-out copies. Injected, so tests move
+// time by hand instead of sleeping.
 class ModelClock : public Clock {
 public:
     // A pending job; dropping it cancels the job.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Where animations read the time: seconds on a monotonic scale with an arbitrary origin.
+// Where animations and the model read the time: seconds on a monotonic scale with an arbitrary origin.
 // Injected, so tests move time by hand.
 class Clock {
 public:

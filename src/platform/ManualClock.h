@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/Clock.h"
+#include "platform/Clock.h"
 
 // A clock that moves only when told to.
 class ManualClock final : public Clock {

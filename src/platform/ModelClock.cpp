@@ -1,4 +1,4 @@
-#include "draw/ModelClock.h"
+#include "platform/ModelClock.h"
 
 #include "platform/BootTimer.h"
 

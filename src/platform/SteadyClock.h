@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/Clock.h"
+#include "platform/Clock.h"
 
 #include <chrono>
 
