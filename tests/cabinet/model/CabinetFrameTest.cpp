@@ -6,7 +6,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/model/PlantMotion.h"
-#include "draw/ManualModelClock.h"
+#include "platform/ManualModelClock.h"
 #include "files/FileKind.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
