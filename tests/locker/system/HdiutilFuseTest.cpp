@@ -265,7 +265,8 @@ TEST(HdiutilFuse, APlainDetachRunsTheUnmounterOnTheMountAndSaysHowItFailed)
     for (const auto& c : cases) {
         FakeTool toolStandIn({});
         FakeTool unmounter(c.behaviour);
-        DiskImageTool tool{toolStandIn.path(), 500ms};
+        // A short limit only where it is to pass: a busy machine may take that long to run a script.
+        DiskImageTool tool{toolStandIn.path(), c.behaviour.hang ? std::optional(500ms) : std::nullopt};
         tool.fusermount = unmounter.path();
         const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
         ASSERT_TRUE(failure) << c.name;
