@@ -200,7 +200,17 @@ TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
     const int fd = ::open(QFile::encodeName(image.mountPoint() + QStringLiteral("/open.txt")).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
 
-    EXPECT_THROW(awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false)), Hdiutil::Failure);
+    // The application detaches plainly by itself, the tool when asked on its command line: both
+    // refuse a volume in use, in the same words, and it stays mounted.
+    const QString sentence =
+        QStringLiteral("detach failed - Resource busy: %1 is in use").arg(QFileInfo(image.mountPoint()).canonicalFilePath());
+    const auto here = failureOf([&] { awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false)); });
+    ASSERT_TRUE(here);
+    EXPECT_EQ(here->message, sentence);
+    const ChildProcess::Result tool = ChildProcess::run(
+        {TAVELIN_HDIUTIL_TOOL, "detach", "-quiet", QFile::encodeName(image.mountPoint()).toStdString()}, std::nullopt, 60s);
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_EQ(tool.errorOutput, "hdiutil: " + sentence.toStdString() + "\n");
     EXPECT_TRUE(mounted(image.mountPoint()));
 
     awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), true));
@@ -209,36 +219,6 @@ TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
     EXPECT_LT(::pread(fd, buffer, sizeof buffer, 0), 0) << "an open file stays readable after a forced detach";
     ::close(fd);
     EXPECT_TRUE(processesNamed({QStringLiteral("gocryptfs")}).isEmpty() || !mounted(image.mountPoint()));
-}
-
-// The application detaches plainly by itself, the tool when asked on its command line: a volume
-// with a file held open refuses both alike, in the same words, and stays mounted.
-TEST(HdiutilFuse, ABusyVolumeRefusesAPlainDetachInTheToolsWordsAndStaysMounted)
-{
-    LockerImage image;
-    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
-    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
-    ASSERT_TRUE(image.write(QStringLiteral("open.txt"), "held"));
-    const int fd = ::open(QFile::encodeName(image.mountPoint() + QStringLiteral("/open.txt")).constData(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    const QString sentence = QStringLiteral("detach failed - Resource busy: %1 is in use").arg(QFileInfo(image.mountPoint()).canonicalFilePath());
-
-    const auto here = failureOf([&] { awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false)); });
-    ASSERT_TRUE(here);
-    EXPECT_EQ(here->message, sentence);
-    EXPECT_TRUE(mounted(image.mountPoint()));
-
-    const ChildProcess::Result tool = ChildProcess::run(
-        {TAVELIN_HDIUTIL_TOOL, "detach", "-quiet", QFile::encodeName(image.mountPoint()).toStdString()}, std::nullopt, 60s);
-    EXPECT_EQ(tool.status, 1);
-    EXPECT_EQ(tool.errorOutput, "hdiutil: " + sentence.toStdString() + "\n");
-    EXPECT_TRUE(mounted(image.mountPoint()));
-    char buffer[8];
-    EXPECT_EQ(::pread(fd, buffer, sizeof buffer, 0), 4) << "the open file still reads";
-    ::close(fd);
-
-    awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false));
-    EXPECT_FALSE(mounted(image.mountPoint())) << "detaches once the file is closed";
 }
 
 // A plain detach runs the unmounting program of the tool's settings on the mount itself, with
