@@ -36,8 +36,8 @@ QCoro::Task<QString> run(DiskImageTool tool, QStringList arguments, std::optiona
 
 QCoro::Task<> create(DiskImageTool tool, QString bundle, QString password);
 QCoro::Task<> attach(DiskImageTool tool, QString bundle, QString mountPoint, QString password);
-// Forced, through the tool; plain, here: the tool's fusermount program run on the gocryptfs mount
-// at the path, failing with the sentence the tool gives ("detach failed - ...").
+// Forced, through the tool. Plain, here: the program DiskImageTool::fusermount run on the
+// gocryptfs mount at the path, failing with the sentence the tool gives ("detach failed - ...").
 QCoro::Task<> detach(DiskImageTool tool, QString path, bool force);
 
 // A plain detach, then a forced one if that fails; never throws.
