@@ -77,6 +77,19 @@ void endDaemons(const std::string& mountPoint)
     }
 }
 
+// The path with its folder resolved and its last name as given: reaches nothing below a mount
+// point, so no volume's daemon is asked, and works for a stale mount point too.
+std::string withFolderResolved(const std::string& path)
+{
+    const std::filesystem::path given = std::filesystem::absolute(path).lexically_normal();
+    std::string leaf = given.filename().string();
+    if (leaf.empty())
+        leaf = given.parent_path().filename().string();
+    const std::filesystem::path folder = given.filename().empty() ? given.parent_path().parent_path() : given.parent_path();
+    const std::string base = resolvedPath(folder.string()).value_or(folder.string());
+    return base == "/" ? "/" + leaf : base + "/" + leaf;
+}
+
 } // namespace
 
 GocryptfsDetach::GocryptfsDetach(std::string program, std::chrono::milliseconds deadline)
@@ -89,18 +102,16 @@ std::string GocryptfsDetach::canonicalPath(const std::string& path)
 {
     if (auto real = resolvedPath(path))
         return *real;
-    const std::filesystem::path given = std::filesystem::absolute(path).lexically_normal();
-    std::string leaf = given.filename().string();
-    if (leaf.empty())
-        leaf = given.parent_path().filename().string();
-    const std::filesystem::path folder = given.filename().empty() ? given.parent_path().parent_path() : given.parent_path();
-    const std::string base = resolvedPath(folder.string()).value_or(folder.string());
-    return base == "/" ? "/" + leaf : base + "/" + leaf;
+    return withFolderResolved(path);
 }
 
 const MountTable::Mount* GocryptfsDetach::find(const std::vector<MountTable::Mount>& mounts, const std::string& path)
 {
-    const MountTable::Mount* mount = MountTable::find(mounts, canonicalPath(path));
+    // A mount point is never a symbolic link: its folder resolved finds it without asking its
+    // daemon, which a busy machine may take a while to schedule.
+    const MountTable::Mount* mount = MountTable::find(mounts, withFolderResolved(path));
+    if (!mount)
+        mount = MountTable::find(mounts, canonicalPath(path));
     return mount && mount->type == mountType ? mount : nullptr;
 }
 

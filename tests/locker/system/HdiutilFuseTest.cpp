@@ -258,6 +258,24 @@ TEST(HdiutilFuse, APlainDetachRunsTheUnmounterOnTheMountAndSaysHowItFailed)
     }
 }
 
+// The mount is looked up by its folder resolved first, then by the whole path resolved: a link
+// to the folder above and a link to the mount point itself both reach it.
+TEST(HdiutilFuse, APlainDetachFindsTheMountThroughLinks)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    const QString folderLink = image.folder() + QStringLiteral("/folder link");
+    const QString mountLink = image.folder() + QStringLiteral("/mount link");
+    ASSERT_TRUE(QFile::link(image.folder() + QStringLiteral("/Application Support"), folderLink));
+    ASSERT_TRUE(QFile::link(image.mountPoint(), mountLink));
+    for (const QString& path : {folderLink + QStringLiteral("/Locker"), mountLink}) {
+        awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
+        ASSERT_TRUE(mounted(image.mountPoint()));
+        awaitTask(Hdiutil::detach(image.tool(), path, false));
+        EXPECT_FALSE(mounted(image.mountPoint())) << path.toStdString();
+    }
+}
+
 TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
 {
     LockerImage image;
