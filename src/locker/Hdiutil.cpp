@@ -1,6 +1,7 @@
 #include "locker/Hdiutil.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/GocryptfsDetach.h"
 #include "platform/PlistPtr.h"
 
 #include <QCoroFuture>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <variant>
@@ -63,6 +65,21 @@ QCoro::Task<QString> awaitOutcome(QFuture<Outcome> future)
     co_return std::get<QString>(outcome);
 }
 
+// Runs the work on a worker thread, awaited; what it throws is thrown to the awaiting caller. Not
+// a coroutine itself: GCC 12 destroys the parameters of a coroutine twice when they are captured
+// by a lambda inside it.
+template <typename Work>
+QCoro::Task<QString> onWorker(Work work)
+{
+    return awaitOutcome(QtConcurrent::run([work = std::move(work)]() -> Outcome {
+        try {
+            return work();
+        } catch (...) {
+            return std::current_exception();
+        }
+    }));
+}
+
 } // namespace
 
 Failure::Failure(const QString& message, bool wrongKey)
@@ -105,17 +122,33 @@ QString runSync(const DiskImageTool& tool, const QStringList& arguments, const s
     return QString::fromUtf8(result.output.data(), qsizetype(result.output.size()));
 }
 
+namespace {
+
+// The plain detach the tool would run, here; its failures as the tool's words would read.
+QString detachHere(const DiskImageTool& tool, const QString& path)
+{
+    const GocryptfsDetach detaching(QFile::encodeName(tool.fusermount).toStdString(),
+                                    std::min(tool.deadlineOf(QStringLiteral("detach")), GocryptfsDetach::standardDeadline));
+    try {
+        detaching.detach(QFile::encodeName(path).toStdString(), false);
+    } catch (const GocryptfsDetach::Failure& failure) {
+        throw Failure(failureMessage(failure.what(), {QStringLiteral("detach")}, 1));
+    } catch (const std::exception& error) {
+        throw Failure(QStringLiteral("detach failed - %1").arg(QString::fromLocal8Bit(error.what())));
+    }
+    return {};
+}
+
+QCoro::Task<QString> detachPlain(DiskImageTool tool, QString path)
+{
+    return onWorker([tool, path] { return detachHere(tool, path); });
+}
+
+} // namespace
+
 QCoro::Task<QString> run(DiskImageTool tool, QStringList arguments, std::optional<QString> password)
 {
-    // Not a coroutine itself: GCC 12 destroys the parameters of a coroutine twice when they are
-    // captured by a lambda inside it.
-    return awaitOutcome(QtConcurrent::run([tool, arguments, password]() -> Outcome {
-        try {
-            return runSync(tool, arguments, password);
-        } catch (...) {
-            return std::current_exception();
-        }
-    }));
+    return onWorker([tool, arguments, password] { return runSync(tool, arguments, password); });
 }
 
 QCoro::Task<> create(DiskImageTool tool, QString bundle, QString password)
@@ -138,10 +171,12 @@ QCoro::Task<> attach(DiskImageTool tool, QString bundle, QString mountPoint, QSt
 
 QCoro::Task<> detach(DiskImageTool tool, QString path, bool force)
 {
-    QStringList arguments{QStringLiteral("detach"), QStringLiteral("-quiet"), path};
-    if (force)
-        arguments.append(QStringLiteral("-force"));
-    co_await run(tool, arguments);
+    if (force) {
+        const QStringList arguments{QStringLiteral("detach"), QStringLiteral("-quiet"), path, QStringLiteral("-force")};
+        co_await run(tool, arguments);
+        co_return;
+    }
+    co_await detachPlain(tool, path);
 }
 
 void detachNow(const DiskImageTool& tool, const QString& path)

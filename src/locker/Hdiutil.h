@@ -10,9 +10,11 @@
 #include <exception>
 #include <optional>
 
-// The disk-image tool, tavelin-hdiutil, run in a child process: the only way Tavelin makes,
-// mounts, unmounts and lists locker images. The password reaches the tool on its standard input
-// only. Every run has a deadline; a run that passes it is killed and fails.
+// The disk-image tool, tavelin-hdiutil, run in a child process: the way Tavelin makes, mounts,
+// lists and forcibly detaches locker images. A plain detach, the one every closing runs, is the
+// tool's own code run here on a worker thread: starting the tool cost as much as the unmount. The
+// password reaches the tool on its standard input only. Every run has a deadline; a run that
+// passes it is killed and fails.
 namespace Hdiutil {
 
 // The tool's exit status for a password the image does not open with.
@@ -34,6 +36,8 @@ QCoro::Task<QString> run(DiskImageTool tool, QStringList arguments, std::optiona
 
 QCoro::Task<> create(DiskImageTool tool, QString bundle, QString password);
 QCoro::Task<> attach(DiskImageTool tool, QString bundle, QString mountPoint, QString password);
+// Forced, through the tool. Plain, here: the program DiskImageTool::fusermount run on the
+// gocryptfs mount at the path, failing with the sentence the tool gives ("detach failed - ...").
 QCoro::Task<> detach(DiskImageTool tool, QString path, bool force);
 
 // A plain detach, then a forced one if that fails; never throws.

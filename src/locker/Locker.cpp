@@ -290,8 +290,10 @@ QCoro::Task<> Locker::unmount()
         co_await Hdiutil::detach(tool, path, false);
         co_return;
     } catch (...) {
-        // Busy for a moment, most likely: tried again below.
+        // Busy for a moment, most likely: tried again below, unless nothing is left to detach.
     }
+    if (!LockerPlaces::isMounted(root))
+        co_return;
     co_await QCoro::sleepFor(300ms);
     if (!LockerPlaces::isMounted(root))
         co_return;

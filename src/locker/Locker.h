@@ -76,7 +76,8 @@ public:
 
     // At launch: detaches an image a crash left attached.
     void cleanUpAfterCrash();
-    // A plain detach, a second one 0.3 s later, then a forced one; throws the last error.
+    // A plain detach, a second one 0.3 s later, then a forced one, each only while the volume is
+    // still mounted; throws the last error.
     QCoro::Task<> unmount();
 
     // While unlocked: asks the volume, off the main thread, whether it still answers. A volume

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QThreadPool>
 
 #include <cerrno>
 
@@ -27,7 +28,12 @@ Inotify::Inotify(int fd, Handler handler)
 Inotify::~Inotify()
 {
     notifier_.reset();
-    ::close(fd_);
+    // Closing an inotify descriptor waits for the kernel to retire its watches, often several
+    // milliseconds: threads of their own do it, so that stopping a watch (as every closing of the
+    // locker does, just before its unmount) holds neither the caller nor the shared workers the
+    // unmount then runs on.
+    static QThreadPool closing;
+    closing.start([fd = fd_] { ::close(fd); });
 }
 
 int Inotify::add(const QString& path, quint32 mask)

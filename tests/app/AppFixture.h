@@ -17,12 +17,14 @@
 
 // The application's delegate in a root of the test's own: settings and the locker's key in
 // memory, the user's check answered at once, a clock moved by hand, and the end of the event loop
-// written down instead of happening. The disk-image tool is a link the test may point elsewhere.
+// written down instead of happening. The disk-image tool and the unmounting program are links the
+// test may point elsewhere.
 class AppFixture : public ::testing::Test {
 protected:
     explicit AppFixture(const QString& tool = QStringLiteral("/bin/false"))
     {
         QFile::link(tool, toolLink());
+        useUnmounter(QStringLiteral("/usr/bin/fusermount3"));
     }
 
     AppDelegate::Setup setup()
@@ -49,6 +51,7 @@ protected:
         context.keyring = keys;
         context.authenticate = [](QString) -> QCoro::Task<> { co_return; };
         context.tool = {toolLink(), std::nullopt};
+        context.tool.fusermount = unmounterLink();
         return context;
     }
 
@@ -57,9 +60,19 @@ protected:
     {
         QFile::remove(toolLink());
         QFile::link(tool, toolLink());
+        useUnmounter(QStringLiteral("/usr/bin/fusermount3"));
+    }
+
+    // Points the program that unmounts in a plain detach (which the application runs itself)
+    // somewhere else.
+    void useUnmounter(const QString& program) const
+    {
+        QFile::remove(unmounterLink());
+        QFile::link(program, unmounterLink());
     }
 
     QString toolLink() const { return scratch.filePath(QStringLiteral("tool")); }
+    QString unmounterLink() const { return scratch.filePath(QStringLiteral("fusermount")); }
     QString papers() const { return root.filePath(QStringLiteral("Tavelin")); }
 
     QTemporaryDir root;

@@ -1,4 +1,5 @@
 #include "FakeTool.h"
+#include "HdiutilFailureOf.h"
 #include "SampleKey.h"
 #include "locker/Hdiutil.h"
 
@@ -17,25 +18,14 @@ namespace {
 const QString bundle = QStringLiteral("/data/Tavelin/Locker.sparsebundle");
 const QString mountPoint = QStringLiteral("/data/Tavelin/Locker");
 
-template <typename Run>
-std::optional<Hdiutil::Failure> failureOf(Run run)
-{
-    try {
-        run();
-    } catch (const Hdiutil::Failure& failure) {
-        return failure;
-    }
-    return std::nullopt;
-}
-
 TEST(Hdiutil, CommandLinesAndPasswordsReachTheToolExactly)
 {
     FakeTool fake({});
     const DiskImageTool tool{fake.path(), std::nullopt};
     awaitTask(Hdiutil::create(tool, bundle, sampleKey));
     awaitTask(Hdiutil::attach(tool, bundle, mountPoint, sampleKey));
-    awaitTask(Hdiutil::detach(tool, mountPoint, false));
     awaitTask(Hdiutil::detach(tool, mountPoint, true));
+    Hdiutil::detachNow(tool, mountPoint);
     Hdiutil::attachedDevices(tool, bundle);
 
     const QList<FakeTool::Call> calls = fake.calls();
@@ -46,8 +36,8 @@ TEST(Hdiutil, CommandLinesAndPasswordsReachTheToolExactly)
                              "-mountpoint", mountPoint, bundle};
     EXPECT_EQ(calls[0].arguments, create);
     EXPECT_EQ(calls[1].arguments, attach);
-    EXPECT_EQ(calls[2].arguments, (QStringList{"detach", "-quiet", mountPoint}));
-    EXPECT_EQ(calls[3].arguments, (QStringList{"detach", "-quiet", mountPoint, "-force"}));
+    EXPECT_EQ(calls[2].arguments, (QStringList{"detach", "-quiet", mountPoint, "-force"}));
+    EXPECT_EQ(calls[3].arguments, (QStringList{"detach", "-quiet", mountPoint}));
     EXPECT_EQ(calls[4].arguments, (QStringList{"info", "-plist"}));
     // The password alone, without a line feed; runs without one see an empty, closed input.
     EXPECT_EQ(calls[0].input, sampleKey.toUtf8());
@@ -89,7 +79,7 @@ TEST(Hdiutil, ANonZeroExitThrowsTheFilteredMessage)
 {
     FakeTool fake({16, "", "hdiutil: detach failed - Resource busy\n", false});
     const DiskImageTool tool{fake.path(), std::nullopt};
-    const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
+    const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, true)); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, QStringLiteral("detach failed - Resource busy"));
     EXPECT_NE(failure->kind, UserError::Kind::wrongKey);
@@ -144,12 +134,31 @@ TEST(Hdiutil, DetachNowTriesAForcedDetachAfterAFailedOneAndNeverThrows)
     EXPECT_EQ(fine.calls().size(), 1);
 }
 
+// A plain detach, the one every closing runs, is done here instead of in the tool: neither the
+// tool nor the unmounting program is run for a path where no locker volume is mounted.
+TEST(Hdiutil, APlainDetachNeverStartsTheToolAndRefusesAPathWithoutALockerVolume)
+{
+    FakeTool fake({});
+    FakeTool unmounter({});
+    DiskImageTool tool{fake.path(), std::nullopt};
+    tool.fusermount = unmounter.path();
+    QTemporaryDir folder;
+    for (const QString& path : {mountPoint, folder.path()}) {
+        const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, path, false)); });
+        ASSERT_TRUE(failure) << path.toStdString();
+        EXPECT_EQ(failure->message, QStringLiteral("detach failed - no locker volume is mounted at ") + path);
+        EXPECT_EQ(failure->kind, UserError::Kind::failed);
+    }
+    EXPECT_TRUE(fake.calls().isEmpty());
+    EXPECT_TRUE(unmounter.calls().isEmpty());
+}
+
 TEST(Hdiutil, ARunPastItsDeadlineIsKilledAndFails)
 {
     FakeTool fake({0, "", "", true});
     const DiskImageTool tool{fake.path(), 300ms};
     const auto start = std::chrono::steady_clock::now();
-    const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
+    const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, true)); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message, QStringLiteral("hdiutil detach didn't finish in time."));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);

@@ -9,7 +9,6 @@
 class Volumes {
 public:
     static constexpr const char* gocryptfs = "/usr/bin/gocryptfs";
-    static constexpr const char* fusermount = "/usr/bin/fusermount3";
 
     // A password holding a line feed or a NUL character is refused (status ToolFailure::refused)
     // before anything is made or mounted.
@@ -22,15 +21,11 @@ public:
     static void attach(const std::string& image, const std::string& mountPoint, const std::string& password);
 
     // Unmounts the locker volume mounted at a path (a mount point, or the device entry that
-    // infoPlist() lists, which is the same). Forced, it first ends the gocryptfs daemon serving
-    // the mount (a plain lazy unmount would leave open files readable), then unmounts.
+    // infoPlist() lists, which is the same), as GocryptfsDetach does: the application runs the
+    // same code itself for a plain detach.
     static void detach(const std::string& path, bool force);
 
     // Every mounted image as an XML property list, stale mounts (whose daemon died) included:
     // {"images": [{"image-path", "system-entities": [{"dev-entry", "mount-point"}]}]}.
     static std::string infoPlist();
-
-    // The path as the mount table writes it: symbolic links of its folder resolved. Works for a
-    // stale mount point too, which cannot be resolved itself.
-    static std::string canonicalPath(const std::string& path);
 };

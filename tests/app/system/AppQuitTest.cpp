@@ -45,6 +45,7 @@ protected:
     void TearDown() override
     {
         useTool(QStringLiteral(TAVELIN_HDIUTIL_TOOL));
+        useUnmounter(QStringLiteral("/usr/bin/fusermount3"));
         Hdiutil::detachNow(context().tool, LockerPlaces::mountPoint(root.path()));
     }
 
@@ -162,6 +163,7 @@ TEST_F(AppQuitTest, AHungUnmountHoldsTheQuitOnlyUntilTheLimitAndTheImmediateLock
     hangs.hang = true;
     FakeTool hanging(hangs);
     useTool(hanging.path());
+    useUnmounter(hanging.path());
 
     delegate.requestQuit();
     EXPECT_EQ(delegate.model()->locker().state(), State::locking);
@@ -179,6 +181,7 @@ TEST_F(AppQuitTest, AHungUnmountHoldsTheQuitOnlyUntilTheLimitAndTheImmediateLock
     // The closing that timed out still runs: with the real tool back it ends, locked, before the
     // locker goes.
     useTool(QStringLiteral(TAVELIN_HDIUTIL_TOOL));
+    useUnmounter(QStringLiteral("/usr/bin/fusermount3"));
     endHangingRuns();
     QEventLoop loop;
     QTimer poll;

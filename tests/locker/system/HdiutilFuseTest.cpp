@@ -1,3 +1,5 @@
+#include "FakeTool.h"
+#include "HdiutilFailureOf.h"
 #include "LockerImage.h"
 #include "SampleKey.h"
 #include "locker/Hdiutil.h"
@@ -7,6 +9,7 @@
 #include "AwaitTask.h"
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -197,7 +200,17 @@ TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
     const int fd = ::open(QFile::encodeName(image.mountPoint() + QStringLiteral("/open.txt")).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
 
-    EXPECT_THROW(awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false)), Hdiutil::Failure);
+    // The application detaches plainly by itself, the tool when asked on its command line: both
+    // refuse a volume in use, in the same words, and it stays mounted.
+    const QString sentence =
+        QStringLiteral("detach failed - Resource busy: %1 is in use").arg(QFileInfo(image.mountPoint()).canonicalFilePath());
+    const auto here = failureOf([&] { awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), false)); });
+    ASSERT_TRUE(here);
+    EXPECT_EQ(here->message, sentence);
+    const ChildProcess::Result tool = ChildProcess::run(
+        {TAVELIN_HDIUTIL_TOOL, "detach", "-quiet", QFile::encodeName(image.mountPoint()).toStdString()}, std::nullopt, 60s);
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_EQ(tool.errorOutput, "hdiutil: " + sentence.toStdString() + "\n");
     EXPECT_TRUE(mounted(image.mountPoint()));
 
     awaitTask(Hdiutil::detach(image.tool(), image.mountPoint(), true));
@@ -206,6 +219,61 @@ TEST(HdiutilFuse, ABusyVolumeDetachesOnlyByForceAndItsOpenFilesGoDead)
     EXPECT_LT(::pread(fd, buffer, sizeof buffer, 0), 0) << "an open file stays readable after a forced detach";
     ::close(fd);
     EXPECT_TRUE(processesNamed({QStringLiteral("gocryptfs")}).isEmpty() || !mounted(image.mountPoint()));
+}
+
+// A plain detach runs the unmounting program of the tool's settings on the mount itself, with
+// "--" before the path, and never the tool; each way the program can fail has its own sentence.
+TEST(HdiutilFuse, APlainDetachRunsTheUnmounterOnTheMountAndSaysHowItFailed)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
+    const QString mountPoint = QFileInfo(image.mountPoint()).canonicalFilePath();
+    const struct {
+        const char* name;
+        FakeTool::Behaviour behaviour;
+        QString sentence;
+    } cases[] = {
+        {"busy", {1, "", "fusermount3: failed to unmount x: Device or resource busy\n", false},
+         QStringLiteral("detach failed - Resource busy: %1 is in use").arg(mountPoint)},
+        {"another error", {1, "", "fusermount3: not allowed\nsecond line\n", false},
+         QStringLiteral("detach failed - fusermount3: not allowed; second line")},
+        {"silent failure", {9, "", "", false}, QStringLiteral("detach failed - fusermount3 exited with status 9")},
+        {"success that left it mounted", {0, "", "", false}, QStringLiteral("detach failed - %1 is still mounted").arg(mountPoint)},
+        {"hung", {0, "", "", true}, QStringLiteral("detach failed - fusermount3 did not finish in time")},
+    };
+    for (const auto& c : cases) {
+        FakeTool toolStandIn({});
+        FakeTool unmounter(c.behaviour);
+        // A short limit only where it is to pass: a busy machine may take that long to run a script.
+        DiskImageTool tool{toolStandIn.path(), c.behaviour.hang ? std::optional(500ms) : std::nullopt};
+        tool.fusermount = unmounter.path();
+        const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->message, c.sentence) << c.name;
+        ASSERT_EQ(unmounter.calls().size(), 1) << c.name;
+        EXPECT_EQ(unmounter.calls()[0].arguments, (QStringList{"-u", "--", mountPoint})) << c.name;
+        EXPECT_TRUE(toolStandIn.calls().isEmpty()) << c.name;
+        EXPECT_TRUE(mounted(mountPoint)) << c.name;
+    }
+}
+
+// The mount is looked up by its folder resolved first, then by the whole path resolved: a link
+// to the folder above and a link to the mount point itself both reach it.
+TEST(HdiutilFuse, APlainDetachFindsTheMountThroughLinks)
+{
+    LockerImage image;
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    const QString folderLink = image.folder() + QStringLiteral("/folder link");
+    const QString mountLink = image.folder() + QStringLiteral("/mount link");
+    ASSERT_TRUE(QFile::link(image.folder() + QStringLiteral("/Application Support"), folderLink));
+    ASSERT_TRUE(QFile::link(image.mountPoint(), mountLink));
+    for (const QString& path : {folderLink + QStringLiteral("/Locker"), mountLink}) {
+        awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
+        ASSERT_TRUE(mounted(image.mountPoint()));
+        awaitTask(Hdiutil::detach(image.tool(), path, false));
+        EXPECT_FALSE(mounted(image.mountPoint())) << path.toStdString();
+    }
 }
 
 TEST(HdiutilFuse, AStaleMountOfAKilledDaemonStillCountsAndIsCleanedUp)
