@@ -126,7 +126,6 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::watchSystem()
 {
-    SystemEventsFeed::attach(*events_);
     signals_ = new TerminationSignals({SIGTERM, SIGINT}, this);
     connect(signals_, &TerminationSignals::received, this, &AppDelegate::requestQuit);
     const QDBusConnection systemBus = setup_.systemBusAddress.isEmpty()
@@ -246,6 +245,10 @@ void AppDelegate::startAfterShown()
     // A big papers folder's listing would compete with the panel's first frame on a small machine;
     // the panel shows its drawers empty for that moment, as it would while any reading runs.
     QCoro::Task<> scanning = model_->shelf().start();
+    // Sleep, screen lock and idle time matter once the locker can be opened, from the panel; their
+    // bus conversations would otherwise run beside the first frame.
+    if (setup_.watchSystem)
+        SystemEventsFeed::attach(*events_);
     Q_EMIT settled();
 }
 
