@@ -44,6 +44,7 @@
 #include "release/Updates.h"
 #include "locker/LockerPlaces.h"
 #include "platform/DesktopWindowing.h"
+#include "platform/FileOps.h"
 #include "platform/SystemEvents.h"
 #include "platform/SystemEventsFeed.h"
 #include "platform/TerminationSignals.h"
@@ -125,7 +126,6 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::watchSystem()
 {
-    SystemEventsFeed::attach(*events_);
     signals_ = new TerminationSignals({SIGTERM, SIGINT}, this);
     connect(signals_, &TerminationSignals::received, this, &AppDelegate::requestQuit);
     const QDBusConnection systemBus = setup_.systemBusAddress.isEmpty()
@@ -175,15 +175,16 @@ void AppDelegate::start()
     locker->cleanUpAfterCrash();
 
     const QString folder = Paths::tavelinFolder(setup_.root);
+    // Made now for drops on the first frame; read and watched once the panel is on screen
+    // (startAfterShown).
+    FileOps::makePath(folder);
     auto shelf = std::make_unique<ShelfStore>(folder, ShelfStore::Options{.createIfMissing = true, .organizesBinders = true});
-    QCoro::Task<> scanning = shelf->start();
 
     if (!prefs.bindersSeeded()) {
         // Binders already there count as seeded: none is added to them, then or later.
         if (BinderOps::listed(folder).isEmpty())
             BinderOps::seedStarters(folder);
         prefs.setBindersSeeded(true);
-        QCoro::Task<> reloading = shelf->reload(false);
     }
 
     model_ = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker), setup_.clock);
@@ -241,6 +242,13 @@ void AppDelegate::startAfterShown()
     if (settled_ || !model_)
         return;
     settled_ = true;
+    // A big papers folder's listing would compete with the panel's first frame on a small machine;
+    // the panel shows its drawers empty for that moment, as it would while any reading runs.
+    QCoro::Task<> scanning = model_->shelf().start();
+    // Sleep, screen lock and idle time matter once the locker can be opened, from the panel; their
+    // bus conversations would otherwise run beside the first frame.
+    if (setup_.watchSystem)
+        SystemEventsFeed::attach(*events_);
     Q_EMIT settled();
 }
 

@@ -95,8 +95,8 @@ public:
     // The launch: removes copies an earlier run left, adopts the older settings, start().
     void didFinishLaunching();
     // The one-time start-up: shows the panel first; what its first frame does not need (the
-    // window icon, drawn by the shell) follows once it is on screen, after settled(). Later calls
-    // change nothing.
+    // papers folder's reading and watching, the window icon drawn by the shell) follows once it
+    // is on screen, at settled(). Later calls change nothing.
     void start();
     // Seconds start-up waits at most for the panel to come on screen before it goes on.
     static constexpr double afterShownLimit = 2;

@@ -1,6 +1,6 @@
 #include "platform/LibsecretStore.h"
 
-#include <libsecret/secret.h>
+#include "platform/LibsecretLibrary.h"
 
 #include <memory>
 
@@ -22,40 +22,45 @@ const SecretSchema* schema()
 }
 
 struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
+    void operator()(GError* error) const { LibsecretLibrary::shared().errorFree(error); }
 };
 using Error = std::unique_ptr<GError, ErrorFree>;
 
 struct ObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(gpointer object) const { LibsecretLibrary::shared().objectUnref(object); }
 };
 template <typename T>
 using Object = std::unique_ptr<T, ObjectUnref>;
 
 struct TableUnref {
-    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+    void operator()(GHashTable* table) const { LibsecretLibrary::shared().tableUnref(table); }
 };
 using Attributes = std::unique_ptr<GHashTable, TableUnref>;
 
 struct ItemsFree {
-    void operator()(GList* items) const { g_list_free_full(items, g_object_unref); }
+    void operator()(GList* items) const
+    {
+        const LibsecretLibrary& library = LibsecretLibrary::shared();
+        library.listFreeFull(items, library.objectUnref);
+    }
 };
 using Items = std::unique_ptr<GList, ItemsFree>;
 
 struct ValueUnref {
-    void operator()(SecretValue* value) const { secret_value_unref(value); } // wipes the secret
+    void operator()(SecretValue* value) const { LibsecretLibrary::shared().valueUnref(value); } // wipes the secret
 };
 using Value = std::unique_ptr<SecretValue, ValueUnref>;
 
 // Whether the error says that nothing provides the Secret Service, or that there is no bus to ask.
 bool nobodyAnswers(const GError* error)
 {
-    if (error->domain == G_DBUS_ERROR)
+    const LibsecretLibrary& library = LibsecretLibrary::shared();
+    if (error->domain == library.dbusErrorQuark())
         return error->code == G_DBUS_ERROR_SERVICE_UNKNOWN || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER
             || error->code == G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND || error->code == G_DBUS_ERROR_SPAWN_CHILD_EXITED
             || error->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED || error->code == G_DBUS_ERROR_SPAWN_FAILED
             || error->code == G_DBUS_ERROR_NO_SERVER || error->code == G_DBUS_ERROR_FILE_NOT_FOUND;
-    return error->domain == G_IO_ERROR && (error->code == G_IO_ERROR_NOT_FOUND || error->code == G_IO_ERROR_CONNECTION_REFUSED);
+    return error->domain == library.ioErrorQuark() && (error->code == G_IO_ERROR_NOT_FOUND || error->code == G_IO_ERROR_CONNECTION_REFUSED);
 }
 
 [[noreturn]] void fail(GError* error)
@@ -70,12 +75,13 @@ bool nobodyAnswers(const GError* error)
 // The collection of the alias; none when the keyring has no such collection.
 Object<SecretCollection> collectionFor(const QByteArray& alias)
 {
+    const LibsecretLibrary& library = LibsecretLibrary::shared();
     GError* error = nullptr;
-    const Object<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    const Object<SecretService> service(library.serviceGet(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
     if (error)
         fail(error);
     Object<SecretCollection> collection(
-        secret_collection_for_alias_sync(service.get(), alias.constData(), SECRET_COLLECTION_NONE, nullptr, &error));
+        library.collectionForAlias(service.get(), alias.constData(), SECRET_COLLECTION_NONE, nullptr, &error));
     if (error)
         fail(error);
     return collection;
@@ -85,12 +91,13 @@ Object<SecretCollection> collectionFor(const QByteArray& alias)
 // flags hold SECRET_SEARCH_ALL.
 Items matching(SecretCollection* collection, const QString& service, const QString& account, SecretSearchFlags flags)
 {
+    const LibsecretLibrary& library = LibsecretLibrary::shared();
     const QByteArray serviceText = service.toUtf8();
     const QByteArray accountText = account.toUtf8();
-    const Attributes attributes(secret_attributes_build(schema(), "service", serviceText.constData(), "account",
-                                                        accountText.constData(), nullptr));
+    const Attributes attributes(library.attributesBuild(schema(), "service", serviceText.constData(), "account",
+                                                         accountText.constData(), nullptr));
     GError* error = nullptr;
-    Items items(secret_collection_search_sync(collection, schema(), attributes.get(), flags, nullptr, &error));
+    Items items(library.collectionSearch(collection, schema(), attributes.get(), flags, nullptr, &error));
     if (error)
         fail(error);
     return items;
@@ -118,23 +125,24 @@ std::optional<QString> LibsecretStore::lookup(const QString& service, const QStr
     if (!items)
         return std::nullopt;
     // A locked item that could not be unlocked has no secret loaded.
-    const Value value(secret_item_get_secret(SECRET_ITEM(items->data)));
+    const LibsecretLibrary& library = LibsecretLibrary::shared();
+    const Value value(library.itemSecret(static_cast<SecretItem*>(items->data)));
     if (!value)
         return std::nullopt;
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value.get(), &length);
+    const gchar* bytes = library.valueGet(value.get(), &length);
     return QString::fromUtf8(bytes, qsizetype(length));
 }
 
 void LibsecretStore::store(const QString& service, const QString& account, const QString& label, const QString& secret)
 {
+    const LibsecretLibrary& library = LibsecretLibrary::shared();
     GError* error = nullptr;
     QByteArray bytes = secret.toUtf8();
     // Replaces an item of the same attributes in this collection only, in one step.
-    const gboolean saved = secret_password_store_sync(schema(), alias_.constData(), label.toUtf8().constData(),
-                                                      bytes.constData(), nullptr, &error, "service",
-                                                      service.toUtf8().constData(), "account",
-                                                      account.toUtf8().constData(), nullptr);
+    const gboolean saved = library.passwordStore(schema(), alias_.constData(), label.toUtf8().constData(), bytes.constData(),
+                                                 nullptr, &error, "service", service.toUtf8().constData(), "account",
+                                                 account.toUtf8().constData(), nullptr);
     bytes.fill('\0');
     if (error)
         fail(error);
@@ -148,12 +156,13 @@ void LibsecretStore::clear(const QString& service, const QString& account)
     if (!collection)
         return;
     const Items items = matching(collection.get(), service, account, SECRET_SEARCH_ALL);
+    const LibsecretLibrary& library = LibsecretLibrary::shared();
     for (GList* node = items.get(); node; node = node->next) {
-        SecretItem* item = SECRET_ITEM(node->data);
-        if (secret_item_get_locked(item))
+        SecretItem* item = static_cast<SecretItem*>(node->data);
+        if (library.itemLocked(item))
             continue;
         GError* error = nullptr;
-        secret_item_delete_sync(item, nullptr, &error);
+        library.itemDelete(item, nullptr, &error);
         if (error)
             fail(error);
     }

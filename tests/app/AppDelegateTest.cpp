@@ -79,6 +79,29 @@ TEST_F(AppDelegateTest, StartUpSettlesOnceThePanelIsOnScreenOrAtTheLimit)
     }
 }
 
+// The papers folder is neither listed nor watched before the panel is on screen (or the limit
+// passed): on a small machine a big folder's reading would hold up the first frame.
+TEST_F(AppDelegateTest, ThePapersAreReadOnceStartUpSettles)
+{
+    QDir().mkpath(papers());
+    QFile paper(papers() + QStringLiteral("/Receipt.txt"));
+    ASSERT_TRUE(paper.open(QIODevice::WriteOnly));
+    paper.close();
+    for (const bool exposed : {true, false}) {
+        SCOPED_TRACE(exposed ? "exposed" : "never exposed");
+        AppDelegate delegate(setup());
+        delegate.start();
+        const ShelfStore& shelf = delegate.model()->shelf();
+        EXPECT_EQ(shelf.reloadCount(), 0);
+        if (exposed)
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate.desktop()->panel()));
+        else
+            clock->advance(AppDelegate::afterShownLimit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shelf.files().size() == 1; }));
+        EXPECT_EQ(shelf.reloadCount(), 1) << "one reading, once settled";
+    }
+}
+
 TEST_F(AppDelegateTest, BindersAlreadyThereCountAsSeededAndStartersNeverComeBack)
 {
     QDir().mkpath(papers() + QStringLiteral("/Taxes"));

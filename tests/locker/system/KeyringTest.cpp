@@ -3,12 +3,15 @@
 #include "locker/LockerKey.h"
 #include "platform/LibsecretStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -86,6 +89,31 @@ TEST_F(KeyringTest, ReplacingTheItemLeavesNoMomentWithoutAKey)
     EXPECT_EQ(store.lookup(service, QStringLiteral("recovery-key")), QStringLiteral("key 30"));
     store.clear(service, QStringLiteral("recovery-key"));
     EXPECT_EQ(store.lookup(service, QStringLiteral("recovery-key")), std::nullopt);
+}
+
+// Whether a library of this name is loaded in this process.
+bool keyringTestMapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// The keyring's library and the GIO stack under it are loaded when the key store is first asked,
+// never by a launch that does not use it. In a fresh process of its own, which nothing else of
+// the tests has loaded them into.
+TEST(KeyringLoadingTest, TheKeyringsLibrariesAreLoadedOnFirstUse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = keyringTestMapped("libsecret-1.so") || keyringTestMapped("libgio-2.0.so");
+            LibsecretStore store;
+            const auto found = store.lookup(QStringLiteral("Tavelin test ") + QUuid::createUuid().toString(), QStringLiteral("none"));
+            const bool after = keyringTestMapped("libsecret-1.so");
+            std::fprintf(stderr, "before=%d after=%d found=%d\n", before, after, found.has_value());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "before=0 after=1 found=0");
 }
 
 } // namespace
