@@ -3,7 +3,6 @@
 #include "app/Paths.h"
 #include "files/FileName.h"
 #include "files/FreeNames.h"
-#include "platform/AddedDate.h"
 #include "platform/FileOps.h"
 #include "platform/OpenFolder.h"
 
@@ -70,11 +69,17 @@ struct Destination {
     FreeNames& names;
 };
 
-FileOps::Moved move(const Source& source, const Destination& into, const QString& name)
+// A name in the destination, as given and as the file system spells it.
+struct Named {
+    QString name;
+    QByteArray native;
+};
+
+FileOps::Moved move(const Source& source, const Destination& into, const Named& free)
 {
     if (source.folder)
-        return source.folder->moveTo(source.nativeName, into.folder, QFile::encodeName(name));
-    return FileOps::move(source.path, FileName::join(into.folder.path(), name));
+        return source.folder->moveTo(source.nativeName, into.folder, free.native);
+    return FileOps::move(source.path, FileName::join(into.folder.path(), free.name));
 }
 
 // Files one item under the next free name, trying again when another writer takes that name
@@ -85,33 +90,35 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
     const QString& name = source.name;
     FreeNames& names = into.names;
     const auto at = [&](const QString& free) { return FileName::join(into.folder.path(), free); };
-    const auto placed = [&](const QString& free) {
-        names.take(free);
-        outcome.placed.append(at(free));
+    Named free;
+    const auto placed = [&] {
+        names.take(free.name);
+        outcome.placed.append(at(free.name));
         // Whatever date the item brought along, it was filed here now.
-        AddedDate::stamp(outcome.placed.last());
+        into.folder.stamp(free.native);
     };
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
-        const QString free = names.untried(name);
+        free.name = names.untried(name);
+        free.native = QFile::encodeName(free.name);
         if (copy) {
-            const FileOps::Failure failure = FileOps::copy(item, at(free));
+            const FileOps::Failure failure = FileOps::copy(item, at(free.name));
             if (nameTaken(failure)) {
-                names.take(free);
+                names.take(free.name);
                 continue;
             }
             if (failure)
                 outcome.problems.append(message(*failure, name, true));
             else
-                placed(free);
+                placed();
             return;
         }
         const FileOps::Moved moved = move(source, into, free);
         if (nameTaken(moved.error)) {
-            names.take(free);
+            names.take(free.name);
             continue;
         }
         if (!moved.error) {
-            placed(free);
+            placed();
             if (moved.sourceChanged)
                 outcome.problems.append(changedMessage(name));
             else if (moved.sourceKept)
@@ -123,16 +130,16 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
             return;
         }
         // The source cannot be removed (a read-only volume, a folder we may not change): copy it.
-        const FileOps::Failure failure = FileOps::copy(item, at(free));
+        const FileOps::Failure failure = FileOps::copy(item, at(free.name));
         if (nameTaken(failure)) {
-            names.take(free);
+            names.take(free.name);
             continue;
         }
         if (failure) {
             outcome.problems.append(message(*failure, name, false));
             return;
         }
-        placed(free);
+        placed();
         outcome.copiedInstead.append(name);
         return;
     }

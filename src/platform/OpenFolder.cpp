@@ -1,5 +1,6 @@
 #include "platform/OpenFolder.h"
 
+#include "platform/AddedDate.h"
 #include "platform/FilePath.h"
 
 #include <QFile>
@@ -51,4 +52,9 @@ FileOps::Moved OpenFolder::moveTo(const QByteArray& name, const OpenFolder& into
     if (errno == EEXIST && !isSame(into))
         return {FileError::fromErrno(EEXIST)};
     return FileOps::move(FilePath::join(path_, QFile::decodeName(name)), FilePath::join(into.path_, QFile::decodeName(newName)));
+}
+
+std::optional<FileError> OpenFolder::stamp(const QByteArray& name) const
+{
+    return AddedDate::stampIn(fd_, path_, name);
 }

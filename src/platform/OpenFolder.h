@@ -36,6 +36,9 @@ public:
     // FileOps::move from path to path, which it falls back to for anything but a plain rename.
     FileOps::Moved moveTo(const QByteArray& name, const OpenFolder& into, const QByteArray& newName) const;
 
+    // Records the present moment as the named item's filing date (AddedDate::stamp).
+    std::optional<FileError> stamp(const QByteArray& name) const;
+
 private:
     QString path_;
     int fd_ = -1;

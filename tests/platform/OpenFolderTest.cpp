@@ -1,5 +1,7 @@
 #include "platform/OpenFolder.h"
 
+#include "platform/AddedDate.h"
+
 #include "../files/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,25 @@ TEST_F(OpenFolderTest, MovesByNameWithoutReplacing)
     const OpenFolder missing(scratch.path(QStringLiteral("missing")));
     EXPECT_EQ(errorOf(from.moveTo("second.pdf", missing, "second.pdf")), ENOENT);
     EXPECT_EQ(Scratch::read(scratch.path(QStringLiteral("from/second.pdf"))), "second");
+}
+
+// The filing date is written on the item named in the folder, never on what a link there names.
+TEST_F(OpenFolderTest, StampsTheNamedItemWithoutFollowingLinks)
+{
+    const QString paper = scratch.write(QStringLiteral("into/paper.pdf"));
+    const QString target = scratch.write(QStringLiteral("target.pdf"));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(scratch.path(QStringLiteral("into/link.pdf"))).constData()), 0);
+    const OpenFolder into(scratch.path(QStringLiteral("into")));
+
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+    EXPECT_FALSE(into.stamp("paper.pdf"));
+    const std::optional<QDateTime> stamped = AddedDate::read(paper).date;
+    ASSERT_TRUE(stamped);
+    EXPECT_GE(*stamped, before);
+
+    EXPECT_TRUE(into.stamp("link.pdf")) << "Linux takes no user attributes on a link";
+    EXPECT_EQ(AddedDate::read(target).date, std::nullopt);
+    EXPECT_TRUE(into.stamp("gone.pdf"));
 }
 
 // Where a rename cannot do it, the move by paths does: across file systems a copy, and the source
