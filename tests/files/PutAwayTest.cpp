@@ -192,6 +192,38 @@ TEST_F(PutAwayTest, ABatchNumbersOnBesideNumberedNames)
     EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 4.pdf"))), "old");
 }
 
+// Batch after batch into one folder while another writer takes and frees names there: each batch
+// takes the first name free at its time, and nothing another wrote is replaced.
+TEST_F(PutAwayTest, BatchesKeepTheFreeNameRuleWhileOthersChangeTheFolder)
+{
+    for (const char* name : {"report.pdf", "report 2.pdf"})
+        scratch.write(QStringLiteral("Tavelin/") + QString::fromUtf8(name), "old");
+    const auto drop = [&](int batch, int count) {
+        QStringList sources;
+        for (int i = 0; i < count; ++i)
+            sources.append(scratch.write(QStringLiteral("drop %1-%2/report.pdf").arg(batch).arg(i), "ours"));
+        const Outcome outcome = PutAway::put(sources, papers(), false);
+        EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
+        QStringList names;
+        for (const QString& placed : outcome.placed)
+            names.append(FileName::last(placed));
+        return names;
+    };
+    EXPECT_EQ(drop(0, 1), QStringList{QStringLiteral("report 3.pdf")});
+
+    scratch.write(QStringLiteral("Tavelin/report 4.pdf"), "theirs");
+    ASSERT_TRUE(QFile::remove(inPapers(QStringLiteral("report 2.pdf"))));
+    EXPECT_EQ(drop(1, 2), (QStringList{QStringLiteral("report 2.pdf"), QStringLiteral("report 5.pdf")}));
+
+    ASSERT_TRUE(QFile::remove(inPapers(QStringLiteral("report.pdf"))));
+    scratch.write(QStringLiteral("Tavelin/report 6.pdf"), "theirs");
+    EXPECT_EQ(drop(2, 2), (QStringList{QStringLiteral("report.pdf"), QStringLiteral("report 7.pdf")}));
+
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 4.pdf"))), "theirs");
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 6.pdf"))), "theirs");
+    EXPECT_EQ(Scratch::names(papers()).size(), 7);
+}
+
 TEST_F(PutAwayTest, ALongNameShortensItsStemToTakeANumber)
 {
     // 251 letters and ".pdf": a name of exactly 255 bytes, the most a file system takes.
