@@ -34,9 +34,36 @@ QString changedMessage(const QString& name)
         + QStringLiteral("”. It changed while Tavelin was moving it, so the newer version is still where it was.");
 }
 
+// An absolute path without empty, "." or ".." components, as QDir::cleanPath leaves one.
+bool isCleanAbsolute(QStringView path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        const QStringView component = path.sliced(start, i - start);
+        if (component.isEmpty() || component == u"." || component == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 QString absolute(const QString& item)
 {
+    // Items mostly come clean and absolute: they are taken as they are, without a copy.
+    if (isCleanAbsolute(item))
+        return item;
     return QDir::cleanPath(QDir::isAbsolutePath(item) ? item : QDir::current().absoluteFilePath(item));
+}
+
+QString hiddenNameReason(const QString& name)
+{
+    return QStringLiteral("“") + name + QStringLiteral("” is a hidden file, so it wouldn't show on a shelf. Rename it without the dot first.");
 }
 
 // The canonical path of an item, as Paths::resolved gives it, with its parent folder resolved once
@@ -60,7 +87,7 @@ struct Source {
     QString path;
     QString name;
     const OpenFolder* folder = nullptr;
-    QByteArray nativeName; // with the folder
+    QByteArray nativeName; // the name as the file system spells it
 };
 
 // Where items go: the folder held open, and the names taken there.
@@ -99,7 +126,8 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
     };
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
         free.name = names.untried(name);
-        free.native = QFile::encodeName(free.name);
+        // Mostly the item's own name, already spelled for the file system.
+        free.native = free.name == name ? source.nativeName : QFile::encodeName(free.name);
         if (copy) {
             const FileOps::Failure failure = FileOps::copy(item, at(free.name));
             if (nameTaken(failure)) {
@@ -149,10 +177,10 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
 // The folder of the items last seen, held open: a batch mostly comes from one folder.
 class SourceFolders {
 public:
-    const OpenFolder& of(const QString& path)
+    const OpenFolder& of(QStringView path)
     {
         if (!folder_ || folder_->path() != path)
-            folder_.emplace(path);
+            folder_.emplace(path.toString());
         return *folder_;
     }
 
@@ -182,7 +210,8 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
         const QString item = FileName::trimmed(given);
         const QString name = FileName::last(item);
         const QString path = absolute(item);
-        const OpenFolder& parent = sources.of(FileName::parent(path));
+        const qsizetype cut = path.lastIndexOf(u'/');
+        const OpenFolder& parent = sources.of(cut <= 0 ? QStringView(u"/") : QStringView(path).first(cut));
         // A plain file is already there when its folder is this one; it cannot hold the folder.
         const QByteArray nativeName = QFile::encodeName(name);
         const bool plain = parent.kindOf(nativeName) == OpenFolder::Kind::file;
@@ -197,8 +226,8 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
                 continue;
             }
         }
-        if (const auto hidden = hiddenReason(item)) {
-            outcome.problems.append(*hidden);
+        if (name.startsWith(u'.')) {
+            outcome.problems.append(hiddenNameReason(name));
             continue;
         }
         file({item, name, plain ? &parent : nullptr, nativeName}, {destination, names}, copy, outcome);
@@ -221,7 +250,7 @@ std::optional<QString> hiddenReason(const QString& item)
 {
     const QString name = FileName::last(item);
     if (name.startsWith(u'.'))
-        return QStringLiteral("“") + name + QStringLiteral("” is a hidden file, so it wouldn't show on a shelf. Rename it without the dot first.");
+        return hiddenNameReason(name);
     return std::nullopt;
 }
 

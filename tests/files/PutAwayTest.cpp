@@ -125,6 +125,40 @@ TEST_F(PutAwayTest, RefusesTheFolderItselfItsAncestorsAndHiddenItems)
     EXPECT_TRUE(FileOps::exists(env));
 }
 
+// Paths come as a drop or a command line gives them: relative, with doubled slashes, "." and ".."
+// components or a trailing slash. Each item is found and filed under its own name.
+TEST_F(PutAwayTest, ItemsAreFoundHoweverTheirPathIsSpelled)
+{
+    const struct {
+        const char* given; // under the scratch folder; "@" for the scratch folder relative to the working one
+        const char* placed;
+    } cases[] = {
+        {"drop//double.pdf", "double.pdf"},
+        {"drop/./dot.pdf", "dot.pdf"},
+        {"drop/sub/../up.pdf", "up.pdf"},
+        {"drop/folder/", "folder"},
+        {"@drop/relative.pdf", "relative.pdf"},
+        {"@./drop/dotted.pdf", "dotted.pdf"},
+    };
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    for (const auto& c : cases) {
+        const QString given = QString::fromUtf8(c.given);
+        const QString placed = QString::fromUtf8(c.placed);
+        if (placed == u"folder")
+            scratch.write(QStringLiteral("drop/folder/inside.pdf"));
+        else
+            scratch.write(QStringLiteral("drop/") + placed, c.placed);
+        scratch.folder(QStringLiteral("drop/sub"));
+        const QString item = given.startsWith(u'@') ? given.mid(1) : scratch.path() + u'/' + given;
+        const Outcome outcome = PutAway::put({item}, papers(), false);
+        EXPECT_EQ(outcome.placed, QStringList{inPapers(placed)}) << c.given << ": " << outcome.problems.join(u'\n').toStdString();
+        EXPECT_FALSE(FileOps::exists(scratch.path(QStringLiteral("drop/") + placed))) << c.given;
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("relative.pdf"))), "relative.pdf");
+}
+
 TEST_F(PutAwayTest, AnEmptyListStillMakesTheFolder)
 {
     EXPECT_EQ(PutAway::put({}, papers(), false), Outcome{});
