@@ -61,6 +61,13 @@ QString absolute(const QString& item)
     return QDir::cleanPath(QDir::isAbsolutePath(item) ? item : QDir::current().absoluteFilePath(item));
 }
 
+// The folder of an item's clean absolute path, within it.
+QStringView sourceFolder(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut <= 0 ? QStringView(u"/") : QStringView(path).first(cut);
+}
+
 QString hiddenNameReason(const QString& name)
 {
     return QStringLiteral("“") + name + QStringLiteral("” is a hidden file, so it wouldn't show on a shelf. Rename it without the dot first.");
@@ -177,10 +184,14 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
 // The folder of the items last seen, held open: a batch mostly comes from one folder.
 class SourceFolders {
 public:
-    const OpenFolder& of(QStringView path)
+    // The folder, and how many items in a row (this one first) the batch brings from it, counted
+    // when the folder is opened.
+    OpenFolder& of(QStringView path, const std::function<qsizetype()>& run)
     {
-        if (!folder_ || folder_->path() != path)
+        if (!folder_ || folder_->path() != path) {
             folder_.emplace(path.toString());
+            folder_->readKindsFor(run());
+        }
         return *folder_;
     }
 
@@ -206,12 +217,18 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
     QHash<QString, QString> parents;
     SourceFolders sources;
     FreeNames names(into);
-    for (const QString& given : items) {
-        const QString item = FileName::trimmed(given);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString item = FileName::trimmed(items[i]);
         const QString name = FileName::last(item);
         const QString path = absolute(item);
-        const qsizetype cut = path.lastIndexOf(u'/');
-        const OpenFolder& parent = sources.of(cut <= 0 ? QStringView(u"/") : QStringView(path).first(cut));
+        const QStringView folderOf = sourceFolder(path);
+        const auto run = [&] {
+            qsizetype end = i + 1;
+            while (end < items.size() && sourceFolder(absolute(FileName::trimmed(items[end]))) == folderOf)
+                ++end;
+            return end - i;
+        };
+        const OpenFolder& parent = sources.of(folderOf, run);
         // A plain file is already there when its folder is this one; it cannot hold the folder.
         const QByteArray nativeName = QFile::encodeName(name);
         const bool plain = parent.kindOf(nativeName) == OpenFolder::Kind::file;

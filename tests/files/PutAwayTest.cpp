@@ -75,6 +75,29 @@ TEST_F(PutAwayTest, FilesFoldersAndLinksAreMovedUnderFreeNames)
     EXPECT_TRUE(outcome.copiedInstead.isEmpty());
 }
 
+// A large batch from one folder learns its items' kinds from one listing of it: a link to a paper
+// already there is still skipped, a folder holding the papers folder still refused, and an item
+// gone since the batch began still gets its sentence.
+TEST_F(PutAwayTest, ALargeBatchFromOneFolderKeepsEveryItemsChecks)
+{
+    const QString top = scratch.write(QStringLiteral("Tavelin/top.pdf"));
+    QStringList items;
+    for (int i = 0; i < 100; ++i)
+        items.append(scratch.write(QStringLiteral("Desk/paper %1.pdf").arg(i)));
+    const QString shortcut = scratch.path(QStringLiteral("Desk/top shortcut"));
+    ASSERT_EQ(::symlink(QFile::encodeName(top).constData(), QFile::encodeName(shortcut).constData()), 0);
+    const QString trip = scratch.write(QStringLiteral("Desk/Trip/plan.txt")).chopped(9);
+    items += {shortcut, trip, scratch.path(QStringLiteral("Desk/gone.pdf")), scratch.path()};
+
+    const Outcome outcome = PutAway::put(items, papers(), false);
+    EXPECT_EQ(outcome.placed.size(), 101);
+    EXPECT_EQ(outcome.placed.last(), inPapers(QStringLiteral("Trip")));
+    EXPECT_EQ(outcome.problems.size(), 2) << outcome.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(shortcut).isSymLink()) << "already there, so left where it was";
+    EXPECT_EQ(Scratch::names(scratch.path(QStringLiteral("Desk"))), QStringList{QStringLiteral("top shortcut")});
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("Trip/plan.txt"))), "paper");
+}
+
 TEST_F(PutAwayTest, CopiesLeaveTheSourceAndGoIntoBinders)
 {
     const QString source = scratch.write(QStringLiteral("Desk/scan.pdf"), "scan");

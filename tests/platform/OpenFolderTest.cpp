@@ -38,6 +38,32 @@ TEST_F(OpenFolderTest, KnowsWhatANameIsWithoutFollowingLinks)
     EXPECT_FALSE(OpenFolder(scratch.path(QStringLiteral("nowhere"))).isOpen());
 }
 
+// A batch's many looks are answered from one listing, as the folder was when read, and a name not in
+// it is looked at; a few looks take no listing, so each sees the folder as it is.
+TEST_F(OpenFolderTest, ManyLooksAreAnsweredFromOneListing)
+{
+    for (const qsizetype looks : {1, 1000}) {
+        QDir(scratch.path(QStringLiteral("from"))).removeRecursively();
+        scratch.write(QStringLiteral("from/file.pdf"));
+        scratch.write(QStringLiteral("from/becomes a folder.pdf"));
+        scratch.folder(QStringLiteral("from/folder"));
+        ASSERT_EQ(::symlink("folder", QFile::encodeName(scratch.path(QStringLiteral("from/link"))).constData()), 0);
+        OpenFolder from(scratch.path(QStringLiteral("from")));
+        from.readKindsFor(looks);
+
+        ASSERT_TRUE(QFile::remove(scratch.path(QStringLiteral("from/becomes a folder.pdf"))));
+        scratch.folder(QStringLiteral("from/becomes a folder.pdf"));
+        ASSERT_EQ(::symlink("folder", QFile::encodeName(scratch.path(QStringLiteral("from/later"))).constData()), 0);
+
+        EXPECT_EQ(from.kindOf("file.pdf"), OpenFolder::Kind::file) << looks;
+        EXPECT_EQ(from.kindOf("folder"), OpenFolder::Kind::folder) << looks;
+        EXPECT_EQ(from.kindOf("link"), OpenFolder::Kind::link) << looks;
+        EXPECT_EQ(from.kindOf("later"), OpenFolder::Kind::link) << looks;
+        EXPECT_EQ(from.kindOf("gone"), OpenFolder::Kind::missing) << looks;
+        EXPECT_EQ(from.kindOf("becomes a folder.pdf"), looks == 1 ? OpenFolder::Kind::folder : OpenFolder::Kind::file) << looks;
+    }
+}
+
 // A move by name never replaces, and what fails it loses nothing.
 TEST_F(OpenFolderTest, MovesByNameWithoutReplacing)
 {
