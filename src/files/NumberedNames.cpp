@@ -8,12 +8,12 @@ namespace {
 
 // The number that FileName::numbered writes at the end of the text (" <n>", no leading zero):
 // how many bytes it takes, and the number; no bytes when there is none.
-struct Number {
+struct NumberSuffix {
     qsizetype size = 0;
     qint64 value = 0;
 };
 
-Number numberAtEnd(QByteArrayView text)
+NumberSuffix numberSuffixAt(QByteArrayView text)
 {
     constexpr qsizetype mostDigits = 18; // within a qint64
     qsizetype digits = 0;
@@ -30,7 +30,7 @@ Number numberAtEnd(QByteArrayView text)
 
 // Where FileName::extension's dot is in a name's bytes (the dot, space and digits are single bytes
 // in UTF-8, and no byte of a longer character equals them), or -1.
-qsizetype extensionDot(QByteArrayView name)
+qsizetype extensionDotIn(QByteArrayView name)
 {
     // memrchr rather than lastIndexOf: the folder read calls this twice for each of thousands of names.
     const void* found = name.isEmpty() ? nullptr : ::memrchr(name.data(), '.', std::size_t(name.size()));
@@ -66,19 +66,19 @@ void NumberedNames::change(QByteArrayView name, Change how)
 {
     // Numbers past this many would take billions of names before them to matter; the look at
     // each name found free catches them all the same.
-    const auto within = [](const Number& number) { return number.value <= std::numeric_limits<quint32>::max(); };
+    const auto within = [](const NumberSuffix& number) { return number.value <= std::numeric_limits<quint32>::max(); };
     // "<stem> <n>": numbers a name without an extension.
-    if (const Number number = numberAtEnd(name); number.size && within(number)) {
+    if (const NumberSuffix number = numberSuffixAt(name); number.size && within(number)) {
         const QByteArrayView stem = name.chopped(number.size);
-        if (extensionDot(stem) < 0)
+        if (extensionDotIn(stem) < 0)
             hold(stem, {}, quint32(number.value), how);
     }
     // "<stem> <n>.<ext>": numbers "<stem>.<ext>".
-    const qsizetype dot = extensionDot(name);
+    const qsizetype dot = extensionDotIn(name);
     if (dot < 0)
         return;
     const QByteArrayView before = name.first(dot);
-    if (const Number number = numberAtEnd(before); number.size && within(number))
+    if (const NumberSuffix number = numberSuffixAt(before); number.size && within(number))
         hold(before.chopped(number.size), name.sliced(dot), quint32(number.value), how);
 }
 
