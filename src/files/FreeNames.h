@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class FolderNumbers;
 
 // The names taken in one folder, for a batch of items filed into it. A name is looked at once (most
 // are free); the first one found taken reads the folder once, noting for every listed name of the
@@ -13,12 +15,18 @@
 // thousands of numbered ones, never asks the file system number by number. Every name the batch
 // places is added as it goes. What the list cannot know (another writer taking a name meanwhile) is
 // caught by the operation itself, which never replaces: the caller then calls take() and asks again.
+// The folder's numbers outlive the batch where the folder's changes can be watched: the next batch
+// into a folder of thousands then reads only what was made and removed there since.
 class FreeNames {
 public:
     // Racing writers take names one after another; this many in a row all taken is something else.
     static constexpr int maxAttempts = 10000;
 
     explicit FreeNames(QString folder);
+    // Leaves the folder's numbers, while they can be kept true, to the next batch into it.
+    ~FreeNames();
+    FreeNames(const FreeNames&) = delete;
+    FreeNames& operator=(const FreeNames&) = delete;
 
     const QString& folder() const { return folder_; }
 
@@ -45,18 +53,10 @@ private:
     QString firstFree(const QString& name, bool ask);
     bool isTaken(const QString& name, bool ask);
     Numbers& numbersOf(const QString& name);
-    void list();
-    void note(QByteArrayView listedName);
 
     QString folder_;
     QSet<QString> taken_;
-    bool listed_ = false;
-    // The numbers the listed names hold, by the name (as the file system stores it) they number:
-    // "report 7.pdf" holds 7 for "report.pdf". A listing of thousands thus keeps little.
-    QHash<QByteArray, std::vector<quint32>> listedNumbers_;
-    // While the folder is read: the name last given a number, and its numbers (valid until the
-    // next name is added).
-    QByteArray key_;
-    std::vector<quint32>* lastNumbers_ = nullptr;
+    // The numbers the folder's names hold, once read.
+    std::unique_ptr<FolderNumbers> listing_;
     QHash<QString, Numbers> numbers_;
 };

@@ -3,7 +3,6 @@
 #include "app/Paths.h"
 #include "files/FileName.h"
 #include "files/FreeNames.h"
-#include "platform/AddedDate.h"
 #include "platform/FileOps.h"
 #include "platform/OpenFolder.h"
 
@@ -35,9 +34,43 @@ QString changedMessage(const QString& name)
         + QStringLiteral("”. It changed while Tavelin was moving it, so the newer version is still where it was.");
 }
 
+// An absolute path without empty, "." or ".." components, as QDir::cleanPath leaves one.
+bool isCleanAbsolute(QStringView path)
+{
+    if (!path.startsWith(u'/'))
+        return false;
+    if (path.size() == 1)
+        return true;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        const QStringView component = path.sliced(start, i - start);
+        if (component.isEmpty() || component == u"." || component == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 QString absolute(const QString& item)
 {
+    // Items mostly come clean and absolute: they are taken as they are, without a copy.
+    if (isCleanAbsolute(item))
+        return item;
     return QDir::cleanPath(QDir::isAbsolutePath(item) ? item : QDir::current().absoluteFilePath(item));
+}
+
+// The folder of an item's clean absolute path, within it.
+QStringView sourceFolder(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut <= 0 ? QStringView(u"/") : QStringView(path).first(cut);
+}
+
+QString hiddenNameReason(const QString& name)
+{
+    return QStringLiteral("“") + name + QStringLiteral("” is a hidden file, so it wouldn't show on a shelf. Rename it without the dot first.");
 }
 
 // The canonical path of an item, as Paths::resolved gives it, with its parent folder resolved once
@@ -61,7 +94,7 @@ struct Source {
     QString path;
     QString name;
     const OpenFolder* folder = nullptr;
-    QByteArray nativeName; // with the folder
+    QByteArray nativeName; // the name as the file system spells it
 };
 
 // Where items go: the folder held open, and the names taken there.
@@ -70,11 +103,17 @@ struct Destination {
     FreeNames& names;
 };
 
-FileOps::Moved move(const Source& source, const Destination& into, const QString& name)
+// A name in the destination, as given and as the file system spells it.
+struct Named {
+    QString name;
+    QByteArray native;
+};
+
+FileOps::Moved move(const Source& source, const Destination& into, const Named& free)
 {
     if (source.folder)
-        return source.folder->moveTo(source.nativeName, into.folder, QFile::encodeName(name));
-    return FileOps::move(source.path, FileName::join(into.folder.path(), name));
+        return source.folder->moveTo(source.nativeName, into.folder, free.native);
+    return FileOps::move(source.path, FileName::join(into.folder.path(), free.name));
 }
 
 // Files one item under the next free name, trying again when another writer takes that name
@@ -85,33 +124,36 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
     const QString& name = source.name;
     FreeNames& names = into.names;
     const auto at = [&](const QString& free) { return FileName::join(into.folder.path(), free); };
-    const auto placed = [&](const QString& free) {
-        names.take(free);
-        outcome.placed.append(at(free));
+    Named free;
+    const auto placed = [&] {
+        names.take(free.name);
+        outcome.placed.append(at(free.name));
         // Whatever date the item brought along, it was filed here now.
-        AddedDate::stamp(outcome.placed.last());
+        into.folder.stamp(free.native);
     };
     for (int attempt = 0; attempt < FreeNames::maxAttempts; ++attempt) {
-        const QString free = names.untried(name);
+        free.name = names.untried(name);
+        // Mostly the item's own name, already spelled for the file system.
+        free.native = free.name == name ? source.nativeName : QFile::encodeName(free.name);
         if (copy) {
-            const FileOps::Failure failure = FileOps::copy(item, at(free));
+            const FileOps::Failure failure = FileOps::copy(item, at(free.name));
             if (nameTaken(failure)) {
-                names.take(free);
+                names.take(free.name);
                 continue;
             }
             if (failure)
                 outcome.problems.append(message(*failure, name, true));
             else
-                placed(free);
+                placed();
             return;
         }
         const FileOps::Moved moved = move(source, into, free);
         if (nameTaken(moved.error)) {
-            names.take(free);
+            names.take(free.name);
             continue;
         }
         if (!moved.error) {
-            placed(free);
+            placed();
             if (moved.sourceChanged)
                 outcome.problems.append(changedMessage(name));
             else if (moved.sourceKept)
@@ -123,16 +165,16 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
             return;
         }
         // The source cannot be removed (a read-only volume, a folder we may not change): copy it.
-        const FileOps::Failure failure = FileOps::copy(item, at(free));
+        const FileOps::Failure failure = FileOps::copy(item, at(free.name));
         if (nameTaken(failure)) {
-            names.take(free);
+            names.take(free.name);
             continue;
         }
         if (failure) {
             outcome.problems.append(message(*failure, name, false));
             return;
         }
-        placed(free);
+        placed();
         outcome.copiedInstead.append(name);
         return;
     }
@@ -142,10 +184,14 @@ void file(const Source& source, const Destination& into, bool copy, Outcome& out
 // The folder of the items last seen, held open: a batch mostly comes from one folder.
 class SourceFolders {
 public:
-    const OpenFolder& of(const QString& path)
+    // The folder, and how many items in a row (this one first) the batch brings from it, counted
+    // when the folder is opened.
+    OpenFolder& of(QStringView path, const std::function<qsizetype()>& run)
     {
-        if (!folder_ || folder_->path() != path)
-            folder_.emplace(path);
+        if (!folder_ || folder_->path() != path) {
+            folder_.emplace(path.toString());
+            folder_->readKindsFor(run());
+        }
         return *folder_;
     }
 
@@ -171,11 +217,18 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
     QHash<QString, QString> parents;
     SourceFolders sources;
     FreeNames names(into);
-    for (const QString& given : items) {
-        const QString item = FileName::trimmed(given);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString item = FileName::trimmed(items[i]);
         const QString name = FileName::last(item);
         const QString path = absolute(item);
-        const OpenFolder& parent = sources.of(FileName::parent(path));
+        const QStringView folderOf = sourceFolder(path);
+        const auto run = [&] {
+            qsizetype end = i + 1;
+            while (end < items.size() && sourceFolder(absolute(FileName::trimmed(items[end]))) == folderOf)
+                ++end;
+            return end - i;
+        };
+        const OpenFolder& parent = sources.of(folderOf, run);
         // A plain file is already there when its folder is this one; it cannot hold the folder.
         const QByteArray nativeName = QFile::encodeName(name);
         const bool plain = parent.kindOf(nativeName) == OpenFolder::Kind::file;
@@ -190,8 +243,8 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
                 continue;
             }
         }
-        if (const auto hidden = hiddenReason(item)) {
-            outcome.problems.append(*hidden);
+        if (name.startsWith(u'.')) {
+            outcome.problems.append(hiddenNameReason(name));
             continue;
         }
         file({item, name, plain ? &parent : nullptr, nativeName}, {destination, names}, copy, outcome);
@@ -214,7 +267,7 @@ std::optional<QString> hiddenReason(const QString& item)
 {
     const QString name = FileName::last(item);
     if (name.startsWith(u'.'))
-        return QStringLiteral("“") + name + QStringLiteral("” is a hidden file, so it wouldn't show on a shelf. Rename it without the dot first.");
+        return hiddenNameReason(name);
     return std::nullopt;
 }
 

@@ -1,15 +1,22 @@
 #include "platform/AddedDate.h"
 
+#include "platform/FilePath.h"
+
 #include <QFile>
 
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <cerrno>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace AddedDate {
 namespace {
@@ -50,6 +57,24 @@ qsizetype encodeInto(const timespec& when, std::array<char, maxValue>& buffer)
     std::memmove(fraction + 9 - digits, fraction, std::size_t(digits));
     std::memset(fraction, '0', std::size_t(9 - digits));
     return fraction + 9 - buffer.data();
+}
+
+// setxattrat(2), Linux 6.13: the same number on every architecture. Older C libraries name neither
+// the call nor its argument block.
+constexpr long setxattratCall = 463;
+struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+// Set once a kernel without setxattrat has said so: every later stamp goes by path at once.
+std::atomic<bool> setxattratMissing{false};
+
+timespec nowForStamp()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
 }
 
 } // namespace
@@ -116,9 +141,7 @@ void adoptChangeTime(const QString& path)
 
 std::optional<FileError> stamp(const QString& path)
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return stamp(path, now);
+    return stamp(path, nowForStamp());
 }
 
 std::optional<FileError> stamp(const QString& path, const timespec& when)
@@ -128,6 +151,21 @@ std::optional<FileError> stamp(const QString& path, const timespec& when)
     if (::lsetxattr(QFile::encodeName(path).constData(), attribute, value.data(), std::size_t(length), 0) != 0)
         return FileError::last();
     return std::nullopt;
+}
+
+std::optional<FileError> stampIn(int folderFd, const QString& folderPath, const QByteArray& name)
+{
+    const auto byPath = [&] { return stamp(FilePath::join(folderPath, QFile::decodeName(name))); };
+    if (folderFd < 0 || setxattratMissing.load(std::memory_order_relaxed))
+        return byPath();
+    std::array<char, maxValue> value{};
+    const XattrArgs args{reinterpret_cast<std::uintptr_t>(value.data()), std::uint32_t(encodeInto(nowForStamp(), value)), 0};
+    if (::syscall(setxattratCall, folderFd, name.constData(), AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args) == 0)
+        return std::nullopt;
+    if (errno != ENOSYS)
+        return FileError::last();
+    setxattratMissing.store(true, std::memory_order_relaxed);
+    return byPath();
 }
 
 bool carry(int fromFd, int toFd)

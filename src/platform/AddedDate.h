@@ -51,6 +51,10 @@ void adoptChangeTime(const QString& path);
 std::optional<FileError> stamp(const QString& path);
 // Records the given moment instead: things made in one go whose order must show.
 std::optional<FileError> stamp(const QString& path, const timespec& when);
+// Records the present moment on the item named (natively) in a folder held open, without walking the
+// folder's path again: a batch stamps thousands of items. The folder's path serves a kernel that
+// cannot name an item relative to a folder for this.
+std::optional<FileError> stampIn(int folderFd, const QString& folderPath, const QByteArray& name);
 // Records the date a copy's source carries on the copy (both open); true when there was one to carry.
 bool carry(int fromFd, int toFd);
 // The same for items by path (folders), links not followed.

@@ -1,11 +1,15 @@
 #include "platform/OpenFolder.h"
 
+#include "platform/AddedDate.h"
 #include "platform/FilePath.h"
+#include "platform/OwnedFd.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <memory>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +22,7 @@ OpenFolder::OpenFolder(QString path)
     if (fd_ >= 0 && ::fstat(fd_, &info) == 0) {
         device_ = info.st_dev;
         inode_ = info.st_ino;
+        size_ = info.st_size;
     }
 }
 
@@ -34,12 +39,47 @@ bool OpenFolder::isSame(const OpenFolder& other) const
 
 OpenFolder::Kind OpenFolder::kindOf(const QByteArray& name) const
 {
+    if (kindsRead_) {
+        if (const auto known = kinds_.constFind(name); known != kinds_.constEnd())
+            return *known;
+    }
     struct stat info {};
     if (::fstatat(fd_, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return Kind::missing;
     if (S_ISDIR(info.st_mode))
         return Kind::folder;
     return S_ISLNK(info.st_mode) ? Kind::link : Kind::file;
+}
+
+void OpenFolder::readKindsFor(qsizetype looks)
+{
+    // Each entry takes at least 12 bytes of a folder's size on ext4 and xfs (20 on tmpfs), so a
+    // folder this size lists at most a tenth of what the looks would cost.
+    constexpr qint64 bytesPerLook = 10 * 12;
+    if (kindsRead_ || !isOpen() || qint64(looks) * bytesPerLook < qint64(size_))
+        return;
+    OwnedFd listing(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr, ::closedir);
+    if (!dir)
+        return;
+    listing.release(); // the listing closes it now
+    kindsRead_ = true;
+    kinds_.reserve(looks);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        // Unknown kinds are looked at when asked.
+        switch (entry->d_type) {
+        case DT_DIR:
+            kinds_.insert(QByteArray(entry->d_name), Kind::folder);
+            break;
+        case DT_LNK:
+            kinds_.insert(QByteArray(entry->d_name), Kind::link);
+            break;
+        case DT_UNKNOWN:
+            break;
+        default:
+            kinds_.insert(QByteArray(entry->d_name), Kind::file);
+        }
+    }
 }
 
 FileOps::Moved OpenFolder::moveTo(const QByteArray& name, const OpenFolder& into, const QByteArray& newName) const
@@ -51,4 +91,9 @@ FileOps::Moved OpenFolder::moveTo(const QByteArray& name, const OpenFolder& into
     if (errno == EEXIST && !isSame(into))
         return {FileError::fromErrno(EEXIST)};
     return FileOps::move(FilePath::join(path_, QFile::decodeName(name)), FilePath::join(into.path_, QFile::decodeName(newName)));
+}
+
+std::optional<FileError> OpenFolder::stamp(const QByteArray& name) const
+{
+    return AddedDate::stampIn(fd_, path_, name);
 }

@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -32,13 +33,25 @@ public:
     // Anything that is neither a folder nor a link counts as a file; missing also when unreadable.
     Kind kindOf(const QByteArray& name) const;
 
+    // For a batch about to ask kindOf() this many times: reads the kinds of all the folder's items
+    // at once where that costs less (an entry of a listing costs a tenth of a look at one item, and
+    // the folder's size bounds how many it lists). kindOf() then answers from the listing for the
+    // names in it, as they were when read, and looks at any other name.
+    void readKindsFor(qsizetype looks);
+
     // Moves the named item into another folder under a name there, never replacing: as
     // FileOps::move from path to path, which it falls back to for anything but a plain rename.
     FileOps::Moved moveTo(const QByteArray& name, const OpenFolder& into, const QByteArray& newName) const;
+
+    // Records the present moment as the named item's filing date (AddedDate::stamp).
+    std::optional<FileError> stamp(const QByteArray& name) const;
 
 private:
     QString path_;
     int fd_ = -1;
     dev_t device_ = 0;
     ino_t inode_ = 0;
+    off_t size_ = 0;
+    bool kindsRead_ = false;
+    QHash<QByteArray, Kind> kinds_;
 };

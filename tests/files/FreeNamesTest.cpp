@@ -1,5 +1,7 @@
 #include "files/FreeNames.h"
 
+#include "files/FileName.h"
+
 #include "Scratch.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,36 @@ TEST_F(FreeNamesTest, UntriedNamesAskTheFileSystemOnlyOnceANameIsTaken)
     lay({QStringLiteral("scan 5.pdf")});
     EXPECT_EQ(names.untried(QStringLiteral("scan.pdf")), QStringLiteral("scan 5.pdf"));
     EXPECT_EQ(names.next(QStringLiteral("scan.pdf")), in(QStringLiteral("scan 6.pdf")));
+}
+
+// The numbers read for one batch serve the next batch into the folder, brought up to date: a name
+// removed since is free again, one made since is passed over, and another folder put at the path
+// is read anew. The same holds on a file system whose changes are not watched, read every time.
+TEST_F(FreeNamesTest, ALaterBatchSeesWhatChangedInTheFolderSince)
+{
+    ScratchMount memory(scratch.path(QStringLiteral("memory")), "", "ramfs");
+    for (const QString& top : {QStringLiteral("home"), QStringLiteral("memory/home")}) {
+        if (top.startsWith(u"memory") && !memory.mounted())
+            continue;
+        const QString folder = scratch.path(top + QStringLiteral("/Tavelin"));
+        const auto layIn = [&](const QStringList& names) {
+            for (const QString& name : names)
+                scratch.write(top + QStringLiteral("/Tavelin/") + name);
+        };
+        const auto offered = [&] { return FileName::last(FreeNames(folder).next(QStringLiteral("report.pdf"))); };
+        layIn({QStringLiteral("report.pdf"), QStringLiteral("report 2.pdf"), QStringLiteral("report 3.pdf")});
+        EXPECT_EQ(offered(), QStringLiteral("report 4.pdf")) << top.toStdString();
+
+        layIn({QStringLiteral("report 4.pdf"), QStringLiteral("report 5.pdf")});
+        EXPECT_EQ(offered(), QStringLiteral("report 6.pdf")) << top.toStdString();
+        ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/report 2.pdf")));
+        EXPECT_EQ(offered(), QStringLiteral("report 2.pdf")) << top.toStdString();
+
+        // The folder above moves away, and a new papers folder is made where it was.
+        ASSERT_TRUE(QDir().rename(scratch.path(top), scratch.path(top + QStringLiteral(" before"))));
+        layIn({QStringLiteral("report.pdf"), QStringLiteral("report 2.pdf")});
+        EXPECT_EQ(offered(), QStringLiteral("report 3.pdf")) << top.toStdString();
+    }
 }
 
 } // namespace

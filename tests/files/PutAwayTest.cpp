@@ -75,6 +75,29 @@ TEST_F(PutAwayTest, FilesFoldersAndLinksAreMovedUnderFreeNames)
     EXPECT_TRUE(outcome.copiedInstead.isEmpty());
 }
 
+// A large batch from one folder learns its items' kinds from one listing of it: a link to a paper
+// already there is still skipped, a folder holding the papers folder still refused, and an item
+// gone since the batch began still gets its sentence.
+TEST_F(PutAwayTest, ALargeBatchFromOneFolderKeepsEveryItemsChecks)
+{
+    const QString top = scratch.write(QStringLiteral("Tavelin/top.pdf"));
+    QStringList items;
+    for (int i = 0; i < 100; ++i)
+        items.append(scratch.write(QStringLiteral("Desk/paper %1.pdf").arg(i)));
+    const QString shortcut = scratch.path(QStringLiteral("Desk/top shortcut"));
+    ASSERT_EQ(::symlink(QFile::encodeName(top).constData(), QFile::encodeName(shortcut).constData()), 0);
+    const QString trip = scratch.write(QStringLiteral("Desk/Trip/plan.txt")).chopped(9);
+    items += {shortcut, trip, scratch.path(QStringLiteral("Desk/gone.pdf")), scratch.path()};
+
+    const Outcome outcome = PutAway::put(items, papers(), false);
+    EXPECT_EQ(outcome.placed.size(), 101);
+    EXPECT_EQ(outcome.placed.last(), inPapers(QStringLiteral("Trip")));
+    EXPECT_EQ(outcome.problems.size(), 2) << outcome.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(shortcut).isSymLink()) << "already there, so left where it was";
+    EXPECT_EQ(Scratch::names(scratch.path(QStringLiteral("Desk"))), QStringList{QStringLiteral("top shortcut")});
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("Trip/plan.txt"))), "paper");
+}
+
 TEST_F(PutAwayTest, CopiesLeaveTheSourceAndGoIntoBinders)
 {
     const QString source = scratch.write(QStringLiteral("Desk/scan.pdf"), "scan");
@@ -123,6 +146,40 @@ TEST_F(PutAwayTest, RefusesTheFolderItselfItsAncestorsAndHiddenItems)
                            QStringLiteral("“..") + holds}));
     EXPECT_EQ(outcome.placed, QStringList{inPapers(QStringLiteral("Tav"))}) << "a sibling that only shares letters is fine";
     EXPECT_TRUE(FileOps::exists(env));
+}
+
+// Paths come as a drop or a command line gives them: relative, with doubled slashes, "." and ".."
+// components or a trailing slash. Each item is found and filed under its own name.
+TEST_F(PutAwayTest, ItemsAreFoundHoweverTheirPathIsSpelled)
+{
+    const struct {
+        const char* given; // under the scratch folder; "@" for the scratch folder relative to the working one
+        const char* placed;
+    } cases[] = {
+        {"drop//double.pdf", "double.pdf"},
+        {"drop/./dot.pdf", "dot.pdf"},
+        {"drop/sub/../up.pdf", "up.pdf"},
+        {"drop/folder/", "folder"},
+        {"@drop/relative.pdf", "relative.pdf"},
+        {"@./drop/dotted.pdf", "dotted.pdf"},
+    };
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    for (const auto& c : cases) {
+        const QString given = QString::fromUtf8(c.given);
+        const QString placed = QString::fromUtf8(c.placed);
+        if (placed == u"folder")
+            scratch.write(QStringLiteral("drop/folder/inside.pdf"));
+        else
+            scratch.write(QStringLiteral("drop/") + placed, c.placed);
+        scratch.folder(QStringLiteral("drop/sub"));
+        const QString item = given.startsWith(u'@') ? given.mid(1) : scratch.path() + u'/' + given;
+        const Outcome outcome = PutAway::put({item}, papers(), false);
+        EXPECT_EQ(outcome.placed, QStringList{inPapers(placed)}) << c.given << ": " << outcome.problems.join(u'\n').toStdString();
+        EXPECT_FALSE(FileOps::exists(scratch.path(QStringLiteral("drop/") + placed))) << c.given;
+    }
+    QDir::setCurrent(previous);
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("relative.pdf"))), "relative.pdf");
 }
 
 TEST_F(PutAwayTest, AnEmptyListStillMakesTheFolder)
@@ -190,6 +247,38 @@ TEST_F(PutAwayTest, ABatchNumbersOnBesideNumberedNames)
     EXPECT_EQ(outcome.placed, (QStringList{inPapers(QStringLiteral("report 3.pdf")), inPapers(QStringLiteral("report 5.pdf")),
                                            inPapers(QStringLiteral("report 6.pdf"))}));
     EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 4.pdf"))), "old");
+}
+
+// Batch after batch into one folder while another writer takes and frees names there: each batch
+// takes the first name free at its time, and nothing another wrote is replaced.
+TEST_F(PutAwayTest, BatchesKeepTheFreeNameRuleWhileOthersChangeTheFolder)
+{
+    for (const char* name : {"report.pdf", "report 2.pdf"})
+        scratch.write(QStringLiteral("Tavelin/") + QString::fromUtf8(name), "old");
+    const auto drop = [&](int batch, int count) {
+        QStringList sources;
+        for (int i = 0; i < count; ++i)
+            sources.append(scratch.write(QStringLiteral("drop %1-%2/report.pdf").arg(batch).arg(i), "ours"));
+        const Outcome outcome = PutAway::put(sources, papers(), false);
+        EXPECT_TRUE(outcome.problems.isEmpty()) << outcome.problems.join(u'\n').toStdString();
+        QStringList names;
+        for (const QString& placed : outcome.placed)
+            names.append(FileName::last(placed));
+        return names;
+    };
+    EXPECT_EQ(drop(0, 1), QStringList{QStringLiteral("report 3.pdf")});
+
+    scratch.write(QStringLiteral("Tavelin/report 4.pdf"), "theirs");
+    ASSERT_TRUE(QFile::remove(inPapers(QStringLiteral("report 2.pdf"))));
+    EXPECT_EQ(drop(1, 2), (QStringList{QStringLiteral("report 2.pdf"), QStringLiteral("report 5.pdf")}));
+
+    ASSERT_TRUE(QFile::remove(inPapers(QStringLiteral("report.pdf"))));
+    scratch.write(QStringLiteral("Tavelin/report 6.pdf"), "theirs");
+    EXPECT_EQ(drop(2, 2), (QStringList{QStringLiteral("report.pdf"), QStringLiteral("report 7.pdf")}));
+
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 4.pdf"))), "theirs");
+    EXPECT_EQ(Scratch::read(inPapers(QStringLiteral("report 6.pdf"))), "theirs");
+    EXPECT_EQ(Scratch::names(papers()).size(), 7);
 }
 
 TEST_F(PutAwayTest, ALongNameShortensItsStemToTakeANumber)
