@@ -17,14 +17,13 @@ public:
     // Follows the model's parts, its settings, its layout and its locker from now on.
     explicit FrameWatch(const CabinetModel& model, QObject* parent = nullptr);
 
-    const CabinetFrame& last() const { return last_; }
-
     // Something is moving on the clock: a frame later in time is a new picture even when
     // nothing else differs.
     void tick();
 
 Q_SIGNALS:
-    // The frame now draws differently from the one before.
+    // The frame now draws differently from the one before. A step of the model that changes
+    // several parts tells once for each part it changes; the picture asked for gathers them.
     void changed();
 
 private:
