@@ -343,3 +343,31 @@ TEST_F(DesktopControllerTest, WhileTheDoorsSwingEachLaterFrameIsDrawnOnce)
         EXPECT_EQ(count.pictures, step > 0 ? 1 : 0);
     }
 }
+
+// How the store read its folder reaches the cards on the panel: papers read by an animated
+// reload pop in, papers read by a plain one stand at once.
+TEST_F(DesktopControllerTest, OnlyPapersOfAnAnimatedReadingPopIn)
+{
+    model->openDoors();
+    content().grab();
+    clock->advance(10);
+    content().grab();
+    controller->animator().tick();
+    ASSERT_FALSE(controller->animator().isRunning()) << "the doors and the plant have come to rest";
+
+    addPaper(QStringLiteral("Lease.pdf"));
+    finish(shelf().reload(true));
+    content().grab();
+    EXPECT_TRUE(controller->animator().isRunning()) << "the new card pops in";
+    clock->advance(5);
+    content().grab();
+    controller->animator().tick();
+    ASSERT_FALSE(controller->animator().isRunning());
+
+    addPaper(QStringLiteral("Receipt.pdf"));
+    finish(shelf().reload(false));
+    const QImage first = content().grab().toImage();
+    EXPECT_FALSE(controller->animator().isRunning()) << "nothing moves";
+    clock->advance(5);
+    EXPECT_EQ(content().grab().toImage(), first) << "the new card stands in its place from the first picture";
+}
