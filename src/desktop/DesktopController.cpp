@@ -4,8 +4,7 @@
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
-#include "cabinet/model/CabinetPointer.h"
-#include "cabinet/model/LockerCompartment.h"
+#include "cabinet/model/FrameWatch.h"
 #include "cabinet/model/PlantMotion.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/DesktopContentView.h"
@@ -21,7 +20,6 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -53,7 +51,8 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
       windowing_(std::move(windowing)),
       // The model's clock outlives the controller; frames and the model share its time.
       animator_(std::make_unique<Animator>(std::shared_ptr<const Clock>(std::shared_ptr<void>{}, &model.clock()))),
-      motion_(std::make_unique<MotionStore>(animator_.get()))
+      motion_(std::make_unique<MotionStore>(animator_.get())),
+      watch_(std::make_unique<FrameWatch>(model))
 {
     panel_ = std::make_unique<DesktopPanel>();
     content_ = new DesktopContentView(model, *motion_);
@@ -87,11 +86,10 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
     // Queued: the screen is still listed while it is being removed.
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &DesktopController::place, Qt::QueuedConnection);
 
-    connect(animator_.get(), &Animator::frame, content_, qOverload<>(&QWidget::update));
-    for (QObject* part : std::initializer_list<QObject*>{&model.doors(), &model.pointer(), &model.bubbles(),
-                                                         &model.plant(), &model.drops(), &model.compartment(),
-                                                         &model.shelf(), &model.prefs()})
-        repaintOnChanges(part);
+    // A picture is drawn when the frame differs from the last one; moving parts keep the
+    // animator going, and so the frames coming, for as long as they move.
+    connect(watch_.get(), &FrameWatch::changed, content_, qOverload<>(&QWidget::update));
+    connect(animator_.get(), &Animator::frame, watch_.get(), &FrameWatch::tick);
 }
 
 DesktopController::~DesktopController() = default;
@@ -99,18 +97,6 @@ DesktopController::~DesktopController() = default;
 QWidget* DesktopController::panel() const
 {
     return panel_.get();
-}
-
-// Every change of what the drawing reads asks for one frame; moving parts then keep the
-// animator going for as long as they move.
-void DesktopController::repaintOnChanges(QObject* part)
-{
-    const QMetaMethod update = content_->metaObject()->method(content_->metaObject()->indexOfSlot("update()"));
-    const QMetaObject* meta = part->metaObject();
-    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
-        if (meta->method(i).methodType() == QMetaMethod::Signal)
-            connect(part, meta->method(i), content_, update);
-    }
 }
 
 // Without a compositor a translucent window shows its empty parts opaque: the panel is cut to

@@ -17,6 +17,7 @@ class CabinetModel;
 class DesktopContentView;
 class DesktopPanel;
 class DesktopWindowing;
+class FrameWatch;
 class MotionStore;
 class QWidget;
 
@@ -88,13 +89,14 @@ private:
     void applyPointerRegion();
     void setFrame(const QRectF& frame);
     void keepWindowGeometry();
-    void repaintOnChanges(QObject* part);
     void followCompositor();
 
     CabinetModel& model_;
     std::unique_ptr<DesktopWindowing> windowing_;
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<MotionStore> motion_;
+    // Decides when the content is drawn again.
+    std::unique_ptr<FrameWatch> watch_;
     std::unique_ptr<DesktopPanel> panel_;
     DesktopContentView* content_;
     // The frame last asked of the window system, by placing, resizing or the user's move.

@@ -268,3 +268,106 @@ TEST_F(DesktopControllerTest, ThePanelIsPreparedOnceBeforeItShows)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the pictures the panel's content draws.
+class PictureCount final : public QObject {
+public:
+    explicit PictureCount(QWidget& widget) { widget.installEventFilter(this); }
+    int pictures = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++pictures;
+        return false;
+    }
+};
+
+// Delivers every picture asked for so far.
+void drawWhatIsAsked()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DesktopControllerTest, OnlyAChangeThatDrawsSomethingNewDrawsThePanelAndThenOnce)
+{
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        int pictures;
+    };
+    const Case cases[] = {
+        {"a setting the cabinet does not show", [&] { prefs.setFeedbackAskDone(true); }, 0},
+        {"the locker's idle limit", [&] { prefs.setLockerIdleMinutes(30); }, 0},
+        {"the note on the door", [&] { prefs.setNote(QStringLiteral("Call the bank")); }, 1},
+        {"a new paper read from the folder", [&] { addPaper(QStringLiteral("Lease.pdf")); reload(); }, 1},
+        {"the same papers read again", [&] { reload(); }, 0},
+        {"a message said", [&] { model->say(QStringLiteral("Saved 1 paper."), 4); }, 1},
+        {"the message gone", [&] { clock->advance(5); }, 1},
+        {"the locker set up and locked", [&] { locker().setPreviewState(Locker::State::locked); }, 1},
+        {"the plant wobbles and sways, in one step", [&] { model->plant().setWobbleCount(1); }, 1},
+    };
+    PictureCount count(content());
+    drawWhatIsAsked();
+    ASSERT_FALSE(controller->animator().isRunning());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        count.pictures = 0;
+        c.apply();
+        drawWhatIsAsked();
+        drawWhatIsAsked();
+        EXPECT_EQ(count.pictures, c.pictures);
+    }
+}
+
+// While something moves, each frame later in time is drawn, and a frame at the same time is not.
+TEST_F(DesktopControllerTest, WhileTheDoorsSwingEachLaterFrameIsDrawnOnce)
+{
+    PictureCount count(content());
+    drawWhatIsAsked();
+    model->doors().setState(DoorState::open);
+    drawWhatIsAsked();
+    ASSERT_TRUE(controller->animator().isRunning());
+    for (const double step : {0.0, 0.016, 0.0, 0.05}) {
+        SCOPED_TRACE(step);
+        count.pictures = 0;
+        clock->advance(step);
+        controller->animator().tick();
+        drawWhatIsAsked();
+        EXPECT_EQ(count.pictures, step > 0 ? 1 : 0);
+    }
+}
+
+// How the store read its folder reaches the cards on the panel: papers read by an animated
+// reload pop in, papers read by a plain one stand at once.
+TEST_F(DesktopControllerTest, OnlyPapersOfAnAnimatedReadingPopIn)
+{
+    model->openDoors();
+    content().grab();
+    clock->advance(10);
+    content().grab();
+    controller->animator().tick();
+    ASSERT_FALSE(controller->animator().isRunning()) << "the doors and the plant have come to rest";
+
+    addPaper(QStringLiteral("Lease.pdf"));
+    finish(shelf().reload(true));
+    content().grab();
+    EXPECT_TRUE(controller->animator().isRunning()) << "the new card pops in";
+    clock->advance(5);
+    content().grab();
+    controller->animator().tick();
+    ASSERT_FALSE(controller->animator().isRunning());
+
+    addPaper(QStringLiteral("Receipt.pdf"));
+    finish(shelf().reload(false));
+    const QImage first = content().grab().toImage();
+    EXPECT_FALSE(controller->animator().isRunning()) << "nothing moves";
+    clock->advance(5);
+    EXPECT_EQ(content().grab().toImage(), first) << "the new card stands in its place from the first picture";
+}

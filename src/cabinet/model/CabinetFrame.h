@@ -36,21 +36,25 @@ struct CabinetFrame {
         QString note;
         // Papers added after it get a slip while the doors are shut.
         QDateTime lastSeen;
+        friend bool operator==(const Look&, const Look&) = default;
     };
     struct Doors {
         DoorState state = DoorState::closed;
         int keySwings = 0;
+        friend bool operator==(const Doors&, const Doors&) = default;
     };
     struct Pointer {
         std::optional<QString> hovered;
         std::optional<QString> hoveredBinder;
         std::optional<QString> selected;
         bool overNote = false;
+        friend bool operator==(const Pointer&, const Pointer&) = default;
     };
     struct Drops {
         std::optional<DropTarget> target;
         QHash<QString, int> binderNods;
         int settles = 0;
+        friend bool operator==(const Drops&, const Drops&) = default;
     };
     // The papers folder's Inbox papers, where they and the binders stand, and whether their last
     // change came animated.
@@ -59,17 +63,20 @@ struct CabinetFrame {
         ShelfLayout layout;
         BinderShelf binders;
         bool animated = false;
+        friend bool operator==(const Shelves&, const Shelves&) = default;
     };
     struct LockerShown {
         Locker::State state = Locker::State::notSetUp;
         ShelfLayout layout;
         bool animated = false;
+        friend bool operator==(const LockerShown&, const LockerShown&) = default;
     };
     struct PlantShown {
         PlantKind kind{};
         std::optional<double> swayStart;
         bool visible = false;
         int wobbles = 0;
+        friend bool operator==(const PlantShown&, const PlantShown&) = default;
     };
 
     // The model clock's time the frame was taken at, and whether the user asked for less motion.
@@ -87,4 +94,7 @@ struct CabinetFrame {
 
     // The model as it stands now.
     static CabinetFrame of(const CabinetModel& model);
+
+    // Two frames equal draw the same picture (with the same animation state).
+    friend bool operator==(const CabinetFrame&, const CabinetFrame&) = default;
 };
