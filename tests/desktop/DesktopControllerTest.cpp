@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEnterEvent>
+#include <QTest>
 
 namespace {
 
@@ -318,6 +319,13 @@ TEST_F(DesktopControllerTest, OnlyAChangeThatDrawsSomethingNewDrawsThePanelAndTh
     ASSERT_FALSE(controller->animator().isRunning());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
+        // What the case before set moving comes to rest first: the animator's frames come on a
+        // real timer, and one landing inside a case would be counted as the case's.
+        clock->advance(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            drawWhatIsAsked();
+            return !controller->animator().isRunning();
+        }));
         count.pictures = 0;
         c.apply();
         drawWhatIsAsked();
