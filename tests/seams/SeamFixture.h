@@ -103,6 +103,12 @@ inline QString activeWindow()
     return QString::fromLatin1(xdotool({QStringLiteral("getactivewindow")}).value_or(QByteArray()).trimmed());
 }
 
+// A window's title, for messages.
+inline QString windowName(const QString& id)
+{
+    return QString::fromUtf8(xdotool({QStringLiteral("getwindowname"), id}).value_or("(none)").trimmed());
+}
+
 // Asks the window manager to activate a window until it is the active one: a busy machine can map a
 // window a moment after it is listed, and a request made before that is lost.
 inline bool activate(const QString& id)

@@ -299,7 +299,9 @@ protected:
         ASSERT_TRUE(click(onScreen([](const Hit& hit) { return hit.kind == Hit::Kind::locker; }, true)));
         const std::optional<QString> dialog = otherWindow();
         ASSERT_TRUE(dialog) << "no password window";
-        ASSERT_TRUE(activate(*dialog)) << "the password window does not take the keyboard";
+        ASSERT_TRUE(activate(*dialog)) << "the password window does not take the keyboard: "
+                                       << windowName(*dialog).toStdString() << " stays behind "
+                                       << windowName(activeWindow()).toStdString();
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), password}));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         ASSERT_TRUE(eventually([&] { return mounted(); })) << "the locker did not open";
