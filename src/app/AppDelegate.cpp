@@ -30,7 +30,6 @@
 #include "onboarding/WelcomeFlow.h"
 #include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
-#include "release/E2E.h"
 #include "release/LoginItem.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
@@ -223,12 +222,12 @@ void AppDelegate::start()
         connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
 
     // The welcome tour decides on the hints once it ends; the harness never sees it.
-    if (prefs.welcomeDone() || E2E::isScripted())
+    if (prefs.welcomeDone() || setup_.scripted)
         Onboarding::begin(*model_);
     else
         showWelcome(false);
     startFeedbackAsk();
-    UpdateStart::start(*model_);
+    UpdateStart::start(*model_, setup_.scripted);
 
     // The rest waits until the panel is on screen; a panel the window system never exposes
     // holds it up only so long.
@@ -248,7 +247,7 @@ void AppDelegate::startAfterShown()
 void AppDelegate::startFeedbackAsk()
 {
     MenuHooks::shared().takesFeedback = setup_.site.takesFeedback();
-    if (!E2E::isScripted() && setup_.site.takesFeedback())
+    if (!setup_.scripted && setup_.site.takesFeedback())
         feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
 

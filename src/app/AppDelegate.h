@@ -82,6 +82,8 @@ public:
         LoginSwitch loginItem;
         // How the window system stands the panel on the desktop: the platform's own when none.
         std::function<std::unique_ptr<DesktopWindowing>()> windowing;
+        // The end-to-end harness drives the application: no tour, no feedback ask, no updater.
+        bool scripted = false;
 
         static Setup application();
     };

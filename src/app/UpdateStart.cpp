@@ -28,9 +28,9 @@ void start(CabinetModel& model, Updates& updates, bool configured, const MakeUpd
     MenuHooks::shared().updates = [&updates] { return menuState(updates); };
 }
 
-void start(CabinetModel& model)
+void start(CabinetModel& model, bool scripted)
 {
-    start(model, Updates::shared(), Updates::isConfigured(),
+    start(model, Updates::shared(), Updates::isConfigured(scripted),
         [](Updates& delegate) { return std::make_unique<Updater>(Updater::Setup::application(), delegate); });
 }
 

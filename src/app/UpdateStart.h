@@ -20,8 +20,8 @@ QString readySentence(const QString& version);
 
 // With configured false nothing is made: no checks, no update rows.
 void start(CabinetModel& model, Updates& updates, bool configured, const MakeUpdater& make);
-// The application's: Updates::shared(), the build's settings and feed.
-void start(CabinetModel& model);
+// The application's: Updates::shared(), the build's settings and feed; nothing under the harness.
+void start(CabinetModel& model, bool scripted);
 
 // What the menu shows of the updater right now.
 MenuHooks::Updates menuState(Updates& updates);

@@ -12,7 +12,6 @@
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "locker/LockerSetupFlow.h"
-#include "release/E2E.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
 
@@ -333,21 +332,16 @@ TEST_F(AppDelegateTest, OnlyABuildThatCanTakeFeedbackAsksForIt)
     }
 }
 
-// The scripted flag holds for the rest of its process, so the scripted start runs in a child.
 TEST_F(AppDelegateTest, UnderTheHarnessNoFeedbackAskStarts)
 {
     prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
-    EXPECT_EXIT(
-        {
-            E2E::setScripted();
-            AppDelegate delegate(setup());
-            delegate.start();
-            clock->advance(FeedbackAsk::checkEverySeconds);
-            const bool quiet =
-                delegate.feedbackAsk() == nullptr && delegate.model()->bubbles().prompt() != FeedbackAsk::bubble();
-            std::_Exit(quiet ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    AppDelegate::Setup scripted = setup();
+    scripted.scripted = true;
+    AppDelegate delegate(std::move(scripted));
+    delegate.start();
+    clock->advance(FeedbackAsk::checkEverySeconds);
+    EXPECT_EQ(delegate.feedbackAsk(), nullptr);
+    EXPECT_NE(delegate.model()->bubbles().prompt(), FeedbackAsk::bubble());
 }
 
 TEST_F(AppDelegateTest, AskingForTheSetUpOfALockerThatIsSetUpOpensItInstead)
