@@ -9,7 +9,6 @@
 #include "browser/BrowserPanel.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
-#include "desktop/MenuHooks.h"
 #include "desktop/PreviewWindow.h"
 #include "desktop/WindowShortcuts.h"
 #include "platform/ColorScheme.h"
@@ -87,6 +86,8 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
 {
     if (!setup_.clock)
         setup_.clock = ModelClock::system();
+    if (!setup_.updates)
+        setup_.updates = &Updates::shared();
     if (!setup_.terminate)
         setup_.terminate = [] { QCoreApplication::exit(0); };
     if (setup_.watchSystem)
@@ -97,8 +98,6 @@ AppDelegate::~AppDelegate()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    if (started_)
-        MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
     // The windows go before the flows and the locker they show.
     settingsWindow_.reset();
     noteWindow_.reset();
@@ -198,11 +197,6 @@ void AppDelegate::start()
     desktop_->show();
     release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel(), [this] { forgetClosedWindows(); });
 
-    // The menu's "Quit Tavelin" is this quit, which closes the locker first.
-    MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {
-        if (self)
-            self->requestQuit();
-    };
     // The tray is made with the panel, before either is on screen: a tray made once the panel is up
     // leaves links dragged from a web browser without their hover over the cabinet.
     menuBar_ = std::make_unique<MenuBar>(*model_);
@@ -227,7 +221,7 @@ void AppDelegate::start()
     else
         showWelcome(false);
     startFeedbackAsk();
-    UpdateStart::start(*model_, setup_.scripted);
+    UpdateStart::start(*model_, *setup_.updates, setup_.scripted);
 
     // The rest waits until the panel is on screen; a panel the window system never exposes
     // holds it up only so long.
@@ -246,7 +240,6 @@ void AppDelegate::startAfterShown()
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.
 void AppDelegate::startFeedbackAsk()
 {
-    MenuHooks::shared().takesFeedback = setup_.site.takesFeedback();
     if (!setup_.scripted && setup_.site.takesFeedback())
         feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
@@ -261,6 +254,16 @@ void AppDelegate::showCabinet()
 {
     if (desktop_)
         desktop_->raise();
+}
+
+CabinetActions::UpdateOffer AppDelegate::updateOffer() const
+{
+    return UpdateStart::menuState(*setup_.updates);
+}
+
+bool AppDelegate::takesFeedback() const
+{
+    return setup_.site.takesFeedback();
 }
 
 void AppDelegate::showWelcome(bool replay)
@@ -389,8 +392,8 @@ void AppDelegate::makeSettingsWindow()
     fields.keyStorage = [self] {
         return self && self->model_ ? LockerKey::storage(self->model_->locker().context()) : LockerKey::Storage::none;
     };
-    fields.updates = []() -> std::optional<SettingsView::UpdateControls> {
-        QPointer<Updater> updater(Updates::shared().controller());
+    fields.updates = [self]() -> std::optional<SettingsView::UpdateControls> {
+        QPointer<Updater> updater(self ? self->setup_.updates->controller() : nullptr);
         if (!updater)
             return std::nullopt;
         return SettingsView::UpdateControls{

@@ -29,6 +29,7 @@ class MenuBar;
 class PasswordController;
 class PreviewWindow;
 class Prefs;
+class Updates;
 class RecoveryEntryFlow;
 class RecoveryEntryView;
 class ShutdownWatcher;
@@ -63,6 +64,8 @@ public:
         Paths::Root root;
         // Prefs::shared() when none.
         Prefs* prefs = nullptr;
+        // What the menus show of the updater: Updates::shared() when none.
+        Updates* updates = nullptr;
         // The locker's context, given the check of the user that the password window runs.
         std::function<LockerContext(LockerContext::Authenticate)> lockerContext;
         std::shared_ptr<ModelClock> clock = ModelClock::system();
@@ -109,7 +112,7 @@ public:
     // Every quit: closes the locker (waiting at most the lock limit, and for an opening under way
     // to end), then locks at once, removes the handed-out copies and terminates. Later calls
     // while one runs change nothing.
-    void requestQuit();
+    void requestQuit() override;
     bool isQuitting() const { return quitting_; }
 
     CabinetModel* model() const { return model_.get(); }
@@ -141,6 +144,8 @@ public:
     void showRecoveryEntry(const std::optional<QString>& reason) override;
     void showSettings() override;
     void showCabinet() override;
+    UpdateOffer updateOffer() const override;
+    bool takesFeedback() const override;
     // The welcome tour, first run or replay; an open tour is only brought front.
     Q_INVOKABLE void showWelcome(bool replay);
     // The tour ended: skipped or its window closed (closedEarly), or finished.

@@ -5,7 +5,6 @@
 #include "browser/BrowserPanel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
-#include "desktop/MenuHooks.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/LockerPlaces.h"
@@ -396,7 +395,10 @@ TEST_F(AppDelegateTest, TheMenusQuitIsTheDelegatesQuit)
 {
     AppDelegate delegate(setup());
     delegate.start();
-    MenuHooks::shared().quit();
+    for (const MenuEntry& entry : MenuContent::general(*delegate.model())) {
+        if (entry.title == QStringLiteral("Quit Tavelin"))
+            entry.handler();
+    }
     EXPECT_TRUE(delegate.isQuitting());
     EXPECT_EQ(terminated, 1);
 }
