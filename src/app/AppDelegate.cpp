@@ -12,6 +12,8 @@
 #include "desktop/PreviewWindow.h"
 #include "desktop/WindowShortcuts.h"
 #include "platform/ColorScheme.h"
+#include "platform/DesktopWorkspace.h"
+#include "platform/ReduceMotion.h"
 #include "files/BinderOps.h"
 #include "files/Handoff.h"
 #include "files/QuickLookController.h"
@@ -63,6 +65,11 @@ std::function<bool()> reducesMotion(CabinetModel* model)
     return [model = QPointer<CabinetModel>(model)] { return model && model->reducesMotion(); };
 }
 
+std::function<bool()> reducesMotion(ReduceMotion* setting)
+{
+    return [setting = QPointer<ReduceMotion>(setting)] { return setting && setting->isOn(); };
+}
+
 } // namespace
 
 AppDelegate::Setup AppDelegate::Setup::application()
@@ -88,6 +95,12 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
         setup_.clock = ModelClock::system();
     if (!setup_.updates)
         setup_.updates = &Updates::shared();
+    if (!setup_.colorScheme)
+        setup_.colorScheme = &ColorScheme::shared();
+    if (!setup_.reduceMotion)
+        setup_.reduceMotion = &ReduceMotion::shared();
+    if (!setup_.workspace)
+        setup_.workspace = &DesktopWorkspace::shared();
     if (!setup_.terminate)
         setup_.terminate = [] { QCoreApplication::exit(0); };
     if (setup_.watchSystem)
@@ -186,20 +199,22 @@ void AppDelegate::start()
 
     model_ = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker), setup_.clock);
     model_->setActions(this);
+    model_->setWorkspace(setup_.workspace);
+    model_->setReduceMotion(reducesMotion(setup_.reduceMotion));
     Onboarding::watch(*model_);
 
     // Before any window, so each is made in the desktop's style.
-    style_ = std::make_unique<WindowStyle>(ColorScheme::shared());
+    style_ = std::make_unique<WindowStyle>(*setup_.colorScheme);
     desktop_ = setup_.windowing ? std::make_unique<DesktopController>(*model_, setup_.windowing())
                                 : std::make_unique<DesktopController>(*model_);
-    desktop_->content().followColorScheme(ColorScheme::shared());
+    desktop_->content().followColorScheme(*setup_.colorScheme);
     desktop_->place();
     desktop_->show();
     release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel(), [this] { forgetClosedWindows(); });
 
     // The tray is made with the panel, before either is on screen: a tray made once the panel is up
     // leaves links dragged from a web browser without their hover over the cabinet.
-    menuBar_ = std::make_unique<MenuBar>(*model_);
+    menuBar_ = std::make_unique<MenuBar>(*model_, *setup_.colorScheme);
     shortcuts_ = std::make_unique<WindowShortcuts>(*model_);
     // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
     connect(&model_->quickLook(), &QuickLookController::presented, this, &AppDelegate::makePreviewWindow);
@@ -277,6 +292,9 @@ void AppDelegate::showWelcome(bool replay)
     const bool lockerReady = model_->locker().state() != Locker::State::notSetUp;
     const bool openAtLogin = replay ? setup_.loginItem && setup_.loginItem.isOn() : true;
     welcomeFlow_ = std::make_unique<WelcomeFlow>(model_->prefs(), replay, lockerReady, openAtLogin, setup_.root, setup_.clock);
+    // The tour's cabinets move as the real one does.
+    for (CabinetModel* demo : {&welcomeFlow_->demo(), &welcomeFlow_->lockerDemo()})
+        demo->setReduceMotion(reducesMotion(setup_.reduceMotion));
     welcomeFlow_->setOnFinish([self = QPointer<AppDelegate>(this)](WelcomeFlow& flow, bool closedEarly) {
         if (self)
             self->welcomeFinished(flow, closedEarly);
@@ -287,7 +305,7 @@ void AppDelegate::showWelcome(bool replay)
     look.menuIcon = StatusIcon::icon(false);
     look.reduceMotion = reducesMotion(model_.get());
     welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
-    ColorScheme& scheme = ColorScheme::shared();
+    ColorScheme& scheme = *setup_.colorScheme;
     welcomeWindow_->setDark(scheme.isDark());
     connect(&scheme, &ColorScheme::changed, welcomeWindow_.get(), &WelcomeView::setDark);
     connect(welcomeWindow_.get(), &WelcomeView::closed, this, &AppDelegate::welcomeClosed);

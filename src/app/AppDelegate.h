@@ -16,6 +16,7 @@
 class AutoLock;
 class BrowserController;
 class ClosedWindowRelease;
+class ColorScheme;
 class CabinetModel;
 class DesktopController;
 class FeedbackAskTimer;
@@ -31,6 +32,7 @@ class PreviewWindow;
 class Prefs;
 class Updates;
 class RecoveryEntryFlow;
+class ReduceMotion;
 class RecoveryEntryView;
 class ShutdownWatcher;
 class SettingsView;
@@ -41,6 +43,7 @@ class WelcomeFlow;
 class WelcomeView;
 class WindowShortcuts;
 class WindowStyle;
+class Workspace;
 class QWidget;
 
 // The running application's owner of every long-lived object: the cabinet model, the desktop
@@ -66,6 +69,10 @@ public:
         Prefs* prefs = nullptr;
         // What the menus show of the updater: Updates::shared() when none.
         Updates* updates = nullptr;
+        // The desktop's style, motion setting and file handling: the process's own when none.
+        ColorScheme* colorScheme = nullptr;
+        ReduceMotion* reduceMotion = nullptr;
+        Workspace* workspace = nullptr;
         // The locker's context, given the check of the user that the password window runs.
         std::function<LockerContext(LockerContext::Authenticate)> lockerContext;
         std::shared_ptr<ModelClock> clock = ModelClock::system();

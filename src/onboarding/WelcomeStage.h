@@ -32,9 +32,9 @@ public:
     explicit WelcomeStage(WelcomeFlow& flow, QWidget* parent = nullptr);
     ~WelcomeStage() override;
 
-    // Draws in that scheme from now on; none follows the desktop's.
-    void setScheme(std::optional<WelcomeColors::Scheme> scheme);
-    WelcomeColors::Scheme scheme() const;
+    // Draws in that scheme from now on: the light one until told.
+    void setScheme(WelcomeColors::Scheme scheme);
+    WelcomeColors::Scheme scheme() const { return scheme_; }
 
     // The stage drawn with its current motion at `scale` pixels per point.
     QImage frame(double scale) const;
@@ -66,7 +66,7 @@ private:
     void repaintOnChanges(QObject* part);
 
     WelcomeFlow& flow_;
-    std::optional<WelcomeColors::Scheme> scheme_;
+    WelcomeColors::Scheme scheme_ = WelcomeColors::Scheme::light;
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<MotionStore> motion_;
     std::unique_ptr<MotionStore> lockerMotion_;

@@ -1,10 +1,14 @@
 #include "AppFixture.h"
+#include "RecordingWorkspace.h"
+#include "app/MenuBar.h"
+#include "app/StatusIcon.h"
 
 #include "browser/BrowserController.h"
 #include "browser/BrowserModel.h"
 #include "browser/BrowserPanel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
+#include "platform/ColorScheme.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/LockerPlaces.h"
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
 
@@ -389,6 +394,28 @@ TEST_F(AppDelegateTest, TheApplicationsOwnQuitGoesThroughTheDelegate)
     QCoreApplication::sendEvent(qApp, &quit); // what QCoreApplication::quit() sends, as the menu's item does
     EXPECT_TRUE(delegate.isQuitting());
     EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(AppDelegateTest, TheCabinetAndTheTrayUseTheDesktopPiecesTheyAreHanded)
+{
+    RecordingWorkspace workspace;
+    ColorScheme scheme(QDBusConnection(QStringLiteral("no bus")));
+    AppDelegate::Setup handed = setup();
+    handed.workspace = &workspace;
+    handed.colorScheme = &scheme;
+    AppDelegate delegate(std::move(handed));
+    delegate.start();
+
+    EXPECT_EQ(&delegate.model()->workspace(), &workspace);
+    for (const MenuEntry& entry : MenuContent::general(*delegate.model())) {
+        if (entry.title == QStringLiteral("Open Tavelin Folder"))
+            entry.handler();
+    }
+    EXPECT_EQ(workspace.opened, QList<QUrl>{QUrl::fromLocalFile(Paths::tavelinFolder(root.path()))});
+
+    ASSERT_TRUE(delegate.menuBar());
+    Q_EMIT scheme.changed(true);
+    EXPECT_EQ(delegate.menuBar()->trayIcon().icon().cacheKey(), StatusIcon::icon(true).cacheKey());
 }
 
 TEST_F(AppDelegateTest, TheMenusQuitIsTheDelegatesQuit)
