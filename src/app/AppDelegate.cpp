@@ -11,6 +11,7 @@
 #include "desktop/DesktopController.h"
 #include "desktop/PreviewWindow.h"
 #include "desktop/WindowShortcuts.h"
+#include "draw/ImageCache.h"
 #include "platform/ColorScheme.h"
 #include "platform/DesktopWorkspace.h"
 #include "platform/ReduceMotion.h"
@@ -208,6 +209,7 @@ void AppDelegate::start()
     desktop_ = setup_.windowing ? std::make_unique<DesktopController>(*model_, setup_.windowing())
                                 : std::make_unique<DesktopController>(*model_);
     desktop_->content().followColorScheme(*setup_.colorScheme);
+    desktop_->content().useImageCache(ImageCache::shared());
     desktop_->place();
     desktop_->show();
     release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel(), [this] { forgetClosedWindows(); });

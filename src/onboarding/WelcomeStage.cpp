@@ -93,7 +93,7 @@ StageView WelcomeStage::view() const
 
 QImage WelcomeStage::frame(double scale) const
 {
-    return paintedImage(StageView::size, scale, [this](Canvas& canvas) { view().paint(canvas); });
+    return paintedImage(StageView::size, scale, [this](Canvas& canvas) { view().paint(canvas); }, &cache_);
 }
 
 QImage WelcomeStage::render(const WelcomeFlow& flow, WelcomeColors::Scheme scheme, double scale)
@@ -118,7 +118,7 @@ std::optional<QRectF> WelcomeStage::paperFrame() const
 void WelcomeStage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Canvas canvas(painter);
+    Canvas canvas(painter, Qt::white, &cache_);
     view().paint(canvas);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/ImageCache.h"
 #include "onboarding/WelcomeColors.h"
 
 #include <QImage>
@@ -76,4 +77,6 @@ private:
     // Input in progress: where the paper was pressed, and whether it is being carried.
     std::optional<QPointF> pressedAt_;
     bool dragging_ = false;
+    // The stage's drawn images, kept from frame to frame and gone with the window.
+    mutable ImageCache cache_;
 };
