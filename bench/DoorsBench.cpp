@@ -18,6 +18,13 @@
 // "Cached" keeps the painted faces between frames, "uncached" paints them anew every frame.
 namespace {
 
+// Kept from one painting to the next, as the panel keeps its images.
+ImageCache& doorsCache()
+{
+    static ImageCache cache;
+    return cache;
+}
+
 bool haveGuiApplication()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -29,7 +36,7 @@ void paintDoors(QImage& image, double angle)
     QPainter painter(&image);
     painter.scale(2, 2);
     painter.translate(-14, -14);
-    Canvas canvas(painter);
+    Canvas canvas(painter, Qt::white, &doorsCache());
     const QString note = QStringLiteral("passport: locker\nresume: Work\nwifi: Home\ntax returns: Tax");
     const SwingDoor left{angle, SwingDoor::Hinge::leading, 0.45, DoorFace::of(LeftDoorFront{Finish::sage}),
                          DoorFace::of(LeftDoorInside{Finish::sage, Lamp::amber, note, true}), {147, 424}};
@@ -47,12 +54,12 @@ void doors(benchmark::State& state, bool cached)
     }
     const double angle = double(state.range(0));
     QImage image(532 * 2, 614 * 2, QImage::Format_ARGB32_Premultiplied);
-    ImageCache::shared().clear();
+    doorsCache().clear();
     paintDoors(image, angle);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!cached)
-            ImageCache::shared().clear();
+            doorsCache().clear();
         paintDoors(image, angle);
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -22,6 +22,13 @@
 // cross-fades the light's colours (every light layer painted anew on every frame).
 namespace {
 
+// Kept from one painting to the next, as the panel keeps its images.
+ImageCache& interiorCache()
+{
+    static ImageCache cache;
+    return cache;
+}
+
 QList<Binder> eightBinders()
 {
     QList<Binder> binders;
@@ -52,7 +59,7 @@ void interior(benchmark::State& state, bool fading)
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.scale(2, 2);
-        Canvas canvas(painter);
+        Canvas canvas(painter, Qt::white, &interiorCache());
         const DrawPass pass{CabinetFrame::of(model), motion, clock->now(), false, false};
         Interior{pass, Finish::sage}.paint(canvas);
     };

@@ -28,6 +28,13 @@
 // rest, and with its door mid-swing (the face drawn through the perspective each frame).
 namespace {
 
+// Kept from one painting to the next, as the panel keeps its images.
+ImageCache& lockerPlantCache()
+{
+    static ImageCache cache;
+    return cache;
+}
+
 bool haveGuiApplication()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -62,10 +69,10 @@ void frames(benchmark::State& state, QSizeF size, const std::function<void(Canva
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.scale(2, 2);
-        Canvas canvas(painter);
+        Canvas canvas(painter, Qt::white, &lockerPlantCache());
         paint(canvas);
     };
-    ImageCache::shared().clear();
+    lockerPlantCache().clear();
     once();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {

@@ -25,6 +25,13 @@
 // springs and the shelves are drawn card by card.
 namespace {
 
+// Kept from one painting to the next, as the panel keeps its images.
+ImageCache& papersCache()
+{
+    static ImageCache cache;
+    return cache;
+}
+
 bool haveGuiApplication()
 {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
@@ -48,7 +55,7 @@ struct Papers {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.scale(2, 2);
-        Canvas canvas(painter);
+        Canvas canvas(painter, Qt::white, &papersCache());
         const QString& selected = shelves.cards[6].file.path;
         canvas.moved(ShelfLayout::interiorOrigin, [&](Canvas& c) {
             DocsLayer{pass, QStringLiteral("shelves"), shelves, hovered, selected, 1, {284, 414}}.paint(c);
@@ -76,7 +83,7 @@ void papersFrame(benchmark::State& state)
     MotionStore motion(&animator);
     const Papers papers;
     QImage image(560 * 2, 650 * 2, QImage::Format_ARGB32_Premultiplied);
-    ImageCache::shared().clear();
+    papersCache().clear();
     int frame = 0;
     const auto paint = [&] {
         const QString& hovered = papers.shelves.cards[hovering ? 10 + frame / 15 % 20 : 20].file.path;

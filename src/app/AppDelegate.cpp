@@ -9,10 +9,12 @@
 #include "browser/BrowserPanel.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
-#include "desktop/MenuHooks.h"
 #include "desktop/PreviewWindow.h"
 #include "desktop/WindowShortcuts.h"
+#include "draw/ImageCache.h"
 #include "platform/ColorScheme.h"
+#include "platform/DesktopWorkspace.h"
+#include "platform/ReduceMotion.h"
 #include "files/BinderOps.h"
 #include "files/Handoff.h"
 #include "files/QuickLookController.h"
@@ -30,7 +32,6 @@
 #include "onboarding/WelcomeFlow.h"
 #include "onboarding/WelcomeView.h"
 #include "platform/ShutdownWatcher.h"
-#include "release/E2E.h"
 #include "release/LoginItem.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
@@ -66,6 +67,11 @@ std::function<bool()> reducesMotion(CabinetModel* model)
     return [model = QPointer<CabinetModel>(model)] { return model && model->reducesMotion(); };
 }
 
+std::function<bool()> reducesMotion(ReduceMotion* setting)
+{
+    return [setting = QPointer<ReduceMotion>(setting)] { return setting && setting->isOn(); };
+}
+
 } // namespace
 
 AppDelegate::Setup AppDelegate::Setup::application()
@@ -89,6 +95,14 @@ AppDelegate::AppDelegate(Setup setup, QObject* parent)
 {
     if (!setup_.clock)
         setup_.clock = ModelClock::system();
+    if (!setup_.updates)
+        setup_.updates = &Updates::shared();
+    if (!setup_.colorScheme)
+        setup_.colorScheme = &ColorScheme::shared();
+    if (!setup_.reduceMotion)
+        setup_.reduceMotion = &ReduceMotion::shared();
+    if (!setup_.workspace)
+        setup_.workspace = &DesktopWorkspace::shared();
     if (!setup_.terminate)
         setup_.terminate = [] { QCoreApplication::exit(0); };
     if (setup_.watchSystem)
@@ -99,8 +113,6 @@ AppDelegate::~AppDelegate()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    if (started_)
-        MenuHooks::shared().quit = [] { QCoreApplication::quit(); };
     // The windows go before the flows and the locker they show.
     settingsWindow_.reset();
     noteWindow_.reset();
@@ -189,25 +201,23 @@ void AppDelegate::start()
 
     model_ = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker), setup_.clock);
     model_->setActions(this);
+    model_->setWorkspace(setup_.workspace);
+    model_->setReduceMotion(reducesMotion(setup_.reduceMotion));
     Onboarding::watch(*model_);
 
     // Before any window, so each is made in the desktop's style.
-    style_ = std::make_unique<WindowStyle>(ColorScheme::shared());
+    style_ = std::make_unique<WindowStyle>(*setup_.colorScheme);
     desktop_ = setup_.windowing ? std::make_unique<DesktopController>(*model_, setup_.windowing())
                                 : std::make_unique<DesktopController>(*model_);
-    desktop_->content().followColorScheme(ColorScheme::shared());
+    desktop_->content().followColorScheme(*setup_.colorScheme);
+    desktop_->content().useImageCache(ImageCache::shared());
     desktop_->place();
     desktop_->show();
     release_ = std::make_unique<ClosedWindowRelease>(setup_.clock, desktop_->panel(), [this] { forgetClosedWindows(); });
 
-    // The menu's "Quit Tavelin" is this quit, which closes the locker first.
-    MenuHooks::shared().quit = [self = QPointer<AppDelegate>(this)] {
-        if (self)
-            self->requestQuit();
-    };
     // The tray is made with the panel, before either is on screen: a tray made once the panel is up
     // leaves links dragged from a web browser without their hover over the cabinet.
-    menuBar_ = std::make_unique<MenuBar>(*model_);
+    menuBar_ = std::make_unique<MenuBar>(*model_, *setup_.colorScheme);
     shortcuts_ = std::make_unique<WindowShortcuts>(*model_);
     // Space on the shelves or in the browser, and the menus' "Preview", all come here first.
     connect(&model_->quickLook(), &QuickLookController::presented, this, &AppDelegate::makePreviewWindow);
@@ -224,12 +234,12 @@ void AppDelegate::start()
         connect(&model_->locker(), &Locker::openChanged, shutdown_, &ShutdownWatcher::setDelaysShutdown);
 
     // The welcome tour decides on the hints once it ends; the harness never sees it.
-    if (prefs.welcomeDone() || E2E::isScripted())
+    if (prefs.welcomeDone() || setup_.scripted)
         Onboarding::begin(*model_);
     else
         showWelcome(false);
     startFeedbackAsk();
-    UpdateStart::start(*model_);
+    UpdateStart::start(*model_, *setup_.updates, setup_.scripted);
 
     // The rest waits until the panel is on screen; a panel the window system never exposes
     // holds it up only so long.
@@ -255,8 +265,7 @@ void AppDelegate::startAfterShown()
 // The harness drives the cabinet's bubbles itself: no ask gets in its way.
 void AppDelegate::startFeedbackAsk()
 {
-    MenuHooks::shared().takesFeedback = setup_.site.takesFeedback();
-    if (!E2E::isScripted() && setup_.site.takesFeedback())
+    if (!setup_.scripted && setup_.site.takesFeedback())
         feedbackAsk_ = FeedbackAsk::watch(*model_, setup_.clock);
 }
 
@@ -272,6 +281,16 @@ void AppDelegate::showCabinet()
         desktop_->raise();
 }
 
+CabinetActions::UpdateOffer AppDelegate::updateOffer() const
+{
+    return UpdateStart::menuState(*setup_.updates);
+}
+
+bool AppDelegate::takesFeedback() const
+{
+    return setup_.site.takesFeedback();
+}
+
 void AppDelegate::showWelcome(bool replay)
 {
     if (!model_)
@@ -283,6 +302,9 @@ void AppDelegate::showWelcome(bool replay)
     const bool lockerReady = model_->locker().state() != Locker::State::notSetUp;
     const bool openAtLogin = replay ? setup_.loginItem && setup_.loginItem.isOn() : true;
     welcomeFlow_ = std::make_unique<WelcomeFlow>(model_->prefs(), replay, lockerReady, openAtLogin, setup_.root, setup_.clock);
+    // The tour's cabinets move as the real one does.
+    for (CabinetModel* demo : {&welcomeFlow_->demo(), &welcomeFlow_->lockerDemo()})
+        demo->setReduceMotion(reducesMotion(setup_.reduceMotion));
     welcomeFlow_->setOnFinish([self = QPointer<AppDelegate>(this)](WelcomeFlow& flow, bool closedEarly) {
         if (self)
             self->welcomeFinished(flow, closedEarly);
@@ -293,7 +315,7 @@ void AppDelegate::showWelcome(bool replay)
     look.menuIcon = StatusIcon::icon(false);
     look.reduceMotion = reducesMotion(model_.get());
     welcomeWindow_ = std::make_unique<WelcomeView>(*welcomeFlow_, look);
-    ColorScheme& scheme = ColorScheme::shared();
+    ColorScheme& scheme = *setup_.colorScheme;
     welcomeWindow_->setDark(scheme.isDark());
     connect(&scheme, &ColorScheme::changed, welcomeWindow_.get(), &WelcomeView::setDark);
     connect(welcomeWindow_.get(), &WelcomeView::closed, this, &AppDelegate::welcomeClosed);
@@ -398,8 +420,8 @@ void AppDelegate::makeSettingsWindow()
     fields.keyStorage = [self] {
         return self && self->model_ ? LockerKey::storage(self->model_->locker().context()) : LockerKey::Storage::none;
     };
-    fields.updates = []() -> std::optional<SettingsView::UpdateControls> {
-        QPointer<Updater> updater(Updates::shared().controller());
+    fields.updates = [self]() -> std::optional<SettingsView::UpdateControls> {
+        QPointer<Updater> updater(self ? self->setup_.updates->controller() : nullptr);
         if (!updater)
             return std::nullopt;
         return SettingsView::UpdateControls{

@@ -16,6 +16,7 @@
 class AutoLock;
 class BrowserController;
 class ClosedWindowRelease;
+class ColorScheme;
 class CabinetModel;
 class DesktopController;
 class FeedbackAskTimer;
@@ -29,7 +30,9 @@ class MenuBar;
 class PasswordController;
 class PreviewWindow;
 class Prefs;
+class Updates;
 class RecoveryEntryFlow;
+class ReduceMotion;
 class RecoveryEntryView;
 class ShutdownWatcher;
 class SettingsView;
@@ -40,6 +43,7 @@ class WelcomeFlow;
 class WelcomeView;
 class WindowShortcuts;
 class WindowStyle;
+class Workspace;
 class QWidget;
 
 // The running application's owner of every long-lived object: the cabinet model, the desktop
@@ -63,6 +67,12 @@ public:
         Paths::Root root;
         // Prefs::shared() when none.
         Prefs* prefs = nullptr;
+        // What the menus show of the updater: Updates::shared() when none.
+        Updates* updates = nullptr;
+        // The desktop's style, motion setting and file handling: the process's own when none.
+        ColorScheme* colorScheme = nullptr;
+        ReduceMotion* reduceMotion = nullptr;
+        Workspace* workspace = nullptr;
         // The locker's context, given the check of the user that the password window runs.
         std::function<LockerContext(LockerContext::Authenticate)> lockerContext;
         std::shared_ptr<ModelClock> clock = ModelClock::system();
@@ -82,6 +92,8 @@ public:
         LoginSwitch loginItem;
         // How the window system stands the panel on the desktop: the platform's own when none.
         std::function<std::unique_ptr<DesktopWindowing>()> windowing;
+        // The end-to-end harness drives the application: no tour, no feedback ask, no updater.
+        bool scripted = false;
 
         static Setup application();
     };
@@ -107,7 +119,7 @@ public:
     // Every quit: closes the locker (waiting at most the lock limit, and for an opening under way
     // to end), then locks at once, removes the handed-out copies and terminates. Later calls
     // while one runs change nothing.
-    void requestQuit();
+    void requestQuit() override;
     bool isQuitting() const { return quitting_; }
 
     CabinetModel* model() const { return model_.get(); }
@@ -139,6 +151,8 @@ public:
     void showRecoveryEntry(const std::optional<QString>& reason) override;
     void showSettings() override;
     void showCabinet() override;
+    UpdateOffer updateOffer() const override;
+    bool takesFeedback() const override;
     // The welcome tour, first run or replay; an open tour is only brought front.
     Q_INVOKABLE void showWelcome(bool replay);
     // The tour ended: skipped or its window closed (closedEarly), or finished.

@@ -20,7 +20,7 @@ class MenuBar final : public QObject {
     Q_PROPERTY(QObject* item READ item CONSTANT)
 
 public:
-    explicit MenuBar(CabinetModel& model, ColorScheme& scheme = ColorScheme::shared(), QObject* parent = nullptr);
+    MenuBar(CabinetModel& model, ColorScheme& scheme, QObject* parent = nullptr);
     ~MenuBar() override;
 
     QSystemTrayIcon& trayIcon() const { return *tray_; }

@@ -184,13 +184,15 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
 
     // Holding the name but not listening yet: the moved copy, once started, waits until this one has
     // ended and becomes the first.
-    if (AppMover::offerIfNeeded())
+    if (AppMover::offerIfNeeded(AppMover::Offer::application(harness.has_value())))
         return 0;
     if (!instance->listen())
         say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(instance->where().socket));
     AppDelegate::Setup setup = AppDelegate::Setup::application();
-    if (harness) // only the check of the user is replaced
+    if (harness) { // only the check of the user is replaced
         setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
+        setup.scripted = true;
+    }
     AppDelegate delegate(std::move(setup));
     QObject::connect(instance.get(), &SingleInstance::activated, &delegate, &AppDelegate::reopen);
     // Drawn once the panel is on screen: the panel, a tool window, shows no icon.

@@ -25,18 +25,17 @@ void start(CabinetModel& model, Updates& updates, bool configured, const MakeUpd
         return;
     updates.setController(make(updates));
     updates.controller()->startUpdater();
-    MenuHooks::shared().updates = [&updates] { return menuState(updates); };
 }
 
-void start(CabinetModel& model)
+void start(CabinetModel& model, Updates& updates, bool scripted)
 {
-    start(model, Updates::shared(), Updates::isConfigured(),
+    start(model, updates, Updates::isConfigured(scripted),
         [](Updates& delegate) { return std::make_unique<Updater>(Updater::Setup::application(), delegate); });
 }
 
-MenuHooks::Updates menuState(Updates& updates)
+CabinetActions::UpdateOffer menuState(Updates& updates)
 {
-    return MenuHooks::Updates{
+    return CabinetActions::UpdateOffer{
         .waitingVersion = updates.waiting(),
         .updaterRunning = updates.controller() != nullptr,
         .check = [&updates] {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/MenuHooks.h"
+#include "cabinet/model/CabinetActions.h"
 
 #include <functional>
 #include <memory>
@@ -20,10 +20,10 @@ QString readySentence(const QString& version);
 
 // With configured false nothing is made: no checks, no update rows.
 void start(CabinetModel& model, Updates& updates, bool configured, const MakeUpdater& make);
-// The application's: Updates::shared(), the build's settings and feed.
-void start(CabinetModel& model);
+// The application's: the build's settings and feed; no updater under the harness (scripted).
+void start(CabinetModel& model, Updates& updates, bool scripted);
 
 // What the menu shows of the updater right now.
-MenuHooks::Updates menuState(Updates& updates);
+CabinetActions::UpdateOffer menuState(Updates& updates);
 
 } // namespace UpdateStart

@@ -88,7 +88,7 @@ void DesktopContentView::paintEvent(QPaintEvent*)
         paintCut(painter);
         return;
     }
-    Canvas canvas(painter);
+    Canvas canvas(painter, Qt::white, cache_);
     DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.paint(canvas);
 }
 
@@ -98,7 +98,7 @@ void DesktopContentView::paintCut(QPainter& painter)
     const double ratio = devicePixelRatioF();
     const QList<QRect> region = cut_.paint((QSizeF(size()) * ratio).toSize(), ratio, [&](Canvas& canvas) {
         DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.paint(canvas);
-    });
+    }, cache_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), cut_.picture());
     if (region == drawnRegion_)

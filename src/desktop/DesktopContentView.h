@@ -53,6 +53,9 @@ public:
     void setSystemDark(bool dark);
     // Takes the desktop's dark style from `scheme` from now on instead of the palette alone.
     void followColorScheme(ColorScheme& scheme);
+    // Where the drawn images are kept between frames: the view's own until it is handed the
+    // application's, which lets it go when windows close.
+    void useImageCache(ImageCache& cache) { cache_ = &cache; }
 
     // The drop operation for the data dragged to a panel point, by DropRule: none, copy or move.
     // Shows the target it would land on; reads only the formats offered, never the data.
@@ -88,6 +91,8 @@ private:
     bool cuts_ = false;
     // The picture each frame is drawn into while cut to the drawing, and the region last told.
     CutPicture cut_;
+    ImageCache ownCache_;
+    ImageCache* cache_ = &ownCache_;
     std::optional<QList<QRect>> drawnRegion_;
     bool systemDark_ = false;
     bool followsPalette_ = true;

@@ -7,7 +7,6 @@
 #include "cabinet/model/CabinetPointer.h"
 #include "desktop/DrawnIcon.h"
 #include "desktop/MenuAction.h"
-#include "desktop/MenuHooks.h"
 #include "files/FileName.h"
 #include "files/Opener.h"
 #include "files/ShelfStore.h"
@@ -76,20 +75,14 @@ Handler withShell(CabinetModel& model, std::function<void(CabinetActions&)> work
     });
 }
 
-void checkForUpdates()
+// The updater checks now, when it runs.
+Handler checkForUpdates(CabinetModel& model)
 {
-    const MenuHooks& hooks = MenuHooks::shared();
-    if (!hooks.updates)
-        return;
-    const MenuHooks::Updates updates = hooks.updates();
-    if (updates.updaterRunning && updates.check)
-        updates.check();
-}
-
-void quit()
-{
-    if (const auto& request = MenuHooks::shared().quit)
-        request();
+    return withShell(model, [](CabinetActions& shell) {
+        const CabinetActions::UpdateOffer updates = shell.updateOffer();
+        if (updates.updaterRunning && updates.check)
+            updates.check();
+    });
 }
 
 QList<MenuEntry> lockerRows(CabinetModel& model)
@@ -221,10 +214,10 @@ void clear(QMenu& menu)
 QList<MenuEntry> general(CabinetModel& model)
 {
     QList<MenuEntry> rows;
-    const MenuHooks& hooks = MenuHooks::shared();
-    const MenuHooks::Updates updates = hooks.updates ? hooks.updates() : MenuHooks::Updates{};
+    const CabinetActions* shell = model.actions();
+    const CabinetActions::UpdateOffer updates = shell ? shell->updateOffer() : CabinetActions::UpdateOffer{};
     if (updates.waitingVersion) {
-        rows.append(row(QStringLiteral("Update Available (%1)…").arg(*updates.waitingVersion), checkForUpdates));
+        rows.append(row(QStringLiteral("Update Available (%1)…").arg(*updates.waitingVersion), checkForUpdates(model)));
         rows.append(MenuEntry::separator());
     }
     rows.append(row(QStringLiteral("Show Tavelin"), withShell(model, [](CabinetActions& shell) { shell.showCabinet(); })));
@@ -249,11 +242,12 @@ QList<MenuEntry> general(CabinetModel& model)
     rows.append(row(QStringLiteral("Settings…"), withShell(model, [](CabinetActions& shell) { shell.showSettings(); }),
                     QKeySequence(Qt::CTRL | Qt::Key_Comma)));
     if (updates.updaterRunning)
-        rows.append(row(QStringLiteral("Check for Updates…"), checkForUpdates));
-    if (hooks.takesFeedback)
+        rows.append(row(QStringLiteral("Check for Updates…"), checkForUpdates(model)));
+    if (!shell || shell->takesFeedback())
         rows.append(row(QStringLiteral("Send Feedback…"),
                         withShell(model, [](CabinetActions& shell) { shell.showFeedback(QStringLiteral("menu")); })));
-    rows.append(row(QStringLiteral("Quit Tavelin"), quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    rows.append(row(QStringLiteral("Quit Tavelin"), withShell(model, [](CabinetActions& shell) { shell.requestQuit(); }),
+                    QKeySequence(Qt::CTRL | Qt::Key_Q)));
     return rows;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/DefaultsStore.h"
 #include "platform/FileOps.h"
 #include "platform/ScratchTree.h"
-#include "release/E2E.h"
 
 #include <QDir>
 
@@ -70,7 +69,6 @@ std::variant<Run, Refusal> prepare(Mode mode, const QString& option, const QStri
 {
     if (const auto sentence = refusal(option, context.root, home))
         return Refusal{*sentence};
-    setScripted();
     const QString real = ScratchRoot::realPath(*context.root);
     detachLeftLocker(context, real);
     for (const QString& item : leftovers(*context.root))

@@ -276,7 +276,8 @@ QImage render(const QImage& face, const QTransform& toDevice, const QRect& limit
 Canvas::Canvas(QPainter& painter, QColor tint, ImageCache* cache)
     : painter_(&painter)
     , tint_(std::move(tint))
-    , cache_(cache ? cache : &ImageCache::shared())
+    , ownCache_(cache ? nullptr : std::make_shared<ImageCache>())
+    , cache_(cache ? cache : ownCache_.get())
 {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
 }

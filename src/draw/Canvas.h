@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
 // What every paint routine draws on: a QPainter in design points, plus what Qt's painter lacks:
 // shapes laid out in boxes, gradients in a shape's unit box, strokes inside an edge, drop and
@@ -21,8 +22,8 @@ class Canvas {
 public:
     using Painting = std::function<void(Canvas&)>;
 
-    // Turns on the painter's antialiasing and smooth image scaling. Without a cache of its own it
-    // keeps images in the shared one.
+    // Turns on the painter's antialiasing and smooth image scaling. Without a cache handed over it
+    // keeps images for this canvas only.
     explicit Canvas(QPainter& painter, QColor tint = Qt::white, ImageCache* cache = nullptr);
 
     QPainter& painter() const { return *painter_; }
@@ -102,5 +103,6 @@ private:
 
     QPainter* painter_;
     QColor tint_;
+    std::shared_ptr<ImageCache> ownCache_;
     ImageCache* cache_;
 };

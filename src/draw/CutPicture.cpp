@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-QList<QRect> CutPicture::paint(QSize pixels, double ratio, const Canvas::Painting& paint)
+QList<QRect> CutPicture::paint(QSize pixels, double ratio, const Canvas::Painting& paint, ImageCache* cache)
 {
     if (picture_.size() != pixels)
         picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -12,7 +12,7 @@ QList<QRect> CutPicture::paint(QSize pixels, double ratio, const Canvas::Paintin
     picture_.fill(Qt::transparent);
     {
         QPainter painter(&picture_);
-        Canvas canvas(painter);
+        Canvas canvas(painter, Qt::white, cache);
         paint(canvas);
     }
     return Silhouette::solidify(picture_);

@@ -13,8 +13,9 @@
 class CutPicture {
 public:
     // Draws `paint` on a clear picture of `pixels` device pixels at `ratio` device pixels per
-    // point and cuts it; gives the solid pixels as Silhouette::solidify does.
-    QList<QRect> paint(QSize pixels, double ratio, const Canvas::Painting& paint);
+    // point and cuts it, keeping images in the cache when one is given; gives the solid pixels as
+    // Silhouette::solidify does.
+    QList<QRect> paint(QSize pixels, double ratio, const Canvas::Painting& paint, ImageCache* cache = nullptr);
     const QImage& picture() const { return picture_; }
 
 private:

@@ -12,7 +12,7 @@ class ImageCache {
 public:
     explicit ImageCache(qsizetype maxKilobytes = 48 * 1024);
 
-    // The one cache the drawing shares.
+    // The application's: the one its windows draw with.
     static ImageCache& shared();
 
     // The image under key, made by make() (and kept) when it is not there yet.

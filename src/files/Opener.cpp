@@ -1,6 +1,6 @@
 #include "files/Opener.h"
 
-#include "platform/DesktopWorkspace.h"
+#include "platform/Workspace.h"
 #include "platform/WebUrl.h"
 #include "platform/Webloc.h"
 
@@ -69,11 +69,6 @@ void open(const QString& path, Workspace& workspace)
         workspace.open(action.url);
     else
         workspace.reveal(action.path);
-}
-
-void open(const QString& path)
-{
-    open(path, DesktopWorkspace::shared());
 }
 
 } // namespace Opener

@@ -28,6 +28,5 @@ Action actionFor(const QString& path);
 // Carries out actionFor(path). Locker papers open like others: which application lists the
 // file among its recent documents is that application's own choice on Linux.
 void open(const QString& path, Workspace& workspace);
-void open(const QString& path);
 
 } // namespace Opener

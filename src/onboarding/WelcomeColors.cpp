@@ -1,16 +1,8 @@
 #include "onboarding/WelcomeColors.h"
 
 #include "draw/Color.h"
-#include "platform/ColorScheme.h"
 
 namespace WelcomeColors {
-
-Scheme resolve(std::optional<Scheme> forced)
-{
-    if (forced)
-        return *forced;
-    return ColorScheme::shared().isDark() ? Scheme::dark : Scheme::light;
-}
 
 QColor Adaptive::in(Scheme scheme) const
 {

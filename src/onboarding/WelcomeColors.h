@@ -2,17 +2,12 @@
 
 #include <QColor>
 
-#include <optional>
-
 // The welcome tour's own palette: warm paper and ink tones with one value for the desktop's dark
-// style and one for the light style, picked each time something is drawn, so an open tour follows
-// a change of style at once. The cabinet keeps its own colours.
+// style and one for the light style, picked in the scheme the tour is told each time something is
+// drawn, so an open tour follows a change of style at once. The cabinet keeps its own colours.
 namespace WelcomeColors {
 
 enum class Scheme { light, dark };
-
-// The scheme to draw in: the one asked for (the render tools force one), else the desktop's now.
-Scheme resolve(std::optional<Scheme> forced = std::nullopt);
 
 // A colour for each scheme; made once and shared.
 class Adaptive {
@@ -26,8 +21,6 @@ public:
     }
 
     QColor in(Scheme scheme) const;
-    // In the desktop's scheme now.
-    QColor now() const { return in(resolve()); }
 
 private:
     quint32 dark_;

@@ -14,7 +14,6 @@
 #include "locker/Locker.h"
 #include "onboarding/StageView.h"
 #include "onboarding/WelcomeFlow.h"
-#include "platform/ColorScheme.h"
 #include "settings/Prefs.h"
 
 #include <QMetaMethod>
@@ -73,17 +72,12 @@ void WelcomeStage::repaintOnChanges(QObject* part)
     }
 }
 
-void WelcomeStage::setScheme(std::optional<WelcomeColors::Scheme> scheme)
+void WelcomeStage::setScheme(WelcomeColors::Scheme scheme)
 {
     if (scheme == scheme_)
         return;
     scheme_ = scheme;
     update();
-}
-
-WelcomeColors::Scheme WelcomeStage::scheme() const
-{
-    return WelcomeColors::resolve(scheme_);
 }
 
 StageView WelcomeStage::view() const
@@ -99,7 +93,7 @@ StageView WelcomeStage::view() const
 
 QImage WelcomeStage::frame(double scale) const
 {
-    return paintedImage(StageView::size, scale, [this](Canvas& canvas) { view().paint(canvas); });
+    return paintedImage(StageView::size, scale, [this](Canvas& canvas) { view().paint(canvas); }, &cache_);
 }
 
 QImage WelcomeStage::render(const WelcomeFlow& flow, WelcomeColors::Scheme scheme, double scale)
@@ -123,11 +117,8 @@ std::optional<QRectF> WelcomeStage::paperFrame() const
 
 void WelcomeStage::paintEvent(QPaintEvent*)
 {
-    // Drawn in the desktop's scheme: a change of it is drawn at once.
-    if (!scheme_)
-        connect(&ColorScheme::shared(), &ColorScheme::changed, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
     QPainter painter(this);
-    Canvas canvas(painter);
+    Canvas canvas(painter, Qt::white, &cache_);
     view().paint(canvas);
 }
 

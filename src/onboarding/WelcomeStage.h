@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/ImageCache.h"
 #include "onboarding/WelcomeColors.h"
 
 #include <QImage>
@@ -32,9 +33,9 @@ public:
     explicit WelcomeStage(WelcomeFlow& flow, QWidget* parent = nullptr);
     ~WelcomeStage() override;
 
-    // Draws in that scheme from now on; none follows the desktop's.
-    void setScheme(std::optional<WelcomeColors::Scheme> scheme);
-    WelcomeColors::Scheme scheme() const;
+    // Draws in that scheme from now on: the light one until told.
+    void setScheme(WelcomeColors::Scheme scheme);
+    WelcomeColors::Scheme scheme() const { return scheme_; }
 
     // The stage drawn with its current motion at `scale` pixels per point.
     QImage frame(double scale) const;
@@ -66,7 +67,7 @@ private:
     void repaintOnChanges(QObject* part);
 
     WelcomeFlow& flow_;
-    std::optional<WelcomeColors::Scheme> scheme_;
+    WelcomeColors::Scheme scheme_ = WelcomeColors::Scheme::light;
     std::unique_ptr<Animator> animator_;
     std::unique_ptr<MotionStore> motion_;
     std::unique_ptr<MotionStore> lockerMotion_;
@@ -76,4 +77,6 @@ private:
     // Input in progress: where the paper was pressed, and whether it is being carried.
     std::optional<QPointF> pressedAt_;
     bool dragging_ = false;
+    // The stage's drawn images, kept from frame to frame and gone with the window.
+    mutable ImageCache cache_;
 };

@@ -11,7 +11,6 @@
 #include "platform/Trash.h"
 #include "platform/UserError.h"
 #include "platform/VolumeEject.h"
-#include "release/E2E.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -186,7 +185,7 @@ bool relaunch(const QString& installed, const std::optional<QString>& ejecting, 
     return true;
 }
 
-Offer Offer::application()
+Offer Offer::application(bool scripted)
 {
     const auto source = [] {
         const auto location = AppImageLocation::check(AppImageLocation::current());
@@ -194,7 +193,7 @@ Offer Offer::application()
         return file ? file->path : QString();
     };
     return Offer{
-        .scripted = E2E::isScripted,
+        .scripted = [scripted] { return scripted; },
         .defaults = Paths::defaults(std::nullopt),
         .classify = [] {
             return place(AppImageLocation::check(AppImageLocation::current()), downloadsFolder(), QDir::homePath(),

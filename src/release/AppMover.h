@@ -87,10 +87,11 @@ struct Offer {
     std::function<QString(const Place& place)> install;
     std::function<bool(const QString& installed, const std::optional<QString>& ejecting, QString* failure)> relaunch;
 
-    static Offer application();
+    // scripted: the end-to-end harness drives this run, and nothing is offered.
+    static Offer application(bool scripted);
 };
 
 // True only when the new copy has started and this process is to quit at once.
-bool offerIfNeeded(const Offer& offer = Offer::application());
+bool offerIfNeeded(const Offer& offer);
 
 } // namespace AppMover

@@ -2,7 +2,6 @@
 
 #include "BuildConfig.h"
 #include "platform/AssignChanged.h"
-#include "release/E2E.h"
 #include "release/Updater.h"
 
 Updates::Updates() = default;
@@ -14,10 +13,10 @@ Updates& Updates::shared()
     return *instance;
 }
 
-bool Updates::isConfigured()
+bool Updates::isConfigured(bool scripted)
 {
     return isConfigured(QString::fromUtf8(BuildConfig::updateFeedUrl), QString::fromUtf8(BuildConfig::updatePublicKey),
-        E2E::isScripted());
+        scripted);
 }
 
 bool Updates::isConfigured(const QString& feedUrl, const QString& publicKey, bool scripted)

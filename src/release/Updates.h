@@ -20,8 +20,8 @@ public:
 
     static Updates& shared();
 
-    // Whether this build names an update feed and its key, and no harness drives it.
-    static bool isConfigured();
+    // Whether this build names an update feed and its key, and no harness drives it (scripted).
+    static bool isConfigured(bool scripted);
     static bool isConfigured(const QString& feedUrl, const QString& publicKey, bool scripted);
 
     // None: this build has no updater. Set at most once.

@@ -1,18 +1,20 @@
 #include "AppFixture.h"
+#include "RecordingWorkspace.h"
+#include "app/MenuBar.h"
+#include "app/StatusIcon.h"
 
 #include "browser/BrowserController.h"
 #include "browser/BrowserModel.h"
 #include "browser/BrowserPanel.h"
 #include "desktop/DesktopController.h"
 #include "desktop/MenuContent.h"
-#include "desktop/MenuHooks.h"
+#include "platform/ColorScheme.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/LockerPlaces.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "locker/LockerSetupFlow.h"
-#include "release/E2E.h"
 #include "release/FeedbackAsk.h"
 #include "release/FeedbackFlow.h"
 
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
 
@@ -356,21 +359,16 @@ TEST_F(AppDelegateTest, OnlyABuildThatCanTakeFeedbackAsksForIt)
     }
 }
 
-// The scripted flag holds for the rest of its process, so the scripted start runs in a child.
 TEST_F(AppDelegateTest, UnderTheHarnessNoFeedbackAskStarts)
 {
     prefs.setFirstUsed(QDateTime::currentDateTimeUtc().addDays(-3));
-    EXPECT_EXIT(
-        {
-            E2E::setScripted();
-            AppDelegate delegate(setup());
-            delegate.start();
-            clock->advance(FeedbackAsk::checkEverySeconds);
-            const bool quiet =
-                delegate.feedbackAsk() == nullptr && delegate.model()->bubbles().prompt() != FeedbackAsk::bubble();
-            std::_Exit(quiet ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    AppDelegate::Setup scripted = setup();
+    scripted.scripted = true;
+    AppDelegate delegate(std::move(scripted));
+    delegate.start();
+    clock->advance(FeedbackAsk::checkEverySeconds);
+    EXPECT_EQ(delegate.feedbackAsk(), nullptr);
+    EXPECT_NE(delegate.model()->bubbles().prompt(), FeedbackAsk::bubble());
 }
 
 TEST_F(AppDelegateTest, AskingForTheSetUpOfALockerThatIsSetUpOpensItInstead)
@@ -421,11 +419,36 @@ TEST_F(AppDelegateTest, TheApplicationsOwnQuitGoesThroughTheDelegate)
     EXPECT_EQ(terminated, 1);
 }
 
+TEST_F(AppDelegateTest, TheCabinetAndTheTrayUseTheDesktopPiecesTheyAreHanded)
+{
+    RecordingWorkspace workspace;
+    ColorScheme scheme(QDBusConnection(QStringLiteral("no bus")));
+    AppDelegate::Setup handed = setup();
+    handed.workspace = &workspace;
+    handed.colorScheme = &scheme;
+    AppDelegate delegate(std::move(handed));
+    delegate.start();
+
+    EXPECT_EQ(&delegate.model()->workspace(), &workspace);
+    for (const MenuEntry& entry : MenuContent::general(*delegate.model())) {
+        if (entry.title == QStringLiteral("Open Tavelin Folder"))
+            entry.handler();
+    }
+    EXPECT_EQ(workspace.opened, QList<QUrl>{QUrl::fromLocalFile(Paths::tavelinFolder(root.path()))});
+
+    ASSERT_TRUE(delegate.menuBar());
+    Q_EMIT scheme.changed(true);
+    EXPECT_EQ(delegate.menuBar()->trayIcon().icon().cacheKey(), StatusIcon::icon(true).cacheKey());
+}
+
 TEST_F(AppDelegateTest, TheMenusQuitIsTheDelegatesQuit)
 {
     AppDelegate delegate(setup());
     delegate.start();
-    MenuHooks::shared().quit();
+    for (const MenuEntry& entry : MenuContent::general(*delegate.model())) {
+        if (entry.title == QStringLiteral("Quit Tavelin"))
+            entry.handler();
+    }
     EXPECT_TRUE(delegate.isQuitting());
     EXPECT_EQ(terminated, 1);
 }

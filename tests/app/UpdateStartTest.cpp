@@ -3,7 +3,6 @@
 #include "app/UpdateStart.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "desktop/MenuContent.h"
-#include "desktop/MenuHooks.h"
 #include "release/Updater.h"
 #include "release/Updates.h"
 
@@ -18,7 +17,6 @@ protected:
         delegate.start();
         ASSERT_NE(delegate.model(), nullptr);
     }
-    void TearDown() override { MenuHooks::shared() = saved; }
 
     std::unique_ptr<Updater> makeUpdater(Updates& target)
     {
@@ -38,9 +36,15 @@ protected:
         return titles;
     }
 
-    MenuHooks saved = MenuHooks::shared();
-    AppDelegate delegate{setup()};
+    AppDelegate::Setup withUpdates()
+    {
+        AppDelegate::Setup made = setup();
+        made.updates = &updates;
+        return made;
+    }
+
     Updates updates;
+    AppDelegate delegate{withUpdates()};
     int made = 0;
 };
 

@@ -3,12 +3,10 @@
 #include "desktop/DesktopController.h"
 #include "onboarding/WelcomeFlow.h"
 #include "onboarding/WelcomeView.h"
-#include "release/E2E.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <cstdlib>
 
 namespace {
 
@@ -33,6 +31,7 @@ protected:
         AppDelegate::Setup made = setup();
         if (withLogin)
             made.loginItem = loginSwitch();
+        made.scripted = scripted;
         delegate = std::make_unique<AppDelegate>(made);
         delegate->start();
     }
@@ -41,6 +40,7 @@ protected:
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     bool loginOn = true;
+    bool scripted = false;
     QStringList log;
     std::unique_ptr<AppDelegate> delegate;
 };
@@ -65,17 +65,13 @@ TEST_F(WelcomeShellTest, TheFirstLaunchShowsTheTourOnce)
     EXPECT_FALSE(flow->replay()) << "it stays a first run";
 }
 
-// The scripted flag holds for the rest of its process, so the scripted start runs in a child.
 TEST_F(WelcomeShellTest, UnderTheHarnessTheFirstLaunchShowsNoTour)
 {
-    EXPECT_EXIT(
-        {
-            E2E::setScripted();
-            start();
-            const bool hintsInstead = !delegate->welcomeWindow() && prefs.firstRunDone() && !prefs.welcomeDone();
-            std::_Exit(hintsInstead ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    scripted = true;
+    start();
+    EXPECT_FALSE(delegate->welcomeWindow());
+    EXPECT_TRUE(prefs.firstRunDone()) << "the hints begin at once";
+    EXPECT_FALSE(prefs.welcomeDone());
 }
 
 TEST_F(WelcomeShellTest, AFinishedFirstTourAppliesItsAnswersInOrder)

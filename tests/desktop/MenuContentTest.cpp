@@ -1,13 +1,11 @@
 #include "desktop/MenuContent.h"
 
 #include "desktop/MenuAction.h"
-#include "desktop/MenuHooks.h"
 #include "draw/Color.h"
 #include "files/QuickLookController.h"
 
 #include "../cabinet/model/ModelFixture.h"
 #include "ScopedEnv.h"
-#include "ScopedHooks.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -116,9 +114,7 @@ TEST_F(MenuContentTest, UpdateRowsFollowTheUpdater)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int checks = 0;
-        const ScopedHooks hooks(MenuHooks{.quit = {}, .updates = [&] {
-                                              return MenuHooks::Updates{c.waiting, c.running, [&] { ++checks; }};
-                                          }});
+        actions->offer = [&] { return CabinetActions::UpdateOffer{c.waiting, c.running, [&] { ++checks; }}; };
         const QList<MenuEntry> rows = general();
         QStringList expected = c.top + defaultRows;
         if (c.checkRow)
@@ -229,10 +225,9 @@ TEST_F(MenuContentTest, TavelinFolderOpensAndQuitAsksTheApplication)
     choose({QStringLiteral("Open Tavelin Folder")});
     EXPECT_THAT(workspace.opened, ElementsAre(QUrl::fromLocalFile(papers())));
 
-    int quits = 0;
-    const ScopedHooks hooks(MenuHooks{.quit = [&] { ++quits; }, .updates = {}});
     choose({QStringLiteral("Quit Tavelin")});
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(actions->quits, 1);
+    EXPECT_TRUE(actions->requests.isEmpty()) << "quitting shows no window";
 }
 
 TEST_F(MenuContentTest, SizeRowsCheckTheCurrentSizeAndSetIt)

@@ -1,7 +1,6 @@
 #include "desktop/WindowShortcuts.h"
 
 #include "../cabinet/model/ModelFixture.h"
-#include "ScopedHooks.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,9 +43,6 @@ protected:
     }
 
     void press(QWidget& window) { QTest::keyClick(&window, GetParam().keys.key(), GetParam().keys.keyboardModifiers()); }
-
-    int quits = 0;
-    const ScopedHooks hooks{MenuHooks{.quit = [this] { ++quits; }, .updates = {}}};
 };
 
 TEST_P(WindowShortcutsTest, APressInAnyWindowDoesTheMenuRowsWorkOnce)
@@ -67,7 +63,7 @@ TEST_P(WindowShortcutsTest, APressInAnyWindowDoesTheMenuRowsWorkOnce)
         for (int i = 0; i < presses; ++i)
             wanted += GetParam().requests;
         EXPECT_EQ(actions->requests, wanted) << "in window " << presses;
-        EXPECT_EQ(quits, GetParam().quits * presses) << "in window " << presses;
+        EXPECT_EQ(actions->quits, GetParam().quits * presses) << "in window " << presses;
     }
 }
 

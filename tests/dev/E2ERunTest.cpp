@@ -3,7 +3,6 @@
 #include "../locker/MemorySecretStore.h"
 #include "app/Paths.h"
 #include "platform/DefaultsStore.h"
-#include "release/E2E.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -62,7 +61,6 @@ TEST_F(PrepareFixture, AFullRunStartsFromNothingAndKeepsTheUsersKey)
 {
     const E2E::Run run = prepare(E2E::Mode::full);
     EXPECT_EQ(run.root, root);
-    EXPECT_TRUE(E2E::isScripted());
     for (const char* gone : {"Tavelin", "Application Support/Tavelin", "Desktop"})
         EXPECT_FALSE(QFileInfo::exists(root + u'/' + QString::fromLatin1(gone))) << gone;
     EXPECT_FALSE(QFileInfo::exists(Paths::defaultsPath(root)));

@@ -102,6 +102,22 @@ TEST(Canvas, DropShadowIsABlurredOffsetSilhouette)
     EXPECT_LT(pixelAt(image, {40, 21}).alpha(), pixelAt(image, {40, 30}).alpha());
 }
 
+TEST(Canvas, WithoutACacheHandedOverItsImagesStayItsOwn)
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const Shadow shadow{QColor(0, 0, 0, 128), 4, {0, 6}};
+    Canvas first(painter);
+    first.dropShadow(Shape::rectangle(), QRectF(20, 20, 40, 30), shadow);
+    first.dropShadow(Shape::rectangle(), QRectF(20, 20, 40, 30), shadow);
+    EXPECT_EQ(first.cache().misses(), 1);
+    EXPECT_EQ(first.cache().hits(), 1) << "kept for the canvas's own later use";
+
+    const Canvas second(painter);
+    EXPECT_EQ(second.cache().misses() + second.cache().hits(), 0) << "nothing shared with another canvas";
+    EXPECT_NE(&second.cache(), &first.cache());
+}
+
 TEST(Canvas, ShadowMasksAreCachedByShapeSizeRadiusAndScale)
 {
     ImageCache cache;

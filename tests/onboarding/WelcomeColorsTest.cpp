@@ -46,10 +46,4 @@ TEST(WelcomeColors, EachColourHasItsDarkAndLightValue)
     EXPECT_EQ(WelcomeColors::accent(), rgba(169, 80, 46));
 }
 
-TEST(WelcomeColors, AForcedSchemeWinsOverTheDesktop)
-{
-    EXPECT_EQ(WelcomeColors::resolve(Scheme::dark), Scheme::dark);
-    EXPECT_EQ(WelcomeColors::resolve(Scheme::light), Scheme::light);
-}
-
 } // namespace

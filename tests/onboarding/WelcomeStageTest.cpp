@@ -94,6 +94,17 @@ TEST_F(WelcomeStageTest, BackdropBorderAndCornersFollowTheScheme)
     }
 }
 
+TEST_F(WelcomeStageTest, TheStageDrawsInTheSchemeItIsToldLightUntilThen)
+{
+    const WelcomeStage untold(*flow);
+    EXPECT_EQ(untold.scheme(), Scheme::light);
+    EXPECT_LE(colorDistance(pixelAt(untold.frame(scale), {15, 10}, scale), backdrop(Scheme::light, 10)), 2);
+    stage->setScheme(Scheme::dark);
+    EXPECT_LE(colorDistance(pixelAt(now(), {15, 10}, scale), backdrop(Scheme::dark, 10)), 2);
+    stage->setScheme(Scheme::light);
+    EXPECT_LE(colorDistance(pixelAt(now(), {15, 10}, scale), backdrop(Scheme::light, 10)), 2);
+}
+
 TEST_F(WelcomeStageTest, EachPageDrawsItsOwnLayers)
 {
     flow->setStillFrames(true);

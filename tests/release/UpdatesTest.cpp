@@ -25,7 +25,7 @@ TEST(Updates, IsConfiguredOnlyWithAFeedAndAKeyAndNoHarness)
         EXPECT_EQ(Updates::isConfigured(QString::fromUtf8(c.feed), QString::fromUtf8(c.key), c.scripted), c.configured)
             << c.feed << " / " << c.key << " / " << c.scripted;
     }
-    EXPECT_FALSE(Updates::isConfigured()) << "this build names no feed";
+    EXPECT_FALSE(Updates::isConfigured(false)) << "this build names no feed";
 }
 
 TEST(Updates, AnnouncesWhatTheUpdaterLeavesToItAndForgetsItOnceAttendedTo)

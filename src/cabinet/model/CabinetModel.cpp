@@ -14,7 +14,6 @@
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "platform/DesktopWorkspace.h"
-#include "platform/ReduceMotion.h"
 #include "settings/Prefs.h"
 
 #include <QUrl>
@@ -76,12 +75,16 @@ Locker& CabinetModel::locker() const
 
 Workspace& CabinetModel::workspace() const
 {
-    return workspace_ ? *workspace_ : DesktopWorkspace::shared();
+    if (workspace_)
+        return *workspace_;
+    if (!ownWorkspace_)
+        ownWorkspace_ = std::make_unique<DesktopWorkspace>();
+    return *ownWorkspace_;
 }
 
 bool CabinetModel::reducesMotion() const
 {
-    return reduceMotion_ ? reduceMotion_() : ReduceMotion::shared().isOn();
+    return reduceMotion_ && reduceMotion_();
 }
 
 CabinetHitTest CabinetModel::hitTest() const

@@ -65,10 +65,11 @@ public:
     // The shell; held weakly, requests are dropped once it is gone.
     CabinetActions* actions() const { return actions_; }
     void setActions(CabinetActions* actions) { actions_ = actions; }
-    // Opens papers and folders and shows papers in the file manager; the desktop's by default.
+    // Opens papers and folders and shows papers in the file manager: the one the application hands
+    // over, else one of the model's own on the session bus, made on first use.
     Workspace& workspace() const;
     void setWorkspace(Workspace* workspace) { workspace_ = workspace; }
-    // Whether the user asked for less motion; the desktop's setting by default.
+    // Whether the user asked for less motion, as the application reads it; none asked until told.
     void setReduceMotion(std::function<bool()> reduceMotion) { reduceMotion_ = std::move(reduceMotion); }
     // Read by the drawing too, so that model and views agree on one setting.
     bool reducesMotion() const;
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<QuickLookController> quickLook_;
     QPointer<CabinetActions> actions_;
     Workspace* workspace_ = nullptr;
+    mutable std::unique_ptr<Workspace> ownWorkspace_;
     std::function<bool()> reduceMotion_;
 
     // Declared in the order they are made; drops, made last, go first.

@@ -37,7 +37,9 @@ class MenuBarTest : public ModelFixture {
 protected:
     void show() { Q_EMIT bar.menu().aboutToShow(); }
 
-    MenuBar bar{*model};
+    // The desktop's style as no portal tells it: the palette's.
+    ColorScheme desktopScheme{QDBusConnection(QStringLiteral("no bus"))};
+    MenuBar bar{*model, desktopScheme};
 };
 
 TEST_F(MenuBarTest, TrayIconCarriesTheMenu)

@@ -53,6 +53,14 @@ public:
     }
     void showSettings() override { requests.append(QStringLiteral("showSettings()")); }
     void showCabinet() override { requests.append(QStringLiteral("showCabinet()")); }
+    void requestQuit() override { ++quits; }
+    UpdateOffer updateOffer() const override { return offer ? offer() : UpdateOffer{}; }
+    bool takesFeedback() const override { return feedback; }
+
+    int quits = 0;
+    // What the menus are offered of the updater; nothing when none.
+    std::function<UpdateOffer()> offer;
+    bool feedback = true;
 };
 
 // A cabinet model over a papers folder in a temporary folder and a preview locker that is not set

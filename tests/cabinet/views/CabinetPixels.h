@@ -23,6 +23,13 @@ namespace CabinetPixels {
 
 inline const QString sampleNote = QStringLiteral("passport: locker\nresume: Work\nwifi: Home\ntax returns: Tax");
 
+// The images the probes' drawings keep between renders, as the panel keeps them between frames.
+inline ImageCache& probeCache()
+{
+    static ImageCache cache;
+    return cache;
+}
+
 inline QImage render(QSizeF size, double scale, const std::function<void(Canvas&)>& paint, QPointF origin = {})
 {
     QImage image(qCeil(size.width() * scale), qCeil(size.height() * scale), QImage::Format_ARGB32_Premultiplied);
@@ -30,7 +37,7 @@ inline QImage render(QSizeF size, double scale, const std::function<void(Canvas&
     QPainter painter(&image);
     painter.scale(scale, scale);
     painter.translate(-origin);
-    Canvas canvas(painter);
+    Canvas canvas(painter, Qt::white, &probeCache());
     paint(canvas);
     return image;
 }

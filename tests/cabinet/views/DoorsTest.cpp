@@ -233,7 +233,7 @@ TEST(Doors, OpenInsidesReadTheRightWayRound)
 
 TEST(Doors, FacesAreKeptAcrossFrames)
 {
-    ImageCache& cache = ImageCache::shared();
+    ImageCache& cache = CabinetPixels::probeCache();
     cache.clear();
     const auto frame = [](double angle, bool night) {
         Doors doors{angle};

@@ -416,7 +416,7 @@ TEST_F(Scene, StaticLayersAndRestingDoorsComeFromCaches)
 {
     // The plant keeps pictures of its own, at every scale it is drawn at.
     prefs.setPlant(PlantKind::none);
-    ImageCache& cache = ImageCache::shared();
+    ImageCache& cache = CabinetPixels::probeCache();
     for (const DoorState doors : {DoorState::closed, DoorState::peek, DoorState::open}) {
         model->doors().setState(doors);
         scene(2);

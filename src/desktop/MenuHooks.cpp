@@ -1,9 +1,0 @@
-#include "desktop/MenuHooks.h"
-
-#include <QCoreApplication>
-
-MenuHooks& MenuHooks::shared()
-{
-    static MenuHooks hooks{.quit = [] { QCoreApplication::quit(); }, .updates = {}};
-    return hooks;
-}
