@@ -72,9 +72,23 @@ function(tavelin_area_tests name)
   if(unit IN_LIST ARG_LABELS)
     add_dependencies(tavelin_unit_tests ${name})
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  tavelin_register_tests(${name} LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Registers a googletest executable with ctest: each test on its own in the release build, so that a
+# failure names its test and tests run side by side; the whole executable as one test in the
+# sanitizer build, which reruns what the release build ran and where each process's start costs most.
+#   tavelin_register_tests(<target> LABELS <labels...> ENVIRONMENT <variable=value...>)
+function(tavelin_register_tests target)
+  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  if(TAVELIN_SANITIZE)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # A seam test of Tavelin's release build, run by scripts/test-session as the desktops people have:

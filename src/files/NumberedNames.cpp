@@ -1,7 +1,6 @@
 #include "files/NumberedNames.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -84,9 +83,10 @@ void NumberedNames::change(QByteArrayView name, Change how)
 
 void NumberedNames::hold(QByteArrayView stem, QByteArrayView tail, quint32 number, Change how)
 {
-    const bool same = last_ && key_.size() == stem.size() + tail.size()
-        && std::memcmp(key_.constData(), stem.data(), std::size_t(stem.size())) == 0
-        && std::memcmp(key_.constData() + stem.size(), tail.data(), std::size_t(tail.size())) == 0;
+    // Views, not memcmp: an empty tail has no data pointer at all.
+    const QByteArrayView key(key_);
+    const bool same = last_ && key.size() == stem.size() + tail.size() && key.first(stem.size()) == stem
+        && key.sliced(stem.size()) == tail;
     if (!same) {
         // One buffer serves every look-up; only a name not seen before is copied.
         key_.resize(0);
