@@ -7,6 +7,7 @@
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
 #include "platform/ChildProcess.h"
+#include "platform/Inotify.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -245,13 +246,15 @@ public:
         return false;
     }
     // The lock's wall time, and the CPU time of everything it did: the watchdog's from the lock
-    // on (a worker thread reaps it, during the lock or after), not what it spent since the opening.
+    // on (a worker thread reaps it, during the lock or after) and the store watch's closing, not what
+    // it spent since the opening.
     Sample lock()
     {
         const double watchdogCpu = cpuOf(locker_->watchdog().childPid());
         Sample sample = Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
         const Sample reaping = Timing::here([] {
             QThreadPool::globalInstance()->waitForDone();
+            Inotify::awaitClosing();
             return true;
         });
         if (sample.ok())

@@ -32,8 +32,18 @@ Inotify::~Inotify()
     // milliseconds: threads of their own do it, so that stopping a watch (as every closing of the
     // locker does, just before its unmount) holds neither the caller nor the shared workers the
     // unmount then runs on.
+    closingPool().start([fd = fd_] { ::close(fd); });
+}
+
+QThreadPool& Inotify::closingPool()
+{
     static QThreadPool closing;
-    closing.start([fd = fd_] { ::close(fd); });
+    return closing;
+}
+
+void Inotify::awaitClosing()
+{
+    closingPool().waitForDone();
 }
 
 int Inotify::add(const QString& path, quint32 mask)

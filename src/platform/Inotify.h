@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSocketNotifier;
+class QThreadPool;
 
 // One inotify instance read on the main loop. Each wake-up reads every queued event and hands the
 // batch to the handler in one call; the handler may destroy this object.
@@ -30,7 +31,11 @@ public:
     int add(const QString& path, quint32 mask);
     void remove(int watch);
 
+    // Waits until every descriptor given up so far is closed: what measures a closing counts it.
+    static void awaitClosing();
+
 private:
+    static QThreadPool& closingPool();
     Inotify(int fd, Handler handler);
     void readEvents();
 
