@@ -104,14 +104,32 @@ public:
         return rects;
     }
 
-    void ownSelection(WId window, const char* name) const
-    {
-        xcb_set_selection_owner(connection_, xcb_window_t(window), atom(name), XCB_CURRENT_TIME);
-        xcb_flush(connection_);
-    }
-
 private:
     static constexpr quint32 normalState = 1;
+    xcb_connection_t* connection_;
+};
+
+// A compositing manager as the panel meets one: another client that owns _NET_WM_CM_S0 through a
+// window of its own, until it disconnects.
+class CompositorStandIn {
+public:
+    CompositorStandIn() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char name[] = "_NET_WM_CM_S0";
+        Freed atom(xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, strlen(name), name), nullptr));
+        xcb_set_selection_owner(connection_, window, atom->atom, XCB_CURRENT_TIME);
+        // Owned once this returns.
+        Freed sync(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+    ~CompositorStandIn() { xcb_disconnect(connection_); }
+    CompositorStandIn(const CompositorStandIn&) = delete;
+    CompositorStandIn& operator=(const CompositorStandIn&) = delete;
+
+private:
     xcb_connection_t* connection_;
 };
 
@@ -272,13 +290,11 @@ TEST_F(DesktopX11Test, TheCompositorIsWhoeverOwnsItsSelection)
     windowing->watchCompositor([&told](bool running) { told.append(running); });
     EXPECT_FALSE(windowing->hasCompositor()) << "a bare window manager blends nothing";
     {
-        QWindow owner;
-        owner.create();
-        x11.ownSelection(owner.winId(), "_NET_WM_CM_S0");
+        const CompositorStandIn compositor;
         EXPECT_TRUE(windowing->hasCompositor());
         EXPECT_TRUE(eventually([&] { return told == QList<bool>{true}; }, 20000)) << "a compositor starts";
     }
-    EXPECT_TRUE(eventually([&] { return told == QList<bool>{true, false}; }, 20000)) << "its window is gone: it stopped";
+    EXPECT_TRUE(eventually([&] { return told == QList<bool>{true, false}; }, 20000)) << "it disconnected: it stopped";
     EXPECT_FALSE(windowing->hasCompositor());
 }
 
@@ -297,9 +313,7 @@ TEST_F(DesktopX11Test, WithoutACompositorThePanelIsCutToWhatItDraws)
     EXPECT_TRUE(covers(onTheCabinet));
     EXPECT_FALSE(covers(aboveIt));
 
-    QWindow owner;
-    owner.create();
-    x11.ownSelection(owner.winId(), "_NET_WM_CM_S0");
+    const CompositorStandIn compositor;
     EXPECT_TRUE(eventually([&] { return rects() == QList<QRect>{whole}; })) << "a compositor blends the whole window";
 }
 
