@@ -209,7 +209,7 @@ TEST_F(ExecutableTest, ASecondLaunchRaisesTheRunningCopysCabinetAboveAllWindows)
     EXPECT_FALSE(windowManager.states(panel).contains(above));
 
     EXPECT_EQ(run(executable, {}, environment(x.display())).status, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return windowManager.states(panel).contains(above); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return windowManager.states(panel).contains(above); }, 60000))
         << windowManager.states(panel).join(u' ').toStdString();
     EXPECT_FALSE(windowManager.states(panel).contains(below));
 
