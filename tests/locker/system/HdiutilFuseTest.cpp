@@ -245,8 +245,9 @@ TEST(HdiutilFuse, APlainDetachRunsTheUnmounterOnTheMountAndSaysHowItFailed)
     for (const auto& c : cases) {
         FakeTool toolStandIn({});
         FakeTool unmounter(c.behaviour);
-        // A short limit only where it is to pass: a busy machine may take that long to run a script.
-        DiskImageTool tool{toolStandIn.path(), c.behaviour.hang ? std::optional(500ms) : std::nullopt};
+        // A limit only where it is to pass, long enough for a busy machine to start the script, which
+        // records its call before it hangs.
+        DiskImageTool tool{toolStandIn.path(), c.behaviour.hang ? std::optional(5s) : std::nullopt};
         tool.fusermount = unmounter.path();
         const auto failure = failureOf([&] { awaitTask(Hdiutil::detach(tool, mountPoint, false)); });
         ASSERT_TRUE(failure) << c.name;
