@@ -74,12 +74,12 @@ std::function<bool()> reducesMotion(ReduceMotion* setting)
 
 } // namespace
 
-AppDelegate::Setup AppDelegate::Setup::application()
+AppDelegate::Setup AppDelegate::Setup::application(std::shared_ptr<const LibsecretLibrary> keyringLibrary)
 {
     Setup setup;
     setup.root = Paths::devRoot();
-    setup.lockerContext = [root = setup.root](LockerContext::Authenticate authenticate) {
-        return LockerContext::application(root, std::move(authenticate));
+    setup.lockerContext = [root = setup.root, keyringLibrary](LockerContext::Authenticate authenticate) {
+        return LockerContext::application(root, std::move(authenticate), keyringLibrary);
     };
     setup.terminate = [] { QCoreApplication::exit(0); };
     // Asked anew each time: the entry may have been changed outside Tavelin meanwhile.

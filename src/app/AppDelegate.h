@@ -22,6 +22,7 @@ class DesktopController;
 class FeedbackAskTimer;
 class FeedbackFlow;
 class FeedbackView;
+class LibsecretLibrary;
 class LockerSetupFlow;
 class LoginItem;
 class NoteEditorView;
@@ -95,7 +96,8 @@ public:
         // The end-to-end harness drives the application: no tour, no feedback ask, no updater.
         bool scripted = false;
 
-        static Setup application();
+        // The application's, its key store calling through keyringLibrary.
+        static Setup application(std::shared_ptr<const LibsecretLibrary> keyringLibrary);
     };
 
     // Seconds from the end of a first tour to the locker set-up asked for in it.

@@ -19,6 +19,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/DisplayServer.h"
 #include "platform/HeapTrim.h"
+#include "platform/LibsecretLibrary.h"
 #include "platform/MountTable.h"
 #include "platform/SingleInstance.h"
 #include "platform/VolumeEject.h"
@@ -105,13 +106,14 @@ struct HarnessRun {
     }
 };
 
-LockerContext harnessLockerContext()
+LockerContext harnessLockerContext(const std::shared_ptr<const LibsecretLibrary>& keyringLibrary)
 {
-    return E2E::lockerContext(LockerContext::application(Paths::devRoot(), nullptr));
+    return E2E::lockerContext(LockerContext::application(Paths::devRoot(), nullptr, keyringLibrary));
 }
 
 // The harness prepares its scratch root before anything else; none when it refused (already said).
-std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
+std::variant<E2E::Run, int> prepareHarness(const Harness& harness,
+                                           [[maybe_unused]] const std::shared_ptr<const LibsecretLibrary>& keyringLibrary)
 {
 #ifdef TAVELIN_E2E
     if (const auto refusal = E2E::refusal(harness.option, Paths::devRoot(), QDir::homePath())) {
@@ -119,7 +121,8 @@ std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
         return E2E::Refusal::status;
     }
     const auto mode = E2E::modeOf(harness.option);
-    const auto prepared = E2E::prepare(*mode, harness.option, E2E::outFolder(harness.folder), harnessLockerContext(),
+    const auto prepared = E2E::prepare(*mode, harness.option, E2E::outFolder(harness.folder),
+                                       harnessLockerContext(keyringLibrary),
                                        QDir::homePath());
     if (const auto* refusal = std::get_if<E2E::Refusal>(&prepared)) {
         say(refusal->sentence);
@@ -132,9 +135,9 @@ std::variant<E2E::Run, int> prepareHarness(const Harness& harness)
 #endif
 }
 
-[[noreturn]] void runWatchdog(const Watchdog& watchdog)
+[[noreturn]] void runWatchdog(const Watchdog& watchdog, std::shared_ptr<const LibsecretLibrary> keyringLibrary)
 {
-    const LockerContext context = LockerContext::application(Paths::devRoot(), nullptr);
+    const LockerContext context = LockerContext::application(Paths::devRoot(), nullptr, std::move(keyringLibrary));
     LockerWatchdog::watch(watchdog.pid, context, Handoff::purge);
 }
 
@@ -163,7 +166,8 @@ std::variant<std::unique_ptr<SingleInstance>, int> claimFirst()
     return std::move(std::get<std::unique_ptr<SingleInstance>>(claim));
 }
 
-int launch(int argc, char** argv, std::optional<HarnessRun> harness)
+int launch(int argc, char** argv, std::optional<HarnessRun> harness,
+           const std::shared_ptr<const LibsecretLibrary>& keyringLibrary)
 {
     if (!DisplayServer::available()) {
         say(QStringLiteral("Tavelin needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set."));
@@ -188,9 +192,11 @@ int launch(int argc, char** argv, std::optional<HarnessRun> harness)
         return 0;
     if (!instance->listen())
         say(QStringLiteral("Tavelin couldn't listen at %1; a later launch won't reach this one.").arg(instance->where().socket));
-    AppDelegate::Setup setup = AppDelegate::Setup::application();
+    AppDelegate::Setup setup = AppDelegate::Setup::application(keyringLibrary);
     if (harness) { // only the check of the user is replaced
-        setup.lockerContext = [](const LockerContext::Authenticate&) { return harnessLockerContext(); };
+        setup.lockerContext = [keyringLibrary](const LockerContext::Authenticate&) {
+            return harnessLockerContext(keyringLibrary);
+        };
         setup.scripted = true;
     }
     AppDelegate delegate(std::move(setup));
@@ -262,20 +268,22 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const Decision decision = decide(arguments);
+    // The process's one libsecret, handed to every key store; loaded only when one asks the keyring.
+    const auto keyringLibrary = std::make_shared<const LibsecretLibrary>();
     if (const auto* watchdog = std::get_if<Watchdog>(&decision))
-        runWatchdog(*watchdog);
+        runWatchdog(*watchdog, keyringLibrary);
     if (const auto* eject = std::get_if<Eject>(&decision))
         return runEject(*eject, argc, argv);
     if (const auto* render = std::get_if<Render>(&decision))
         return runRender(*render, argc, argv);
     std::optional<HarnessRun> run;
     if (const auto* harness = std::get_if<Harness>(&decision)) {
-        auto prepared = prepareHarness(*harness);
+        auto prepared = prepareHarness(*harness, keyringLibrary);
         if (const int* status = std::get_if<int>(&prepared))
             return *status;
         run.emplace(HarnessRun{std::get<E2E::Run>(std::move(prepared)), nullptr, std::nullopt});
     }
-    return launch(argc, argv, std::move(run));
+    return launch(argc, argv, std::move(run), keyringLibrary);
 }
 
 } // namespace TavelinApp

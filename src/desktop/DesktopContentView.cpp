@@ -2,6 +2,7 @@
 
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/FrameWatch.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/InteractionView.h"
 #include "files/Incoming.h"
@@ -69,9 +70,16 @@ void DesktopContentView::followColorScheme(ColorScheme& scheme)
     connect(&scheme, &ColorScheme::changed, this, &DesktopContentView::setSystemDark);
 }
 
+CabinetFrame DesktopContentView::frame() const
+{
+    if (watch_ && watch_->isCurrent())
+        return watch_->frame();
+    return CabinetFrame::of(model_);
+}
+
 std::optional<QString> DesktopContentView::buttonAt(QPointF panelPoint) const
 {
-    return DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.buttonAt(panelPoint);
+    return DesktopRootView{frame(), motion_, systemDark_}.buttonAt(panelPoint);
 }
 
 void DesktopContentView::changeEvent(QEvent* event)
@@ -89,7 +97,7 @@ void DesktopContentView::paintEvent(QPaintEvent*)
         return;
     }
     Canvas canvas(painter, Qt::white, cache_);
-    DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.paint(canvas);
+    DesktopRootView{frame(), motion_, systemDark_}.paint(canvas);
 }
 
 // The whole drawing in a picture first: the region comes from what was drawn, whatever it was.
@@ -97,7 +105,7 @@ void DesktopContentView::paintCut(QPainter& painter)
 {
     const double ratio = devicePixelRatioF();
     const QList<QRect> region = cut_.paint((QSizeF(size()) * ratio).toSize(), ratio, [&](Canvas& canvas) {
-        DesktopRootView{CabinetFrame::of(model_), motion_, systemDark_}.paint(canvas);
+        DesktopRootView{frame(), motion_, systemDark_}.paint(canvas);
     }, cache_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), cut_.picture());

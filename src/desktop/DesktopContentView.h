@@ -16,6 +16,7 @@ class ColorScheme;
 class QPainter;
 
 class CabinetModel;
+class FrameWatch;
 class InteractionView;
 class MotionStore;
 class Pasteboard;
@@ -56,6 +57,10 @@ public:
     // Where the drawn images are kept between frames: the view's own until it is handed the
     // application's, which lets it go when windows close.
     void useImageCache(ImageCache& cache) { cache_ = &cache; }
+    // Draws the watch's last frame while it is current instead of taking another from the model:
+    // the watch has just taken one for the change or tick that asked for the picture. The watch
+    // outlives the view.
+    void drawFrom(const FrameWatch& watch) { watch_ = &watch; }
 
     // The drop operation for the data dragged to a panel point, by DropRule: none, copy or move.
     // Shows the target it would land on; reads only the formats offered, never the data.
@@ -81,6 +86,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The frame to draw: the watch's while current, else one taken now.
+    CabinetFrame frame() const;
     std::optional<QString> buttonAt(QPointF panelPoint) const;
     void paintCut(QPainter& painter);
     DropRule::Drag judge(const Pasteboard& pasteboard, QPointF panelPoint, Qt::DropActions offered,
@@ -88,6 +95,7 @@ private:
 
     CabinetModel& model_;
     MotionStore& motion_;
+    const FrameWatch* watch_ = nullptr;
     bool cuts_ = false;
     // The picture each frame is drawn into while cut to the drawing, and the region last told.
     CutPicture cut_;

@@ -56,6 +56,7 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
 {
     panel_ = std::make_unique<DesktopPanel>();
     content_ = new DesktopContentView(model, *motion_);
+    content_->drawFrom(*watch_);
     panel_->setContent(content_);
     frame_ = QRect(QPoint(), wholeSize(exactSize()));
     panel_->resize(frame_.size());

@@ -3,11 +3,12 @@
 #include "locker/LockerWatchdog.h"
 #include "platform/LibsecretStore.h"
 
-LockerContext LockerContext::application(Paths::Root root, Authenticate authenticate)
+LockerContext LockerContext::application(Paths::Root root, Authenticate authenticate,
+                                         std::shared_ptr<const LibsecretLibrary> keyringLibrary)
 {
     LockerContext context;
     context.root = std::move(root);
-    context.keyring = std::make_shared<LibsecretStore>();
+    context.keyring = std::make_shared<LibsecretStore>(std::move(keyringLibrary));
     context.authenticate = std::move(authenticate);
     context.tool = DiskImageTool::configured();
     context.watchdog = LockerWatchdog::ownExecutable();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class LibsecretLibrary;
 class LockerEnclave;
 class SecretStore;
 
@@ -34,7 +35,9 @@ struct LockerContext {
     // The executable started as the watchdog while the locker is open; none starts none.
     std::optional<QString> watchdog;
 
-    // The application's: the user's keyring, the configured tool, the running executable as its
-    // own watchdog (only when named tavelin), and checks through the given authentication.
-    static LockerContext application(Paths::Root root, Authenticate authenticate);
+    // The application's: the user's keyring through the application's libsecret (loaded when the
+    // key is first asked for), the configured tool, the running executable as its own watchdog
+    // (only when named tavelin), and checks through the given authentication.
+    static LockerContext application(Paths::Root root, Authenticate authenticate,
+                                     std::shared_ptr<const LibsecretLibrary> keyringLibrary);
 };

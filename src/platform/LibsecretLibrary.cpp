@@ -1,5 +1,6 @@
 #include "platform/LibsecretLibrary.h"
 
+#include "platform/LibsecretFunctions.h"
 #include "platform/SecretStore.h"
 
 #include <QLibrary>
@@ -18,13 +19,13 @@ void resolveSecretFunction(QLibrary& library, const char* name, Function& functi
 }
 
 // The library's functions, or the sentence saying why they could not be had.
-std::variant<LibsecretLibrary, QString> loadLibsecret()
+std::variant<LibsecretFunctions, QString> loadLibsecret()
 {
     // Kept loaded: the functions stay valid for the rest of the process.
     QLibrary library(QStringLiteral("secret-1"), 0);
     if (!library.load())
         return QStringLiteral("The keyring library could not be loaded: %1").arg(library.errorString());
-    LibsecretLibrary functions;
+    LibsecretFunctions functions;
     QStringList missing;
     resolveSecretFunction(library, "secret_service_get_sync", functions.serviceGet, missing);
     resolveSecretFunction(library, "secret_collection_for_alias_sync", functions.collectionForAlias, missing);
@@ -50,10 +51,23 @@ std::variant<LibsecretLibrary, QString> loadLibsecret()
 
 } // namespace
 
-const LibsecretLibrary& LibsecretLibrary::shared()
+LibsecretLibrary::LibsecretLibrary() = default;
+
+LibsecretLibrary::~LibsecretLibrary() = default;
+
+const LibsecretFunctions& LibsecretLibrary::functions() const
 {
-    static const std::variant<LibsecretLibrary, QString> loaded = loadLibsecret();
-    if (const auto* failure = std::get_if<QString>(&loaded))
-        throw SecretStore::Failure(*failure);
-    return std::get<LibsecretLibrary>(loaded);
+    std::call_once(once_, [this] { load(); });
+    if (!functions_)
+        throw SecretStore::Failure(failure_);
+    return *functions_;
+}
+
+void LibsecretLibrary::load() const
+{
+    auto loaded = loadLibsecret();
+    if (auto* failure = std::get_if<QString>(&loaded))
+        failure_ = std::move(*failure);
+    else
+        functions_ = std::make_unique<const LibsecretFunctions>(std::get<LibsecretFunctions>(loaded));
 }

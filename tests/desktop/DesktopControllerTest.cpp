@@ -334,6 +334,22 @@ TEST_F(DesktopControllerTest, OnlyAChangeThatDrawsSomethingNewDrawsThePanelAndTh
     }
 }
 
+// A change is copied from the model into one frame, and the picture it asks for draws that one:
+// the motion setting, which the model is asked for once in each frame taken, is asked once.
+TEST_F(DesktopControllerTest, AChangeTakesOneFrameAndThePictureDrawsIt)
+{
+    const QImage before = content().grab().toImage();
+    int taken = 0;
+    model->setReduceMotion([&taken] {
+        ++taken;
+        return false;
+    });
+    prefs.setFinish(Finish::slate);
+    const QImage after = content().grab().toImage();
+    EXPECT_EQ(taken, 1) << "frames taken for the change and its picture";
+    EXPECT_NE(after, before) << "the picture shows the change";
+}
+
 // While something moves, each frame later in time is drawn, and a frame at the same time is not.
 TEST_F(DesktopControllerTest, WhileTheDoorsSwingEachLaterFrameIsDrawnOnce)
 {

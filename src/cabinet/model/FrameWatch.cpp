@@ -36,6 +36,11 @@ void FrameWatch::tick()
     look(true);
 }
 
+bool FrameWatch::isCurrent() const
+{
+    return model_.clock().now() - last_.now <= currentFor;
+}
+
 template <typename Part, typename... Signals>
 void FrameWatch::follow(const Part& part, Signals... signals)
 {

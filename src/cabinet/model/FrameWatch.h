@@ -21,6 +21,14 @@ public:
     // nothing else differs.
     void tick();
 
+    // The last frame taken: the model as it stood at the last change or tick, with that time.
+    const CabinetFrame& frame() const { return last_; }
+    // Whether the last frame can be drawn as the model now: taken at most currentFor seconds ago,
+    // as the frame of a tick is when the picture it asked for is painted. An older frame would
+    // start motion at a time long past, already over when the animator is told of it.
+    bool isCurrent() const;
+    static constexpr double currentFor = 0.025;
+
 Q_SIGNALS:
     // The frame now draws differently from the one before. A step of the model that changes
     // several parts tells once for each part it changes; the picture asked for gathers them.

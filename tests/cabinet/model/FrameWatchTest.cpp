@@ -69,4 +69,29 @@ TEST_F(FrameWatchTest, OnATickOnlyALaterTimeIsANewPicture)
     EXPECT_EQ(told.size(), 2) << "the change was told and the time is the same";
 }
 
+// The last frame stands for the model as it is after every change, drawn or not, and for as
+// long as the clock has not moved past a frame's time since it was taken.
+TEST_F(FrameWatchTest, TheLastFrameIsTheModelsUntilTimeMovesOn)
+{
+    const std::function<void()> changes[] = {
+        [&] { model->doors().setState(DoorState::open); },
+        [&] { prefs.setWelcomeDone(true); },
+        [&] { model->pointer().setOver(true); },
+        [&] { addPaper(QStringLiteral("Lease.pdf")); reload(); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(watch.frame(), CabinetFrame::of(*model));
+        EXPECT_TRUE(watch.isCurrent());
+    }
+
+    clock->advance(FrameWatch::currentFor / 2);
+    EXPECT_TRUE(watch.isCurrent()) << "within a frame's time";
+    clock->advance(FrameWatch::currentFor);
+    EXPECT_FALSE(watch.isCurrent()) << "more than a frame's time later";
+    watch.tick();
+    EXPECT_TRUE(watch.isCurrent());
+    EXPECT_EQ(watch.frame().now, clock->now()) << "a tick takes the frame at its time";
+}
+
 } // namespace

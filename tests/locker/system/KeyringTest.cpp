@@ -1,6 +1,7 @@
 #include "AwaitTask.h"
 #include "app/Paths.h"
 #include "locker/LockerKey.h"
+#include "platform/LibsecretLibrary.h"
 #include "platform/LibsecretStore.h"
 
 #include <QFile>
@@ -27,10 +28,11 @@ protected:
     }
 
     QTemporaryDir root;
-    const LockerContext context = LockerContext::application(root.path(), nullptr);
+    const std::shared_ptr<const LibsecretLibrary> library = std::make_shared<const LibsecretLibrary>();
+    const LockerContext context = LockerContext::application(root.path(), nullptr, library);
 
     // The keyring's other collection, which gnome-keyring keeps in memory for the session.
-    LibsecretStore elsewhere{QStringLiteral("session")};
+    LibsecretStore elsewhere{library, QStringLiteral("session")};
 };
 
 TEST_F(KeyringTest, SavesReadsReplacesAndRemovesTheItem)
@@ -66,14 +68,14 @@ TEST_F(KeyringTest, AnItemAlikeInAnotherCollectionIsNeitherReadNorRemoved)
 
 TEST_F(KeyringTest, ReplacingTheItemLeavesNoMomentWithoutAKey)
 {
-    LibsecretStore store;
+    LibsecretStore store{library};
     const QString service = QStringLiteral("Tavelin test ") + QUuid::createUuid().toString();
     store.store(service, QStringLiteral("recovery-key"), QStringLiteral("label"), QStringLiteral("key 0"));
     std::atomic<bool> done = false;
     std::atomic<int> missing = 0;
     std::atomic<int> reads = 0;
     std::thread reader([&] {
-        LibsecretStore own;
+        LibsecretStore own{library};
         while (!done) {
             if (!own.lookup(service, QStringLiteral("recovery-key")))
                 ++missing;
@@ -99,15 +101,15 @@ bool keyringTestMapped(const char* library)
 }
 
 // The keyring's library and the GIO stack under it are loaded when the key store is first asked,
-// never by a launch that does not use it. In a fresh process of its own, which nothing else of
-// the tests has loaded them into.
+// never by a launch that does not use it, though the library is made and handed to the store at
+// launch. In a fresh process of its own, which nothing else of the tests has loaded them into.
 TEST(KeyringLoadingTest, TheKeyringsLibrariesAreLoadedOnFirstUse)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            LibsecretStore store{std::make_shared<const LibsecretLibrary>()};
             const bool before = keyringTestMapped("libsecret-1.so") || keyringTestMapped("libgio-2.0.so");
-            LibsecretStore store;
             const auto found = store.lookup(QStringLiteral("Tavelin test ") + QUuid::createUuid().toString(), QStringLiteral("none"));
             const bool after = keyringTestMapped("libsecret-1.so");
             std::fprintf(stderr, "before=%d after=%d found=%d\n", before, after, found.has_value());

@@ -13,6 +13,7 @@
 #include "locker/LockerContext.h"
 #include "locker/LockerPlaces.h"
 #include "locker/RecoveryKey.h"
+#include "platform/LibsecretLibrary.h"
 #include "platform/PamAuthenticator.h"
 
 #include <QCoroTask>
@@ -277,7 +278,8 @@ protected:
 
     LockerContext context() const
     {
-        LockerContext context = LockerContext::application(root(), [](QString) -> QCoro::Task<> { co_return; });
+        LockerContext context = LockerContext::application(root(), [](QString) -> QCoro::Task<> { co_return; },
+                                                           std::make_shared<const LibsecretLibrary>());
         context.tool = {QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt};
         context.watchdog = std::nullopt;
         return context;

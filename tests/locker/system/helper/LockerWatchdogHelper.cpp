@@ -2,6 +2,7 @@
 #include "locker/Locker.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
+#include "platform/LibsecretLibrary.h"
 #include "platform/LibsecretStore.h"
 #include "platform/UserError.h"
 
@@ -99,9 +100,9 @@ int main(int argc, char** argv)
     }
     if (arguments == QStringList{QStringLiteral("--create-in-keyring")})
         return runAndReport(argc, argv, [](Locker& locker) { return locker.create(testKey); },
-                            std::make_shared<LibsecretStore>());
+                            std::make_shared<LibsecretStore>(std::make_shared<const LibsecretLibrary>()));
     if (arguments == QStringList{QStringLiteral("--open-from-keyring")})
         return runAndReport(argc, argv, [](Locker& locker) { return locker.unlock(); },
-                            std::make_shared<LibsecretStore>());
+                            std::make_shared<LibsecretStore>(std::make_shared<const LibsecretLibrary>()));
     return 2;
 }
