@@ -237,7 +237,7 @@ public:
         double lastCpu = -1;
         while (waited.elapsed() < 10000) {
             QCoreApplication::processEvents();
-            const double cpu = cpuOf(locker_->watchdog().childPid());
+            const double cpu = cpuOf(locker_->watchdog()->childPid());
             if (locker_->store().files().size() == papers && cpu == lastCpu)
                 return true;
             lastCpu = cpu;
@@ -250,7 +250,7 @@ public:
     // it spent since the opening.
     Sample lock()
     {
-        const double watchdogCpu = cpuOf(locker_->watchdog().childPid());
+        const double watchdogCpu = cpuOf(locker_->watchdog()->childPid());
         Sample sample = Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
         const Sample reaping = Timing::here([] {
             QThreadPool::globalInstance()->waitForDone();

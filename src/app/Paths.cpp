@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <climits>
@@ -37,6 +38,14 @@ const Root& devRoot()
             return std::nullopt;
         return value;
     }();
+    return root;
+}
+
+const Root& previewRoot()
+{
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavelin-preview-XXXXXX"));
+    // Without a temporary folder, a path that names nothing of the user's and is never made.
+    static const Root root = folder.isValid() ? folder.path() : QStringLiteral("/nonexistent/tavelin-preview");
     return root;
 }
 

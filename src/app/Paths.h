@@ -18,6 +18,11 @@ using Root = std::optional<QString>;
 // $TAVELIN_ROOT exactly as written, read once per process; none when unset or empty.
 const Root& devRoot();
 
+// A root of the previews' own (the welcome tour, the render tools): an empty private folder made
+// once under the temporary folder and removed when the process ends, never the user's folders.
+// Previews only name paths below it; nothing is made there.
+const Root& previewRoot();
+
 // <home or root>/Tavelin, resolved. It need not exist.
 QString tavelinFolder(const Root& root);
 

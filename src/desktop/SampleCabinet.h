@@ -31,7 +31,8 @@ public:
         QList<ShelfFile> lockerFiles;
     };
 
-    explicit SampleCabinet(const Setup& setup, const Paths::Root& root = Paths::devRoot());
+    // The locker's papers lie below the mount point of the root.
+    explicit SampleCabinet(const Setup& setup, const Paths::Root& root = Paths::previewRoot());
     ~SampleCabinet();
     SampleCabinet(const SampleCabinet&) = delete;
     SampleCabinet& operator=(const SampleCabinet&) = delete;

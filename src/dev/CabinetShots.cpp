@@ -34,7 +34,7 @@ class Run {
 public:
     Run(const QString& folder, double scale)
         : list_(folder)
-        , fixtures_(ShotFixtures::make(Paths::devRoot()))
+        , fixtures_(ShotFixtures::make(Paths::previewRoot()))
         , scale_(scale)
     {
     }

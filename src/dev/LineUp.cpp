@@ -30,7 +30,7 @@ struct Cell {
     void makeModel(QList<ShelfFile> files, QList<Binder> binders)
     {
         auto shelf = std::make_unique<ShelfStore>(std::move(files), std::move(binders));
-        auto locker = std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}, Paths::devRoot());
+        auto locker = std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}, Paths::previewRoot());
         model = std::make_unique<CabinetModel>(*prefs, std::move(shelf), std::move(locker), std::make_shared<ManualModelClock>());
         model->setReduceMotion([] { return false; });
     }

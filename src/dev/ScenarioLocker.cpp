@@ -114,7 +114,7 @@ QString paperNames(const Runner& runner)
 bool watchdogRunning(const Runner& runner)
 {
     const CabinetModel* model = ScenarioSteps::cabinet(runner);
-    return model && model->locker().watchdog().isRunning();
+    return model && model->locker().watchdog() && model->locker().watchdog()->isRunning();
 }
 
 QCoro::Task<> setUp(Runner& runner)

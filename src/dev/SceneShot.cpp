@@ -67,7 +67,7 @@ QImage render(const Shot& shot, const QList<Binder>& binders, double scale)
         prefs.setLastSeen(*shot.newSince);
 
     auto shelf = std::make_unique<ShelfStore>(shot.files, binders);
-    auto locker = std::make_unique<Locker>(shot.locker, shot.lockerFiles, Paths::devRoot());
+    auto locker = std::make_unique<Locker>(shot.locker, shot.lockerFiles, Paths::previewRoot());
     CabinetModel model(prefs, std::move(shelf), std::move(locker), std::make_shared<ManualModelClock>());
     model.setReduceMotion([] { return false; });
     model.doors().setState(shot.doors);

@@ -59,7 +59,7 @@ QList<ShelfFile> lockerSamples()
 {
     return samples({QStringLiteral("Passport scan.pdf"), QStringLiteral("PAN card.jpg"),
                     QStringLiteral("Birth certificate.pdf")},
-                   QDir(Paths::support(Paths::devRoot())).filePath(QStringLiteral("Locker")));
+                   QDir(Paths::support(Paths::previewRoot())).filePath(QStringLiteral("Locker")));
 }
 
 // An interior of the cabinet with only those parts, in its place on the canvas.

@@ -40,7 +40,7 @@ public:
 
 std::unique_ptr<Locker> emptyLockedLocker()
 {
-    return std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}, Paths::devRoot());
+    return std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}, Paths::previewRoot());
 }
 
 // The "Tax" binder shown as a click on its tab shows it, its second paper selected.

@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 #include "files/FileName.h"
+#include "files/ShelfDisk.h"
 #include "platform/DirectoryEntry.h"
 #include "platform/FileOps.h"
 #include "platform/MountProbe.h"
@@ -101,6 +102,7 @@ ShelfStore::ShelfStore(const QString& folder, Options options, QObject* parent)
     : QObject(parent)
     , folder_(Paths::resolved(folder))
     , options_(options)
+    , disk_(std::make_unique<ShelfDisk>(folder_, options_))
 {
     pendingReload_.setSingleShot(true);
     restart_.setSingleShot(true);
@@ -114,11 +116,16 @@ ShelfStore::ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject*
     , files_(std::move(preview))
     , binders_(std::move(binders))
     , options_{.organizesBinders = !binders_.isEmpty()}
-    , isPreview_(true)
 {
 }
 
 ShelfStore::~ShelfStore() = default;
+
+void ShelfStore::setReader(Reader reader)
+{
+    if (disk_)
+        disk_->setReader(std::move(reader));
+}
 
 void ShelfStore::setFiles(const QList<ShelfFile>& files)
 {
@@ -167,22 +174,22 @@ void ShelfStore::publish(Contents contents, bool files, bool binders, bool anima
 
 QCoro::Task<> ShelfStore::start()
 {
-    if (isPreview_)
+    if (!disk_)
         co_return;
+    ShelfDisk& disk = *disk_;
     restart_.stop();
-    if (options_.createIfMissing)
-        FileOps::makePath(folder_);
+    disk.makeFolder();
     if (options_.organizesBinders)
-        watchTree();
+        watchTree(disk);
     else
-        watch();
+        watch(disk);
     QCoro::Task<> reading = reload(false);
     co_await reading;
 }
 
 QCoro::Task<> ShelfStore::reload(bool animated)
 {
-    if (isPreview_)
+    if (!disk_)
         co_return;
     ++reloadCount_;
     const quint64 ticket = ++ticketsIssued_;
@@ -192,9 +199,7 @@ QCoro::Task<> ShelfStore::reload(bool animated)
     // moves lists in and out.
     auto result = std::make_shared<Compared>();
     QFuture<void> reading = QtConcurrent::run(
-        [result, read = reader_, folder = folder_, options = options_, shown = Contents{files_, binders_}] {
-            *result = compared(read(folder, options), shown);
-        });
+        [result, read = disk_->reading(), shown = Contents{files_, binders_}] { *result = compared(read(), shown); });
     co_await reading;
     Contents fresh = std::move(result->reading.contents);
     if (!self || ticket <= ticketPublished_) {
@@ -215,28 +220,25 @@ QCoro::Task<> ShelfStore::reload(bool animated)
 
 void ShelfStore::stop()
 {
-    if (isPreview_)
+    if (!disk_)
         return;
-    folderWatch_.reset();
-    treeWatch_.reset();
+    disk_->unwatch();
     pendingReload_.stop();
     restart_.stop();
     ticketPublished_ = ticketsIssued_; // readings under way are dropped
     assign({}, false);
 }
 
-void ShelfStore::watchTree()
+void ShelfStore::watchTree(ShelfDisk& disk)
 {
-    treeWatch_ = TreeWatch::start(folder_, timing_.latency);
-    if (treeWatch_)
-        connect(treeWatch_.get(), &TreeWatch::changed, this, [this] { scheduleReload(timing_.treeDelay); });
+    if (TreeWatch* watch = disk.watchTree(timing_.latency))
+        connect(watch, &TreeWatch::changed, this, [this] { scheduleReload(timing_.treeDelay); });
 }
 
-void ShelfStore::watch()
+void ShelfStore::watch(ShelfDisk& disk)
 {
-    folderWatch_ = FolderWatch::start(folder_);
-    if (folderWatch_)
-        connect(folderWatch_.get(), &FolderWatch::changed, this, &ShelfStore::folderChanged);
+    if (FolderWatch* watch = disk.watchFolder())
+        connect(watch, &FolderWatch::changed, this, &ShelfStore::folderChanged);
 }
 
 void ShelfStore::scheduleReload(std::chrono::milliseconds delay)
@@ -249,8 +251,8 @@ QCoro::Task<> ShelfStore::reloadFromWatch()
     QPointer<ShelfStore> self(this);
     QCoro::Task<> reading = reload(true);
     co_await reading;
-    if (self && self->treeWatch_)
-        self->treeWatch_->resync(); // the folder may have been made anew by this reload
+    if (self && self->disk_)
+        self->disk_->resyncTree(); // the folder may have been made anew by this reload
 }
 
 void ShelfStore::folderChanged(FolderWatch::Events events)
@@ -259,7 +261,7 @@ void ShelfStore::folderChanged(FolderWatch::Events events)
         stop();
         Q_EMIT revoked();
     } else if (events & FolderWatch::replaced) {
-        folderWatch_.reset();
+        disk_->unwatch(); // only a store with a disk watches
         restart_.start(timing_.restartDelay);
     } else {
         scheduleReload(timing_.folderDelay);

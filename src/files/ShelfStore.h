@@ -14,14 +14,15 @@
 #include <functional>
 #include <memory>
 
-class TreeWatch;
+class ShelfDisk;
 
 // The papers of one folder and, for the papers folder, its binders: listed, sorted and kept
 // current by watching the folder. Two run at a time: the papers folder's (binders organised, the
 // whole tree watched) and the locker's over its mount point (one folder watched, and it stops
-// itself when the volume goes away). A preview store holds fixed lists for drawing and never
-// touches the disk. The folder is read on a worker thread; everything else happens on the main
-// thread, where the store lives.
+// itself when the volume goes away). Every action on the disk goes through the store's ShelfDisk;
+// a preview store holds fixed lists for drawing and has none, so it cannot touch the disk. The
+// folder is read on a worker thread; everything else happens on the main thread, where the store
+// lives.
 class ShelfStore final : public QObject {
     Q_OBJECT
 
@@ -57,14 +58,14 @@ public:
 
     // A store over a folder (resolved now); idle until started.
     ShelfStore(const QString& folder, Options options, QObject* parent = nullptr);
-    // A preview store over exactly these lists; its folder is "/var/empty".
+    // A preview store over exactly these lists, without a disk; its folder is "/var/empty".
     ShelfStore(QList<ShelfFile> preview, QList<Binder> binders, QObject* parent = nullptr);
     ~ShelfStore() override;
 
     const QString& folder() const { return folder_; }
     bool createIfMissing() const { return options_.createIfMissing; }
     bool organizesBinders() const { return options_.organizesBinders; }
-    bool isPreview() const { return isPreview_; }
+    bool isPreview() const { return !disk_; }
 
     // Ascending by date added, then name; with binders organised only the papers that are not binders.
     const QList<ShelfFile>& files() const { return files_; }
@@ -75,7 +76,8 @@ public:
     void setBinders(const QList<Binder>& binders);
 
     void setTiming(const Timing& timing) { timing_ = timing; }
-    void setReader(Reader reader) { reader_ = std::move(reader); }
+    // A preview store has no folder to read and ignores it.
+    void setReader(Reader reader);
     // How many times a reading of the folder was asked for; the watching tests and the harness count on it.
     int reloadCount() const { return reloadCount_; }
 
@@ -113,8 +115,8 @@ private:
     void assign(Contents contents, bool animated);
     // Puts the lists said to have changed in place and announces them.
     void publish(Contents contents, bool files, bool binders, bool animated);
-    void watchTree();
-    void watch();
+    void watchTree(ShelfDisk& disk);
+    void watch(ShelfDisk& disk);
     void scheduleReload(std::chrono::milliseconds delay);
     QCoro::Task<> reloadFromWatch();
     void folderChanged(FolderWatch::Events events);
@@ -123,17 +125,15 @@ private:
     QList<ShelfFile> files_;
     QList<Binder> binders_;
     Options options_;
-    bool isPreview_ = false;
     Timing timing_;
-    Reader reader_ = &ShelfStore::read;
     int reloadCount_ = 0;
     // Each reading takes the next ticket; one publishes only above the last ticket published.
     quint64 ticketsIssued_ = 0;
     quint64 ticketPublished_ = 0;
     // Raised whenever either list changes.
     quint64 listsVersion_ = 0;
-    std::unique_ptr<FolderWatch> folderWatch_;
-    std::unique_ptr<TreeWatch> treeWatch_;
+    // None in a preview store.
+    std::unique_ptr<ShelfDisk> disk_;
     QTimer pendingReload_;
     QTimer restart_;
 };

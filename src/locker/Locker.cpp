@@ -1,28 +1,17 @@
 #include "locker/Locker.h"
 
-#include "app/Paths.h"
 #include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
-#include "locker/LockerKey.h"
+#include "locker/LockerDisk.h"
 #include "locker/LockerPlaces.h"
-#include "locker/LockerWatchdog.h"
 #include "locker/RecoveryKey.h"
 #include "locker/Ticker.h"
 #include "platform/AssignChanged.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QtConcurrent>
 
-#include <algorithm>
 #include <optional>
-
-#include <sys/stat.h>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -45,11 +34,6 @@ QString passwordFor(const QString& typed)
     return password;
 }
 
-void makePrivate(const QString& path)
-{
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 } // namespace
 
 const QString Locker::volumeStoppedAnswering = QStringLiteral("The locker closed because its volume stopped answering.");
@@ -57,14 +41,14 @@ const QString Locker::volumeStoppedAnswering = QStringLiteral("The locker closed
 Locker::Locker(LockerContext context, std::unique_ptr<Ticker> volumeBeat, QObject* parent)
     : QObject(parent)
     , context_(std::move(context))
-    , store_(std::make_unique<ShelfStore>(LockerPlaces::mountPoint(context_.root), ShelfStore::Options{}))
-    , watchdog_(std::make_unique<LockerWatchdog>(context_.watchdog))
+    , disk_(std::make_unique<LockerDisk>(context_))
+    , store_(std::make_unique<ShelfStore>(disk_->mountPoint(), ShelfStore::Options{}))
     , volumeBeat_(volumeBeat ? std::move(volumeBeat) : std::make_unique<Ticker>())
 {
-    state_ = bundleExists() ? State::locked : State::notSetUp;
+    state_ = disk_->bundleExists() ? State::locked : State::notSetUp;
     connect(store_.get(), &ShelfStore::revoked, this, [this] {
         if (state_ == State::unlocked)
-            settleAfterLocking();
+            settleAfterLocking(*disk_);
     });
     // Queued: the reload may run inside the store's own start, which must end before it is stopped.
     connect(
@@ -79,10 +63,8 @@ Locker::Locker(State preview, const QList<ShelfFile>& files, Paths::Root root, Q
         context.root = std::move(root);
         return context;
     }())
-    , preview_(true)
     , state_(preview)
     , store_(std::make_unique<ShelfStore>(files, QList<Binder>{}))
-    , watchdog_(std::make_unique<LockerWatchdog>(std::nullopt))
     , volumeBeat_(std::make_unique<Ticker>())
 {
 }
@@ -96,13 +78,18 @@ void Locker::setState(State state)
 
 void Locker::setPreviewState(State state)
 {
-    if (preview_)
+    if (!disk_)
         setState(state);
+}
+
+LockerWatchdog* Locker::watchdog() const
+{
+    return disk_ ? &disk_->watchdog() : nullptr;
 }
 
 void Locker::refresh()
 {
-    if (!preview_ && state_ == State::notSetUp && bundleExists())
+    if (disk_ && state_ == State::notSetUp && disk_->bundleExists())
         setState(State::locked);
 }
 
@@ -118,133 +105,86 @@ bool Locker::contains(const QString& path) const
 
 bool Locker::isMounted() const
 {
-    return LockerPlaces::isMounted(context_.root);
+    return disk_ && disk_->isMounted();
 }
 
 bool Locker::bundleExists() const
 {
-    return LockerPlaces::bundleExists(context_.root);
+    return disk_ && disk_->bundleExists();
 }
 
 bool Locker::mountIsPrivate() const
 {
-    return LockerPlaces::mountIsPrivate(context_.root);
-}
-
-void Locker::makeSupportFolder() const
-{
-    try {
-        Paths::makeSupport(context_.root);
-    } catch (const std::exception&) {
-        const QString folder = Paths::friendly(Paths::support(context_.root));
-        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(folder));
-    }
-}
-
-void Locker::makeMountPoint() const
-{
-    if (!QDir().mkpath(mountPoint()))
-        throw UserError(QStringLiteral("Couldn't make the folder %1.").arg(Paths::friendly(mountPoint())));
-}
-
-// After a failed create: the volume detached if it is mounted, and the image removed.
-void Locker::removeNewImage() const
-{
-    if (isMounted())
-        Hdiutil::detachNow(context_.tool, mountPoint());
-    QDir(LockerPlaces::bundle(context_.root)).removeRecursively();
-}
-
-QCoro::Task<bool> Locker::mount(QString password)
-{
-    makeSupportFolder();
-    makeMountPoint();
-    if (isMounted() && LockerPlaces::isStale(context_.root)) {
-        // A volume whose daemon has ended answers nothing: it is cleaned up, never adopted.
-        QCoro::Task<> detaching = unmount();
-        co_await detaching;
-    }
-    if (isMounted()) {
-        makePrivate(mountPoint());
-        co_return false;
-    }
-    co_await Hdiutil::attach(context_.tool, LockerPlaces::bundle(context_.root), mountPoint(), password);
-    makePrivate(mountPoint());
-    co_return true;
+    return disk_ && disk_->mountIsPrivate();
 }
 
 QCoro::Task<> Locker::unlock()
 {
-    if (preview_ || state_ != State::locked)
+    if (!disk_ || state_ != State::locked)
         co_return;
+    LockerDisk& disk = *disk_;
     setState(State::unlocking);
     lockWhenReady_ = false;
     std::optional<LockerKey::Opened> opened;
     try {
-        opened = co_await LockerKey::open(context_, reason);
+        opened = co_await disk.openKey(reason);
         if (!isOneLine(opened->key))
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::damaged);
         // Guarded from before the attach: a crash while the image opens leaves nothing mounted.
-        watchdog_->start();
-        co_await mount(opened->key);
+        disk.watchdog().start();
+        co_await disk.mount(opened->key);
     } catch (const Hdiutil::Failure& failure) {
-        abandonOpening();
+        abandonOpening(disk);
         if (failure.kind == UserError::Kind::wrongKey)
             throw LockerKey::NeedsRecoveryKey(LockerKey::NeedsRecoveryKey::Why::wrongKey);
         throw;
     } catch (...) {
-        abandonOpening();
+        abandonOpening(disk);
         throw;
     }
     // Tidy where the key lives; failures change nothing for this opening.
-    try {
-        if (opened->source == LockerKey::Source::keychain && context_.enclave)
-            LockerKey::save(context_, opened->key);
-        else if (opened->source == LockerKey::Source::seal)
-            LockerKey::Keychain::remove(context_);
-    } catch (...) {
-        // The key stays where it was found, and opened the locker from there.
-    }
-    co_await finishOpening();
+    disk.tidyKey(*opened);
+    co_await finishOpening(disk);
 }
 
 QCoro::Task<> Locker::unlock(QString recoveryKey)
 {
-    if (preview_ || state_ != State::locked)
+    if (!disk_ || state_ != State::locked)
         co_return;
+    LockerDisk& disk = *disk_;
     const QString password = passwordFor(recoveryKey);
     setState(State::unlocking);
     lockWhenReady_ = false;
     bool attached = false;
     try {
-        watchdog_->start();
-        attached = co_await mount(password);
+        disk.watchdog().start();
+        attached = co_await disk.mount(password);
     } catch (const Hdiutil::Failure& failure) {
-        abandonOpening();
+        abandonOpening(disk);
         if (failure.kind == UserError::Kind::wrongKey)
             throw UserError(QStringLiteral("That recovery key doesn't open this locker. Check it against where you saved it."),
                             UserError::Kind::wrongKey);
         throw;
     } catch (...) {
-        abandonOpening();
+        abandonOpening(disk);
         throw;
     }
     // Only a key that opened the image itself is known to be right: an adopted volume proves nothing.
     if (attached) {
         try {
-            LockerKey::save(context_, password);
+            disk.saveKey(password);
         } catch (...) {
             // The locker is open; without a saved key the next opening asks for the recovery key.
         }
     }
-    co_await finishOpening();
+    co_await finishOpening(disk);
 }
 
-QCoro::Task<> Locker::finishOpening()
+QCoro::Task<> Locker::finishOpening(LockerDisk& disk)
 {
     setState(State::unlocked);
     store_->start();
-    watchdog_->start();
+    disk.watchdog().start();
     watchVolume(true);
     Q_EMIT openChanged(true);
     if (lockWhenReady_)
@@ -253,59 +193,27 @@ QCoro::Task<> Locker::finishOpening()
 
 QCoro::Task<> Locker::create(QString recoveryKey)
 {
-    if (preview_)
+    if (!disk_)
         co_return;
+    LockerDisk& disk = *disk_;
     const QString password = passwordFor(recoveryKey);
-    makeSupportFolder();
-    const QString bundle = LockerPlaces::bundle(context_.root);
-    if (bundleExists())
-        throw UserError(QStringLiteral("There's already a locker at %1.").arg(Paths::friendly(bundle)));
+    disk.prepareNewImage();
     try {
-        co_await Hdiutil::create(context_.tool, bundle, password);
-        makeMountPoint();
-        // The new image is attached for a moment: guarded like any opening.
-        watchdog_->start();
-        co_await Hdiutil::attach(context_.tool, bundle, mountPoint(), password);
-        makePrivate(mountPoint());
-        // The marker some desktop indexers honour: the volume's contents stay out of search.
-        QFile(mountPoint() + QStringLiteral("/.metadata_never_index")).open(QIODevice::WriteOnly);
-        co_await unmount();
-        LockerKey::save(context_, password);
+        co_await disk.makeImage(password);
     } catch (...) {
-        removeNewImage();
-        stopWatchdogUnlessOpen();
+        stopWatchdogUnlessOpen(disk);
         throw;
     }
-    stopWatchdogUnlessOpen();
+    stopWatchdogUnlessOpen(disk);
     setState(State::locked);
 }
 
 QCoro::Task<> Locker::unmount()
 {
-    // Copies: the locker may go while a detach runs.
-    const DiskImageTool tool = context_.tool;
-    const Paths::Root root = context_.root;
-    const QString path = LockerPlaces::mountPoint(root);
-    try {
-        co_await Hdiutil::detach(tool, path, false);
+    if (!disk_)
         co_return;
-    } catch (...) {
-        // Busy for a moment, most likely: tried again below, unless nothing is left to detach.
-    }
-    if (!LockerPlaces::isMounted(root))
-        co_return;
-    co_await QCoro::sleepFor(300ms);
-    if (!LockerPlaces::isMounted(root))
-        co_return;
-    try {
-        co_await Hdiutil::detach(tool, path, false);
-        co_return;
-    } catch (...) {
-        // Still busy: forced below.
-    }
-    if (!LockerPlaces::isMounted(root))
-        co_return;
-    co_await Hdiutil::detach(tool, path, true);
+    QCoro::Task<> detaching = disk_->unmount();
+    co_await detaching;
 }
 
 QCoro::Task<> Locker::lock()
@@ -316,26 +224,28 @@ QCoro::Task<> Locker::lock()
         lockWhenReady_ = true;
         co_return;
     }
-    if (preview_) {
-        // A preview never touches the user's real volume.
+    if (!disk_) {
+        // A preview only shows the state.
         if (state_ == State::unlocked)
             setState(State::locked);
         co_return;
     }
-    if (state_ != State::unlocked && !isMounted())
+    LockerDisk& disk = *disk_;
+    if (state_ != State::unlocked && !disk.isMounted())
         co_return;
     const QPointer<Locker> self(this);
     setState(State::locking);
     store_->stop();
     try {
-        co_await unmount();
+        QCoro::Task<> detaching = disk.unmount();
+        co_await detaching;
     } catch (...) {
         // A volume that would not detach stays open: settleAfterLocking finds it mounted.
     }
     // A quit that stopped waiting for this lock may have let the locker go meanwhile.
     if (!self)
         co_return;
-    settleAfterLocking();
+    settleAfterLocking(disk);
 }
 
 void Locker::lockNow()
@@ -344,41 +254,40 @@ void Locker::lockNow()
         lockWhenReady_ = true;
         return;
     }
-    if (preview_) {
+    if (!disk_) {
         if (state_ == State::unlocked)
             setState(State::locked);
         return;
     }
-    if (state_ != State::unlocked && !isMounted())
+    LockerDisk& disk = *disk_;
+    if (state_ != State::unlocked && !disk.isMounted())
         return;
     store_->stop();
     // The caller is quitting or the system is going to sleep: a hung detach must not hold it.
-    DiskImageTool quick = context_.tool;
-    quick.deadline = std::min<std::chrono::milliseconds>(quick.deadline.value_or(lockNowDeadline), lockNowDeadline);
-    Hdiutil::detachNow(quick, mountPoint());
-    settleAfterLocking();
+    disk.detachNow(lockNowDeadline);
+    settleAfterLocking(disk);
 }
 
-void Locker::abandonOpening()
+void Locker::abandonOpening(LockerDisk& disk)
 {
     setState(State::locked);
-    stopWatchdogUnlessOpen();
+    stopWatchdogUnlessOpen(disk);
 }
 
-void Locker::stopWatchdogUnlessOpen()
+void Locker::stopWatchdogUnlessOpen(LockerDisk& disk)
 {
-    if (state_ != State::unlocked && !isMounted())
-        watchdog_->stop();
+    if (state_ != State::unlocked && !disk.isMounted())
+        disk.watchdog().stop();
 }
 
 QCoro::Task<> Locker::checkVolume()
 {
-    if (preview_ || state_ != State::unlocked || checking_)
+    if (!disk_ || state_ != State::unlocked || checking_)
         co_return;
     const QPointer<Locker> self(this);
     checking_ = true;
     // Off the main thread: a daemon that is alive but stuck would hold the caller.
-    QFuture<bool> probe = QtConcurrent::run([root = context_.root] { return LockerPlaces::isStale(root); });
+    QFuture<bool> probe = disk_->staleProbe();
     const bool dead = co_await probe;
     if (!self)
         co_return;
@@ -391,35 +300,36 @@ QCoro::Task<> Locker::checkVolume()
 
 QCoro::Task<> Locker::closeDeadVolume()
 {
-    if (preview_ || state_ != State::unlocked)
+    if (!disk_ || state_ != State::unlocked)
         co_return;
+    LockerDisk& disk = *disk_;
     const QPointer<Locker> self(this);
     setState(State::locking);
     store_->stop();
     try {
-        QCoro::Task<> detaching = unmount();
+        QCoro::Task<> detaching = disk.unmount();
         co_await detaching;
     } catch (...) {
         // A dead mount that stays is never taken for an open volume: the locker settles closed.
     }
     if (!self)
         co_return;
-    settleAfterLocking();
+    settleAfterLocking(disk);
     if (state_ != State::unlocked)
         Q_EMIT notice(volumeStoppedAnswering);
 }
 
-void Locker::settleAfterLocking()
+void Locker::settleAfterLocking(LockerDisk& disk)
 {
-    if (isMounted() && !LockerPlaces::isStale(context_.root)) {
+    if (disk.isMounted() && !disk.isStale()) {
         setState(State::unlocked);
         store_->start();
         watchVolume(true);
         return;
     }
-    setState(bundleExists() ? State::locked : State::notSetUp);
+    setState(disk.bundleExists() ? State::locked : State::notSetUp);
     watchVolume(false);
-    watchdog_->stop();
+    disk.watchdog().stop();
     Q_EMIT openChanged(false);
 }
 
@@ -435,7 +345,6 @@ void Locker::watchVolume(bool open)
 
 void Locker::cleanUpAfterCrash()
 {
-    if (!bundleExists())
-        return;
-    LockerWatchdog::detachLocker(context_);
+    if (disk_)
+        disk_->cleanUpAfterCrash();
 }

@@ -10,13 +10,15 @@
 #include <chrono>
 #include <memory>
 
+class LockerDisk;
 class LockerWatchdog;
 class ShelfStore;
 
 // The locker's observable model: a five-state machine over the encrypted image in the support
 // folder of its context, the store of the open volume's papers, and the operations that create,
-// open and close it. A preview locker (welcome tour, render tools) shows a state it is given and
-// sample papers and never touches the disk. Main thread only.
+// open and close it. Every action on the disk goes through the locker's LockerDisk. A preview
+// locker (welcome tour, render tools) shows a state it is given and sample papers; it has no
+// LockerDisk, so it cannot touch the disk. Main thread only.
 class Locker final : public QObject {
     Q_OBJECT
 
@@ -35,21 +37,23 @@ public:
 
     // Without a beat, the open volume is checked on a coarse timer; tests move their own by hand.
     explicit Locker(LockerContext context, std::unique_ptr<Ticker> volumeBeat = nullptr, QObject* parent = nullptr);
-    // A preview whose papers lie below the mount point of the root.
+    // A preview whose papers lie below the mount point of the root; only the paths are used.
     Locker(State preview, const QList<ShelfFile>& files, Paths::Root root = std::nullopt, QObject* parent = nullptr);
     ~Locker() override;
 
     State state() const { return state_; }
-    bool isPreview() const { return preview_; }
+    bool isPreview() const { return !disk_; }
     // A preview shows this state from now on; a real locker ignores it.
     void setPreviewState(State state);
     const LockerContext& context() const { return context_; }
     ShelfStore& store() const { return *store_; }
-    LockerWatchdog& watchdog() const { return *watchdog_; }
+    // None in a preview.
+    LockerWatchdog* watchdog() const;
 
     QString mountPoint() const;
     // Whether the path lies below the mount point (see LockerPlaces::contains).
     bool contains(const QString& path) const;
+    // What the disk says; a preview has no volume and no image, and says false.
     bool isMounted() const;
     bool bundleExists() const;
     bool mountIsPrivate() const;
@@ -95,26 +99,20 @@ Q_SIGNALS:
 
 private:
     void setState(State state);
-    QCoro::Task<> finishOpening();
-    // Attaches the image (or adopts one already mounted there that still answers); true when it
-    // attached it itself.
-    QCoro::Task<bool> mount(QString password);
+    QCoro::Task<> finishOpening(LockerDisk& disk);
     QCoro::Task<> closeDeadVolume();
-    void makeSupportFolder() const;
-    void makeMountPoint() const;
-    void removeNewImage() const;
-    void settleAfterLocking();
+    void settleAfterLocking(LockerDisk& disk);
     // An opening failed: back to locked, and the watchdog ends unless a volume stayed attached.
-    void abandonOpening();
-    void stopWatchdogUnlessOpen();
+    void abandonOpening(LockerDisk& disk);
+    void stopWatchdogUnlessOpen(LockerDisk& disk);
     void watchVolume(bool open);
 
     LockerContext context_;
-    bool preview_ = false;
+    // None in a preview.
+    std::unique_ptr<LockerDisk> disk_;
     bool lockWhenReady_ = false;
     bool checking_ = false;
     State state_ = State::notSetUp;
     std::unique_ptr<ShelfStore> store_;
-    std::unique_ptr<LockerWatchdog> watchdog_;
     std::unique_ptr<Ticker> volumeBeat_;
 };

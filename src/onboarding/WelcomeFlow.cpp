@@ -105,15 +105,17 @@ WelcomeFlow::WelcomeFlow(Prefs& prefs, bool replay, bool lockerReady, bool openA
         papers({QStringLiteral("Rent agreement.pdf"), QStringLiteral("Offer letter.docx"), QStringLiteral("IMG_2041.jpg")},
                previewFolder),
         binders());
-    auto locker = std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}, root_);
+    // The demo lockers lie under a root of their own: the tour never names the user's locker.
+    const Paths::Root& demoRoot = Paths::previewRoot();
+    auto locker = std::make_unique<Locker>(Locker::State::locked, QList<ShelfFile>{}, demoRoot);
     demo_ = std::make_unique<CabinetModel>(*demoPrefs_, std::move(shelf), std::move(locker), clock_);
 
     // Only the path is used: nothing is read there.
-    const QString lockerFolder = joined(Paths::support(root_), QStringLiteral("Locker"));
+    const QString lockerFolder = joined(Paths::support(demoRoot), QStringLiteral("Locker"));
     auto ids = std::make_unique<Locker>(
         Locker::State::locked,
         papers({QStringLiteral("Passport.pdf"), QStringLiteral("Aadhaar.pdf"), QStringLiteral("PAN card.jpg")}, lockerFolder),
-        root_);
+        demoRoot);
     lockerDemo_ = std::make_unique<CabinetModel>(*demoPrefs_, std::make_unique<ShelfStore>(QList<ShelfFile>{}, QList<Binder>{}),
                                                  std::move(ids), clock_);
 }

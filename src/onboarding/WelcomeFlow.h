@@ -23,9 +23,9 @@ class Prefs;
 
 // The welcome tour's model: the page shown, the user's answers and two live demo cabinets for the
 // stage to draw. The demo cabinets are ordinary cabinet models over an unsaved copy of the
-// settings, preview stores and preview lockers, so the tour never touches the disk, the user's
-// papers or the user's locker; only a plant or finish chosen on the last page reaches the real
-// settings. Setters tell observers only of real changes. Main thread only.
+// settings, preview stores and preview lockers under a root of their own, so the tour never
+// touches the disk, the user's papers or the user's locker; only a plant or finish chosen on the
+// last page reaches the real settings. Setters tell observers only of real changes. Main thread only.
 class WelcomeFlow final : public QObject {
     Q_OBJECT
 

@@ -298,6 +298,35 @@ TEST_F(ShelfStoreTest, APreviewStoreKeepsItsListsAndTouchesNothing)
     EXPECT_EQ(store.reloadCount(), 0);
 }
 
+TEST_F(ShelfStoreTest, APreviewStoreReadsNothingWhateverItIsAsked)
+{
+    // A reader that would leave a mark in the scratch folder, were it ever run.
+    const QString mark = scratch.path(QStringLiteral("read"));
+    const ShelfStore::Reader marking = [mark](const QString& folder, ShelfStore::Options options) {
+        QFile(mark).open(QIODevice::WriteOnly);
+        return ShelfStore::read(folder, options);
+    };
+    const QList<ShelfFile> papersGiven{{scratch.path(QStringLiteral("a.pdf")), QStringLiteral("a.pdf"), FileKind::pdf, at(1)}};
+    const QList<std::pair<const char*, std::function<void(ShelfStore&)>>> operations{
+        {"start", [](ShelfStore& store) { finish(store.start()); }},
+        {"reload", [](ShelfStore& store) { finish(store.reload(true)); }},
+        {"stop", [](ShelfStore& store) { store.stop(); }},
+        {"start, stop, start", [](ShelfStore& store) { finish(store.start()); store.stop(); finish(store.start()); }},
+    };
+    const QStringList before = Scratch::names(scratch.path());
+    for (const auto& [name, run] : operations) {
+        SCOPED_TRACE(name);
+        ShelfStore store(papersGiven, {});
+        store.setReader(marking);
+        QSignalSpy changed(&store, &ShelfStore::filesChanged);
+        run(store);
+        EXPECT_EQ(store.files(), papersGiven);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(store.reloadCount(), 0);
+        EXPECT_EQ(Scratch::names(scratch.path()), before) << "nothing read or made";
+    }
+}
+
 // A paper copied in by someone else: the first listing records its change time as its date, so a
 // later rename, even outside Tavelin, leaves it in its place. Its contents and times stay.
 TEST_F(ShelfStoreTest, TheFirstListingRecordsTheChangeTimeOfAPaperWithoutADate)

@@ -147,8 +147,26 @@ TEST_F(WelcomeFlowTest, TheDemoCabinetsAreACopyOfTheSettingsOverPreviews)
     EXPECT_EQ(ids(), Locker::State::locked);
     const QList<ShelfFile> idPapers = flow->lockerDemo().locker().store().files();
     ASSERT_EQ(idPapers.size(), 3);
-    EXPECT_EQ(idPapers[2].path, home.path() + QStringLiteral("/Application Support/Tavelin/Locker/PAN card.jpg"));
+    EXPECT_EQ(idPapers[2].path, Paths::support(Paths::previewRoot()) + QStringLiteral("/Locker/PAN card.jpg"));
+    EXPECT_TRUE(flow->lockerDemo().locker().contains(idPapers[2].path));
     EXPECT_EQ(idPapers[2].added, at1970(2));
+}
+
+TEST_F(WelcomeFlowTest, TheDemoLockersLieUnderARootOfTheirOwn)
+{
+    const QString previews = *Paths::previewRoot();
+    EXPECT_NE(previews, home.path());
+    EXPECT_FALSE(previews.startsWith(home.path() + u'/'));
+    for (const CabinetModel* model : {&demo(), &flow->lockerDemo()}) {
+        const Locker& locker = model->locker();
+        EXPECT_TRUE(locker.isPreview());
+        EXPECT_EQ(locker.context().root, Paths::previewRoot());
+        EXPECT_TRUE(locker.mountPoint().startsWith(previews + u'/')) << locker.mountPoint().toStdString();
+        EXPECT_FALSE(locker.contains(Paths::support(Paths::Root(home.path())) + QStringLiteral("/Locker/Passport.pdf")))
+            << "the user's locker is not the tour's";
+    }
+    EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        << "nothing made in the user's root";
 }
 
 TEST_F(WelcomeFlowTest, TheMeetPageOpensAndClosesTheDoors)

@@ -121,7 +121,8 @@ TEST_F(ScenarioLockerRunTest, EveryCheckPassesAndTheRunEndsWithTheQuitNoteAndThe
     EXPECT_EQ(locker.state(), Locker::State::unlocked);
     locker.lockNow();
     EXPECT_FALSE(locker.isMounted());
-    EXPECT_FALSE(locker.watchdog().isRunning());
+    ASSERT_NE(locker.watchdog(), nullptr);
+    EXPECT_FALSE(locker.watchdog()->isRunning());
 }
 
 } // namespace
