@@ -1,13 +1,12 @@
 #include "files/PreviewContent.h"
 
+#include "files/PdfModule.h"
 #include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QStringDecoder>
 
 #include <optional>
@@ -47,32 +46,21 @@ QImage readImage(const QString& path)
     return reader.read();
 }
 
-// The first page, drawn on white at the size that fits; none when the bytes are no PDF.
+// The first page, drawn on white at the size that fits; none when the bytes are no PDF or the
+// module that reads PDFs cannot be loaded.
 bool readPdf(const QString& path, PreviewContent& content)
 {
-    std::optional<QByteArray> bytes = readBytes(path, PreviewContent::maxDocumentBytes);
+    const PdfPageReader* reader = PdfModule::shared();
+    if (!reader)
+        return false;
+    const std::optional<QByteArray> bytes = readBytes(path, PreviewContent::maxDocumentBytes);
     if (!bytes)
         return false;
-    QBuffer buffer(&*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
+    std::optional<PdfPageReader::FirstPage> page = reader->firstPage(*bytes, PreviewContent::maxImageSize);
+    if (!page)
         return false;
-    const QSize size = fitted(document.pagePointSize(0).toSize() * 2);
-    if (size.isEmpty())
-        return false;
-    const QImage page = document.render(0, size);
-    if (page.isNull())
-        return false;
-    QImage paper(page.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    {
-        QPainter painter(&paper);
-        painter.drawImage(0, 0, page);
-    }
-    content.image = std::move(paper);
-    content.pageCount = document.pageCount();
+    content.image = std::move(page->image);
+    content.pageCount = page->pageCount;
     return true;
 }
 

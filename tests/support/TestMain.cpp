@@ -22,5 +22,7 @@ int main(int argc, char** argv)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The modules the application loads on first use lie beside its executable, not beside the tests'.
+    QCoreApplication::addLibraryPath(QStringLiteral(TAVELIN_MODULE_DIR));
     return RUN_ALL_TESTS();
 }

@@ -174,6 +174,22 @@ TEST_F(ExecutableTest, AHeadlessStartEndsWithAStatusAndOneSentence)
     EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
 }
 
+// Qt's PDF library is left to the module beside the executable, loaded with the first PDF preview:
+// a start never loads it, nor the engine under it.
+TEST_F(ExecutableTest, TheExecutableNeedsNoPdfLibraryAndItsModuleLiesBesideIt)
+{
+    const auto libraries = [](const QString& file) {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {file});
+        return ldd.waitForFinished(60000) && ldd.exitCode() == 0 ? QString::fromUtf8(ldd.readAllStandardOutput()) : QString();
+    };
+    const QString ours = libraries(executable);
+    ASSERT_TRUE(ours.contains(QStringLiteral("libQt6Widgets.so"))) << ours.toStdString();
+    EXPECT_FALSE(ours.contains(QStringLiteral("libQt6Pdf"))) << ours.toStdString();
+    const QString module = QFileInfo(executable).absolutePath() + QStringLiteral("/tavelin-pdf.so");
+    EXPECT_TRUE(libraries(module).contains(QStringLiteral("libQt6Pdf.so"))) << module.toStdString();
+}
+
 TEST_F(ExecutableTest, ASecondLaunchReachesTheFirstAndEndsWithSuccess)
 {
     Xvfb x;

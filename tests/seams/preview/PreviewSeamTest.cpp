@@ -2,6 +2,8 @@
 
 #include "cabinet/model/Hit.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -40,6 +42,9 @@ protected:
             .contains("Map State: IsViewable");
     }
 
+    // The files the running Tavelin has mapped, from the kernel's own list.
+    QByteArray mapped() const { return read(QStringLiteral("/proc/%1/maps").arg(tavelin.pid())); }
+
     static QString focused() { return QString::fromLatin1(xdotool({QStringLiteral("getwindowfocus")}).value_or(QByteArray()).trimmed()); }
 };
 
@@ -73,6 +78,32 @@ TEST_F(PreviewSeamTest, SpaceOnAClickedPaperShowsItInAWindowOfItsOwnAndSpaceAgai
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
     EXPECT_TRUE(eventually([&] { return viewable(preview); })) << "and Space on the cabinet shows it once more";
+}
+
+// Qt's PDF library costs every start its loading: it comes with the module beside the executable,
+// and only once a PDF is previewed.
+TEST_F(PreviewSeamTest, APdfsPreviewLoadsThePdfModuleThatTheStartLeftOut)
+{
+    const QString scan = papers() + QStringLiteral("/Scan.pdf");
+    {
+        QPdfWriter writer(scan);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(painter.viewport().center(), QSize(400, 400)), Qt::black);
+    }
+    launch();
+    ASSERT_TRUE(eventually([&] { return windowsNamed(QStringLiteral("Tavelin")).size() == 1; }))
+        << "the cabinet's panel comes up";
+    ASSERT_TRUE(mapped().contains("libQt6Widgets.so")) << "the maps are read";
+    EXPECT_FALSE(mapped().contains("libQt6Pdf.so"));
+    EXPECT_FALSE(mapped().contains("tavelin-pdf.so"));
+
+    ASSERT_TRUE(selectInCabinet([&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == scan; }));
+    ASSERT_TRUE(pointTo(away()));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    ASSERT_TRUE(eventually([&] { return windowsNamed(QStringLiteral("Scan.pdf")).size() == 1; }))
+        << "Space shows the PDF's preview";
+    EXPECT_TRUE(eventually([&] { return mapped().contains("libQt6Pdf.so"); })) << "its module, found beside the executable";
+    EXPECT_TRUE(mapped().contains("tavelin-pdf.so"));
 }
 
 } // namespace
