@@ -80,7 +80,8 @@ Sample putAway(const QStringList& files, const QString& into, bool copy)
 }
 
 // 10,000 small files moved within one file system, against mv -n (which never replaces either),
-// from a home folder's depth and from a deep one.
+// from a home folder's depth and from a deep one. Each side makes its own sources and starts with
+// the file system written out.
 void putAwaySmallFiles(benchmark::State& state, int extraLevels)
 {
     const Home home(extraLevels);
@@ -94,11 +95,13 @@ void putAwaySmallFiles(benchmark::State& state, int extraLevels)
             [&] {
                 const QStringList files = sources(downloads, count, false, paperName);
                 emptyFolder(ours);
+                Timing::settle(ours);
                 return putAway(files, ours, false);
             },
             [&] {
                 const QStringList files = sources(downloads, count, false, paperName);
                 emptyFolder(theirs);
+                Timing::settle(theirs);
                 std::vector<std::string> command{"mv", "-n", "-t", native(theirs)};
                 for (const QString& file : files)
                     command.push_back(native(file));
@@ -107,8 +110,8 @@ void putAwaySmallFiles(benchmark::State& state, int extraLevels)
     state.counters["files"] = count;
     state.counters["depth"] = home.depth();
 }
-BENCHMARK_CAPTURE(putAwaySmallFiles, home, 0)->UseManualTime()->Iterations(Timing::scaled(5, 1))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(putAwaySmallFiles, deep, 16)->UseManualTime()->Iterations(Timing::scaled(5, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putAwaySmallFiles, home, 0)->UseManualTime()->Iterations(Timing::scaled(9, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putAwaySmallFiles, deep, 16)->UseManualTime()->Iterations(Timing::scaled(9, 1))->Unit(benchmark::kMillisecond);
 
 // Finding free names: 1,000 files all named "report.pdf" put away into an empty folder, against
 // 1,000 distinct names (goal: at most twice as long).
@@ -122,6 +125,7 @@ void putAwaySameNames(benchmark::State& state)
         return [&, name] {
             const QStringList files = sources(downloads, count, true, name);
             emptyFolder(papers);
+            Timing::settle(papers);
             return putAway(files, papers, false);
         };
     };
@@ -148,6 +152,7 @@ void putAwayIntoFullFolder(benchmark::State& state)
     const auto side = [&](const std::function<QString(int)>& name) {
         return [&, name] {
             const QStringList files = sources(downloads, count, true, name);
+            Timing::settle(papers);
             PutAway::Outcome outcome;
             const Sample sample = Timing::here([&] {
                 outcome = PutAway::put(files, papers, false);

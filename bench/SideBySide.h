@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
-// Two ways of doing the same work, run by turns in each iteration (the order alternates), with
-// both sides' wall and CPU times and their ratios (first side over second) in the report. The
-// benchmark's own time is the first side's wall time.
+// Two ways of doing the same work, run by turns in each iteration (the order alternates). The
+// report gives each side's median wall and CPU times over the turns, and the median and the range
+// of their ratios (first side over second) taken turn by turn. The benchmark's own time is the
+// first side's wall time.
 class SideBySide {
 public:
     using Side = std::function<Timing::Sample()>;

@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -100,6 +101,15 @@ int scaled(int full, int small)
 std::string native(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+void settle(const QString& path)
+{
+    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::syncfs(folder);
+    ::close(folder);
 }
 
 void writeFile(const QString& path, qint64 size)

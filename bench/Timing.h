@@ -37,6 +37,9 @@ bool quick();
 int scaled(int full, int small);
 
 std::string native(const QString& path);
+// Writes out whatever the file system holding the path has waiting (syncfs), so that a side timed
+// next starts as the other side did, with no write-back of the preparation falling into it.
+void settle(const QString& path);
 void writeFile(const QString& path, qint64 size);
 
 } // namespace Timing

@@ -43,7 +43,13 @@ QString FreeNames::firstFree(const QString& name, bool ask)
 
 void FreeNames::take(const QString& nameOrPath)
 {
-    taken_.insert(FileName::last(nameOrPath));
+    // Mostly a name already: taken as it is, without a copy.
+    taken_.insert(nameOrPath.contains(u'/') ? FileName::last(nameOrPath) : nameOrPath);
+}
+
+void FreeNames::reserve(qsizetype count)
+{
+    taken_.reserve(count);
 }
 
 bool FreeNames::isTaken(const QString& name, bool ask)

@@ -42,6 +42,9 @@ public:
     // Marks a name of this folder (a path in it, or the name alone) as taken.
     void take(const QString& nameOrPath);
 
+    // Room for this many names taken, for a batch of that many items.
+    void reserve(qsizetype count);
+
 private:
     // For one name: which of its numbers the folder held when read, and the lowest number not yet
     // known to be taken (the list only grows during a batch, so each search starts there).

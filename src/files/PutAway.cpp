@@ -186,7 +186,9 @@ class SourceFolders {
 public:
     // The folder, and how many items in a row (this one first) the batch brings from it, counted
     // when the folder is opened.
-    OpenFolder& of(QStringView path, const std::function<qsizetype()>& run)
+    // A template rather than a std::function: one is made for every item.
+    template <typename Count>
+    OpenFolder& of(QStringView path, const Count& run)
     {
         if (!folder_ || folder_->path() != path) {
             folder_.emplace(path.toString());
@@ -217,6 +219,7 @@ Outcome put(const QStringList& items, const QString& into, bool copy)
     QHash<QString, QString> parents;
     SourceFolders sources;
     FreeNames names(into);
+    names.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString item = FileName::trimmed(items[i]);
         const QString name = FileName::last(item);

@@ -2,12 +2,10 @@
 
 #include "platform/AddedDate.h"
 #include "platform/FilePath.h"
-#include "platform/OwnedFd.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,11 +35,22 @@ bool OpenFolder::isSame(const OpenFolder& other) const
     return isOpen() && other.isOpen() && device_ == other.device_ && inode_ == other.inode_;
 }
 
+namespace {
+
+OpenFolder::Kind kindOfType(unsigned char type)
+{
+    if (type == DT_DIR)
+        return OpenFolder::Kind::folder;
+    return type == DT_LNK ? OpenFolder::Kind::link : OpenFolder::Kind::file;
+}
+
+} // namespace
+
 OpenFolder::Kind OpenFolder::kindOf(const QByteArray& name) const
 {
-    if (kindsRead_) {
-        if (const auto known = kinds_.constFind(name); known != kinds_.constEnd())
-            return *known;
+    if (listing_) {
+        if (const std::optional<unsigned char> type = listing_->typeOf(name))
+            return kindOfType(*type);
     }
     struct stat info {};
     if (::fstatat(fd_, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -56,30 +65,9 @@ void OpenFolder::readKindsFor(qsizetype looks)
     // Each entry takes at least 12 bytes of a folder's size on ext4 and xfs (20 on tmpfs), so a
     // folder this size lists at most a tenth of what the looks would cost.
     constexpr qint64 bytesPerLook = 10 * 12;
-    if (kindsRead_ || !isOpen() || qint64(looks) * bytesPerLook < qint64(size_))
+    if (listing_ || !isOpen() || qint64(looks) * bytesPerLook < qint64(size_))
         return;
-    OwnedFd listing(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr, ::closedir);
-    if (!dir)
-        return;
-    listing.release(); // the listing closes it now
-    kindsRead_ = true;
-    kinds_.reserve(looks);
-    while (const dirent* entry = ::readdir(dir.get())) {
-        // Unknown kinds are looked at when asked.
-        switch (entry->d_type) {
-        case DT_DIR:
-            kinds_.insert(QByteArray(entry->d_name), Kind::folder);
-            break;
-        case DT_LNK:
-            kinds_.insert(QByteArray(entry->d_name), Kind::link);
-            break;
-        case DT_UNKNOWN:
-            break;
-        default:
-            kinds_.insert(QByteArray(entry->d_name), Kind::file);
-        }
-    }
+    listing_ = FolderListing::read(fd_, std::size_t(looks));
 }
 
 FileOps::Moved OpenFolder::moveTo(const QByteArray& name, const OpenFolder& into, const QByteArray& newName) const

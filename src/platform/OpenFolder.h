@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/FileOps.h"
+#include "platform/FolderListing.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -52,6 +52,5 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     off_t size_ = 0;
-    bool kindsRead_ = false;
-    QHash<QByteArray, Kind> kinds_;
+    std::optional<FolderListing> listing_;
 };
