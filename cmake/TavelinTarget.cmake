@@ -75,13 +75,15 @@ function(tavelin_area_tests name)
   tavelin_register_tests(${name} LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# Registers a googletest executable with ctest: each test on its own in the release build, so that a
-# failure names its test and tests run side by side; the whole executable as one test in the
-# sanitizer build, which reruns what the release build ran and where each process's start costs most.
+# Registers a googletest executable with ctest: each test on its own by default, so that a failure
+# names its test and `ctest -R Name` runs one; the whole executable as one test where each process's
+# start costs most: in the sanitizer build, which reruns what the release build ran, and for the unit
+# tests with TAVELIN_WHOLE_TESTS (CI), whose tests take less than Qt's start. A failure in a whole run
+# shows under its test's name in the executable's output, which stays far below what ctest keeps.
 #   tavelin_register_tests(<target> LABELS <labels...> ENVIRONMENT <variable=value...>)
 function(tavelin_register_tests target)
   cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
-  if(TAVELIN_SANITIZE)
+  if(TAVELIN_SANITIZE OR (TAVELIN_WHOLE_TESTS AND unit IN_LIST ARG_LABELS))
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)
   else()
@@ -119,6 +121,10 @@ function(tavelin_test_defaults target)
   target_link_libraries(${target} PRIVATE tavelin_test_support GTest::gtest GTest::gmock)
   if(TAVELIN_PCH)
     target_precompile_headers(${target} REUSE_FROM tavelin_test_support)
+    # Hardly a test declares a QObject of its own, so moc's file is mostly empty: loading the
+    # header the tests share would cost it seconds.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   else()
     target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
   endif()
