@@ -6,8 +6,8 @@
 #include "locker/Locker.h"
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
-#include "platform/ChildProcess.h"
-#include "platform/Inotify.h"
+#include "platform/files/Inotify.h"
+#include "platform/processes/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/JsonDefaultsStore.h"
+#include "platform/settings/JsonDefaultsStore.h"
 #include "settings/Prefs.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "SideBySide.h"
 #include "Timing.h"
 
-#include "app/Paths.h"
+#include "paths/Paths.h"
 #include "settings/Prefs.h"
 
 #include <QDir>

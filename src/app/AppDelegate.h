@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Paths.h"
 #include "cabinet/model/CabinetActions.h"
 #include "locker/LockerContext.h"
-#include "platform/ModelClock.h"
+#include "paths/Paths.h"
+#include "platform/model/ModelClock.h"
 #include "release/Feedback.h"
 
 #include <QObject>

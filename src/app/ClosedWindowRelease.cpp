@@ -2,7 +2,7 @@
 
 #include "desktop/AppWindow.h"
 #include "draw/ImageCache.h"
-#include "platform/HeapTrim.h"
+#include "platform/processes/HeapTrim.h"
 
 #include <QCoreApplication>
 #include <QEvent>

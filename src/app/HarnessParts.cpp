@@ -7,7 +7,7 @@
 #include "desktop/DesktopController.h"
 #include "locker/LockerSetupFlow.h"
 #include "onboarding/WelcomeFlow.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QWidget>
 

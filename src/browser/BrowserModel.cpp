@@ -8,9 +8,9 @@
 #include "files/PutAway.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
-#include "platform/AssignChanged.h"
-#include "platform/Trash.h"
-#include "platform/UserError.h"
+#include "platform/files/Trash.h"
+#include "platform/model/AssignChanged.h"
+#include "platform/model/UserError.h"
 
 #include <QCoroFuture>
 #include <QPointer>

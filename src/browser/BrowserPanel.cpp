@@ -6,7 +6,7 @@
 #include "browser/FocusedField.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/QuickLookController.h"
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

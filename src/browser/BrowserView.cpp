@@ -10,7 +10,7 @@
 #include "draw/PaintedPixmap.h"
 #include "draw/Symbol.h"
 #include "files/ShelfStore.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -7,7 +7,7 @@
 #include "files/Opener.h"
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QMenu>
 #include <QPainter>

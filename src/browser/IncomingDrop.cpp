@@ -2,7 +2,7 @@
 
 #include "browser/BrowserModel.h"
 #include "files/Incoming.h"
-#include "platform/MimeItemProvider.h"
+#include "platform/drops/MimeItemProvider.h"
 
 #include <QCoroTask>
 #include <QDragMoveEvent>

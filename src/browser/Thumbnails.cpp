@@ -1,6 +1,6 @@
 #include "browser/Thumbnails.h"
 
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -5,11 +5,11 @@
 #include "cabinet/model/FrameWatch.h"
 #include "cabinet/views/root/DesktopRootView.h"
 #include "desktop/InteractionView.h"
+#include "draw/CutPicture.h"
 #include "files/Incoming.h"
 #include "files/IncomingOffer.h"
-#include "platform/ColorScheme.h"
-#include "draw/CutPicture.h"
-#include "platform/Pasteboard.h"
+#include "platform/desktop/ColorScheme.h"
+#include "platform/drops/Pasteboard.h"
 #include "settings/Prefs.h"
 
 #include <QDragEnterEvent>

@@ -14,7 +14,7 @@
 #include "draw/Animator.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
-#include "platform/DesktopWindowing.h"
+#include "platform/x11/DesktopWindowing.h"
 #include "settings/Prefs.h"
 
 #include <QCursor>

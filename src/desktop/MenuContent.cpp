@@ -1,6 +1,5 @@
 #include "desktop/MenuContent.h"
 
-#include "app/Paths.h"
 #include "cabinet/model/CabinetActions.h"
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
@@ -11,8 +10,9 @@
 #include "files/Opener.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/Trash.h"
-#include "platform/Workspace.h"
+#include "paths/Paths.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/files/Trash.h"
 #include "settings/Prefs.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 #include "cabinet/model/CabinetDoors.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 
 SampleCabinet::SampleCabinet(const Setup& setup, const Paths::Root& root)
 {

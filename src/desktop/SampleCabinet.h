@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/Paths.h"
 #include "cabinet/model/DoorState.h"
 #include "cabinet/views/DrawPass.h"
 #include "draw/MotionStore.h"
 #include "files/Binder.h"
 #include "files/ShelfFile.h"
 #include "locker/Locker.h"
+#include "paths/Paths.h"
 #include "settings/Finish.h"
 #include "settings/Lamp.h"
 #include "settings/Prefs.h"

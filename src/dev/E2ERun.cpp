@@ -1,13 +1,13 @@
 #include "dev/E2ERun.h"
 
-#include "app/Paths.h"
 #include "dev/ScratchRoot.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
-#include "platform/DefaultsStore.h"
-#include "platform/FileOps.h"
-#include "platform/ScratchTree.h"
+#include "paths/Paths.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/ScratchTree.h"
+#include "platform/settings/DefaultsStore.h"
 
 #include <QDir>
 

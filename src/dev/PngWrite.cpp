@@ -1,6 +1,6 @@
 #include "dev/PngWrite.h"
 
-#include "platform/PngRecoder.h"
+#include "platform/drops/PngRecoder.h"
 
 #include <QFile>
 

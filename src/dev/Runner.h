@@ -3,7 +3,7 @@
 #include "dev/MenuWalk.h"
 #include "dev/QuitMonitor.h"
 #include "dev/ScriptedDrag.h"
-#include "platform/ProcessUsage.h"
+#include "platform/processes/ProcessUsage.h"
 
 #include <QCoroTask>
 #include <QList>

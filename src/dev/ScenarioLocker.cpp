@@ -16,8 +16,8 @@
 #include "locker/LockerKey.h"
 #include "locker/LockerWatchdog.h"
 #include "locker/RecoveryKey.h"
-#include "platform/DesktopStandIns.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/DesktopStandIns.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QApplication>
 #include <QFileInfo>

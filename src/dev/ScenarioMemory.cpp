@@ -9,8 +9,8 @@
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "onboarding/WelcomeFlow.h"
-#include "platform/PngRecoder.h"
-#include "platform/ProcessUsage.h"
+#include "platform/drops/PngRecoder.h"
+#include "platform/processes/ProcessUsage.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "dev/ScenarioOpening.h"
 
-#include "app/Paths.h"
 #include "cabinet/layout/BinderShelf.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetDoors.h"
@@ -10,7 +9,8 @@
 #include "dev/ScenarioSteps.h"
 #include "files/ShelfStore.h"
 #include "onboarding/Onboarding.h"
-#include "platform/FilePath.h"
+#include "paths/Paths.h"
+#include "platform/files/FilePath.h"
 
 #include <QDateTime>
 #include <QFile>

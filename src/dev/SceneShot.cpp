@@ -10,7 +10,7 @@
 #include "draw/Color.h"
 #include "draw/MotionStore.h"
 #include "files/ShelfStore.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QPainter>

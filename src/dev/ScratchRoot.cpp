@@ -1,8 +1,8 @@
 #include "dev/ScratchRoot.h"
 
-#include "platform/FilePath.h"
-#include "platform/FileOps.h"
-#include "platform/ScratchTree.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FilePath.h"
+#include "platform/files/ScratchTree.h"
 
 #include <QFileInfo>
 

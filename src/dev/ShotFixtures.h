@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Paths.h"
 #include "cabinet/model/Bubble.h"
 #include "files/Binder.h"
 #include "files/ShelfFile.h"
+#include "paths/Paths.h"
 
 #include <QList>
 #include <QRgb>

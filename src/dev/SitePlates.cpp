@@ -1,6 +1,5 @@
 #include "dev/SitePlates.h"
 
-#include "app/Paths.h"
 #include "cabinet/views/door/HangingKey.h"
 #include "cabinet/views/door/LeftDoorFront.h"
 #include "cabinet/views/door/LeftDoorInside.h"
@@ -17,12 +16,13 @@
 #include "cabinet/views/scene/Legs.h"
 #include "cabinet/views/scene/OakTop.h"
 #include "cabinet/views/scene/Plinth.h"
+#include "desktop/SampleCabinet.h"
 #include "dev/PlateGeometry.h"
 #include "dev/PlateManifest.h"
-#include "desktop/SampleCabinet.h"
 #include "dev/SceneShot.h"
 #include "dev/ShotList.h"
 #include "files/FileKind.h"
+#include "paths/Paths.h"
 
 #include <QDateTime>
 #include <QDir>

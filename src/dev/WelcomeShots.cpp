@@ -1,12 +1,12 @@
 #include "dev/WelcomeShots.h"
 
-#include "app/Paths.h"
 #include "dev/RenderMode.h"
 #include "dev/ShotList.h"
 #include "onboarding/WelcomeColors.h"
 #include "onboarding/WelcomeFlow.h"
 #include "onboarding/WelcomeStage.h"
 #include "onboarding/WelcomeView.h"
+#include "paths/Paths.h"
 #include "settings/Prefs.h"
 
 #include <QDir>

@@ -12,17 +12,17 @@
 #include "locker/Locker.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
-#include "platform/ManualModelClock.h"
-#include "platform/SystemInfo.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/SystemInfo.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/model/ManualModelClock.h"
 #include "release/Feedback.h"
 #include "release/FeedbackError.h"
 #include "release/FeedbackFlow.h"
 #include "release/LoginItem.h"
 #include "settings/Prefs.h"
-#include "settings/views/FeedbackView.h"
-#include "settings/views/NoteEditorView.h"
-#include "settings/views/SettingsView.h"
+#include "windows/FeedbackView.h"
+#include "windows/NoteEditorView.h"
+#include "windows/SettingsView.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "draw/Color.h"
 #include "files/FileName.h"
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

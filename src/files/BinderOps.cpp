@@ -2,11 +2,11 @@
 
 #include "files/FileName.h"
 #include "files/FreeNames.h"
-#include "platform/AddedDate.h"
-#include "platform/DirectoryEntry.h"
-#include "platform/DurableFile.h"
-#include "platform/FileOps.h"
-#include "platform/Trash.h"
+#include "platform/files/AddedDate.h"
+#include "platform/files/DirectoryEntry.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/Trash.h"
 
 #include <QFile>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/Binder.h"
-#include "platform/UserError.h"
+#include "platform/model/UserError.h"
 
 #include <QList>
 #include <QString>

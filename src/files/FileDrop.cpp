@@ -1,6 +1,6 @@
 #include "files/FileDrop.h"
 
-#include "platform/Pasteboard.h"
+#include "platform/drops/Pasteboard.h"
 
 namespace FileDrop {
 

@@ -1,6 +1,6 @@
 #include "files/FolderNumbers.h"
 
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <mutex>
 #include <vector>

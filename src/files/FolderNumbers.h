@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/NumberedNames.h"
-#include "platform/FolderChanges.h"
+#include "platform/files/FolderChanges.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "files/FileName.h"
 #include "files/FolderNumbers.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include <QFile>
 

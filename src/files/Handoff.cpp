@@ -1,7 +1,7 @@
 #include "files/Handoff.h"
 
-#include "platform/FileOps.h"
-#include "platform/RuntimeFolder.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PromiseReceiver.h"
-#include "platform/ScratchFolder.h"
+#include "platform/drops/PromiseReceiver.h"
+#include "platform/files/ScratchFolder.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,10 +2,10 @@
 
 #include "files/FileName.h"
 
-#include "platform/ItemProvider.h"
-#include "platform/Pasteboard.h"
-#include "platform/ScratchFolder.h"
-#include "platform/WebUrl.h"
+#include "platform/drops/ItemProvider.h"
+#include "platform/drops/Pasteboard.h"
+#include "platform/drops/WebUrl.h"
+#include "platform/files/ScratchFolder.h"
 
 #include <QCoroFuture>
 #include <QFile>

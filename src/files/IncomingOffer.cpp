@@ -1,6 +1,6 @@
 #include "files/IncomingOffer.h"
 
-#include "platform/WebUrl.h"
+#include "platform/drops/WebUrl.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/IncomingItem.h"
-#include "platform/Pasteboard.h"
+#include "platform/drops/Pasteboard.h"
 
 #include <array>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "files/Incoming.h"
 #include "files/IncomingOffer.h"
 
-#include "platform/Pasteboard.h"
-#include "platform/PngRecoder.h"
-#include "platform/WebUrl.h"
+#include "platform/drops/Pasteboard.h"
+#include "platform/drops/PngRecoder.h"
+#include "platform/drops/WebUrl.h"
 
 #include <QMimeDatabase>
 

@@ -3,10 +3,10 @@
 #include "files/FreeNames.h"
 #include "files/Incoming.h"
 #include "files/PromiseDelivery.h"
-#include "platform/AddedDate.h"
-#include "platform/FileOps.h"
-#include "platform/NewFile.h"
-#include "platform/Webloc.h"
+#include "platform/files/AddedDate.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/NewFile.h"
+#include "platform/files/Webloc.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>

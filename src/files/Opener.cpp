@@ -1,8 +1,8 @@
 #include "files/Opener.h"
 
-#include "platform/Workspace.h"
-#include "platform/WebUrl.h"
-#include "platform/Webloc.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/drops/WebUrl.h"
+#include "platform/files/Webloc.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

@@ -1,7 +1,7 @@
 #include "files/PreviewContent.h"
 
 #include "files/PdfModule.h"
-#include "platform/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>

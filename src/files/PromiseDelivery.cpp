@@ -1,8 +1,8 @@
 #include "files/PromiseDelivery.h"
 
 #include "files/IncomingSave.h"
-#include "platform/FileOps.h"
-#include "platform/ModelClock.h"
+#include "platform/files/FileOps.h"
+#include "platform/model/ModelClock.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/PutAway.h"
-#include "platform/PromiseReceiver.h"
+#include "platform/drops/PromiseReceiver.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "files/PutAway.h"
 
-#include "app/Paths.h"
 #include "files/FileName.h"
 #include "files/FreeNames.h"
-#include "platform/FileOps.h"
-#include "platform/OpenFolder.h"
+#include "paths/Paths.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/OpenFolder.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "files/QuickLookController.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 #include <QCoroFuture>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "files/ShelfDisk.h"
 
-#include "platform/FileOps.h"
-#include "platform/FolderWatch.h"
-#include "platform/TreeWatch.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/FolderWatch.h"
+#include "platform/files/TreeWatch.h"
 
 ShelfDisk::ShelfDisk(QString folder, ShelfStore::Options options)
     : folder_(std::move(folder))

@@ -1,12 +1,12 @@
 #include "files/ShelfStore.h"
 
-#include "app/Paths.h"
 #include "files/FileName.h"
 #include "files/ShelfDisk.h"
-#include "platform/DirectoryEntry.h"
-#include "platform/FileOps.h"
-#include "platform/MountProbe.h"
-#include "platform/TreeWatch.h"
+#include "paths/Paths.h"
+#include "platform/files/DirectoryEntry.h"
+#include "platform/files/FileOps.h"
+#include "platform/files/TreeWatch.h"
+#include "platform/volumes/MountProbe.h"
 
 #include <QCoroFuture>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "files/Binder.h"
 #include "files/ShelfFile.h"
-#include "platform/FolderWatch.h"
+#include "platform/files/FolderWatch.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SystemEvents.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "locker/DiskImageTool.h"
 
 #include "LockerConfig.h"
-#include "platform/ExecutablePath.h"
+#include "platform/processes/ExecutablePath.h"
 
 #include <QDir>
 #include <QFileInfo>

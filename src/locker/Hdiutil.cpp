@@ -1,8 +1,8 @@
 #include "locker/Hdiutil.h"
 
-#include "platform/ChildProcess.h"
-#include "platform/GocryptfsDetach.h"
-#include "platform/PlistPtr.h"
+#include "platform/files/PlistPtr.h"
+#include "platform/processes/ChildProcess.h"
+#include "platform/volumes/GocryptfsDetach.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "locker/LockerPlaces.h"
 #include "locker/RecoveryKey.h"
 #include "locker/Ticker.h"
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 #include <QCoroFuture>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "locker/LockerAttempt.h"
 
 #include "locker/Locker.h"
-#include "platform/UserError.h"
+#include "platform/model/UserError.h"
 
 namespace LockerAttempt {
 

@@ -1,7 +1,7 @@
 #include "locker/LockerContext.h"
 
 #include "locker/LockerWatchdog.h"
-#include "platform/LibsecretStore.h"
+#include "platform/keyring/LibsecretStore.h"
 
 LockerContext LockerContext::application(Paths::Root root, Authenticate authenticate,
                                          std::shared_ptr<const LibsecretLibrary> keyringLibrary)

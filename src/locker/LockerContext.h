@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Paths.h"
 #include "locker/DiskImageTool.h"
+#include "paths/Paths.h"
 
 #include <QCoroTask>
 #include <QString>

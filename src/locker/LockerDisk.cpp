@@ -1,8 +1,8 @@
 #include "locker/LockerDisk.h"
 
-#include "app/Paths.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
+#include "paths/Paths.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>

@@ -4,9 +4,9 @@
 #include "locker/LockerPlaces.h"
 #include "locker/LockerSeal.h"
 #include "locker/Unlock.h"
-#include "platform/DurableFile.h"
-#include "platform/RegularFile.h"
-#include "platform/SecretStore.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/RegularFile.h"
+#include "platform/keyring/SecretStore.h"
 
 #include <QCoroFuture>
 #include <QFile>

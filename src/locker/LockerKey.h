@@ -1,7 +1,7 @@
 #pragma once
 
 #include "locker/LockerContext.h"
-#include "platform/UserError.h"
+#include "platform/model/UserError.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "locker/LockerPlaces.h"
 
-#include "platform/MountProbe.h"
-#include "platform/MountTable.h"
+#include "platform/volumes/MountProbe.h"
+#include "platform/volumes/MountTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "locker/LockerEnclave.h"
 #include "locker/P256Key.h"
 #include "locker/SealCipher.h"
-#include "platform/PlistPtr.h"
+#include "platform/files/PlistPtr.h"
 
 #include <cstdlib>
 #include <memory>

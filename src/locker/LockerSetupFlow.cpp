@@ -3,7 +3,7 @@
 #include "locker/Locker.h"
 #include "locker/LockerAttempt.h"
 #include "locker/RecoveryKey.h"
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 #include <algorithm>
 

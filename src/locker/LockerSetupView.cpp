@@ -1,9 +1,9 @@
 #include "locker/LockerSetupView.h"
 
-#include "app/Paths.h"
 #include "locker/Locker.h"
 #include "locker/LockerSetupFlow.h"
 #include "locker/LockerWindowStyle.h"
+#include "paths/Paths.h"
 
 #include <QAction>
 #include <QGuiApplication>

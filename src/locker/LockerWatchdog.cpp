@@ -2,10 +2,10 @@
 
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
-#include "platform/ExecutablePath.h"
-#include "platform/Pidfd.h"
-#include "platform/ProcessTable.h"
-#include "platform/SessionProcess.h"
+#include "platform/processes/ExecutablePath.h"
+#include "platform/processes/Pidfd.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/SessionProcess.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "locker/PasswordFlow.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 PasswordFlow::PasswordFlow(QObject* parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PamAuthenticator.h"
+#include "platform/keyring/PamAuthenticator.h"
 
 #include <QList>
 #include <QObject>

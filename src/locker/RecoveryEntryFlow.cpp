@@ -2,7 +2,7 @@
 
 #include "locker/Locker.h"
 #include "locker/LockerAttempt.h"
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 namespace {
 

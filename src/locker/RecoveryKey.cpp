@@ -1,7 +1,7 @@
 #include "locker/RecoveryKey.h"
 
-#include "platform/ModelClock.h"
-#include "platform/UserError.h"
+#include "platform/model/ModelClock.h"
+#include "platform/model/UserError.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

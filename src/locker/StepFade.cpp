@@ -1,6 +1,6 @@
 #include "locker/StepFade.h"
 
-#include "platform/SteadyClock.h"
+#include "platform/model/SteadyClock.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "draw/Animator.h"
 #include "draw/Timing.h"
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/PamAuthenticator.h"
-#include "platform/UserError.h"
+#include "platform/keyring/PamAuthenticator.h"
+#include "platform/model/UserError.h"
 
 #include <QCoroTask>
 #include <QString>

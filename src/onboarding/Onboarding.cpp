@@ -1,12 +1,12 @@
 #include "onboarding/Onboarding.h"
 
-#include "app/Paths.h"
 #include "cabinet/model/CabinetBubbles.h"
 #include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/Workspace.h"
+#include "paths/Paths.h"
+#include "platform/desktop/Workspace.h"
 #include "settings/Prefs.h"
 
 namespace Onboarding {

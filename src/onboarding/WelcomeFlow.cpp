@@ -9,7 +9,7 @@
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "onboarding/Onboarding.h"
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 #include "settings/Prefs.h"
 
 #include <QPointer>

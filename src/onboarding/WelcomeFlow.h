@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Paths.h"
 #include "cabinet/model/DoorState.h"
 #include "files/Binder.h"
 #include "files/ShelfFile.h"
-#include "platform/ModelClock.h"
+#include "paths/Paths.h"
+#include "platform/model/ModelClock.h"
 #include "settings/PlantKind.h"
 
 #include <QList>

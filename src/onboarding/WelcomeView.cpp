@@ -1,6 +1,5 @@
 #include "onboarding/WelcomeView.h"
 
-#include "app/Paths.h"
 #include "draw/Animator.h"
 #include "draw/MotionStore.h"
 #include "draw/PaintedPixmap.h"
@@ -11,7 +10,8 @@
 #include "onboarding/PageDots.h"
 #include "onboarding/WelcomeColors.h"
 #include "onboarding/WelcomeStage.h"
-#include "platform/SteadyClock.h"
+#include "paths/Paths.h"
+#include "platform/model/SteadyClock.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

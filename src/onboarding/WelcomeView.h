@@ -1,7 +1,7 @@
 #pragma once
 
 #include "onboarding/WelcomeFlow.h"
-#include "platform/Clock.h"
+#include "platform/model/Clock.h"
 
 #include <QIcon>
 #include <QPointer>

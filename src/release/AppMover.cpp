@@ -1,16 +1,16 @@
 #include "release/AppMover.h"
 
 #include "BuildConfig.h"
-#include "app/Paths.h"
-#include "platform/DefaultsStore.h"
-#include "platform/DesktopEntry.h"
-#include "platform/DownloadMarks.h"
-#include "platform/DurableFile.h"
-#include "platform/ReadOnlyVolume.h"
-#include "platform/SessionProcess.h"
-#include "platform/Trash.h"
-#include "platform/UserError.h"
-#include "platform/VolumeEject.h"
+#include "paths/Paths.h"
+#include "platform/files/DownloadMarks.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/Trash.h"
+#include "platform/model/UserError.h"
+#include "platform/processes/SessionProcess.h"
+#include "platform/settings/DefaultsStore.h"
+#include "platform/settings/DesktopEntry.h"
+#include "platform/volumes/ReadOnlyVolume.h"
+#include "platform/volumes/VolumeEject.h"
 
 #include <QApplication>
 #include <QCheckBox>

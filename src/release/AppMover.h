@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AppImageLocation.h"
-#include "platform/FileError.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
+#include "platform/processes/AppImageLocation.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "release/Feedback.h"
 
 #include "BuildConfig.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
 
 #include <QClipboard>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #include "release/FeedbackFlow.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ModelClock.h"
+#include "platform/model/ModelClock.h"
 #include "release/FeedbackError.h"
 #include "release/FeedbackPost.h"
 

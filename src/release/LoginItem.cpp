@@ -1,10 +1,10 @@
 #include "release/LoginItem.h"
 
 #include "BuildConfig.h"
-#include "platform/AppImageLocation.h"
-#include "platform/AssignChanged.h"
-#include "platform/AutostartEntry.h"
-#include "platform/ExecutablePath.h"
+#include "platform/model/AssignChanged.h"
+#include "platform/processes/AppImageLocation.h"
+#include "platform/processes/ExecutablePath.h"
+#include "platform/settings/AutostartEntry.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Paths.h"
+#include "paths/Paths.h"
 
 #include <QObject>
 #include <QString>

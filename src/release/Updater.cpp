@@ -1,8 +1,8 @@
 #include "release/Updater.h"
 
 #include "BuildConfig.h"
-#include "app/Paths.h"
-#include "platform/DefaultsStore.h"
+#include "paths/Paths.h"
+#include "platform/settings/DefaultsStore.h"
 #include "release/ReplyBody.h"
 #include "release/Updates.h"
 

@@ -1,7 +1,7 @@
 #include "release/Updates.h"
 
 #include "BuildConfig.h"
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 #include "release/Updater.h"
 
 Updates::Updates() = default;

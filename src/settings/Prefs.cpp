@@ -1,8 +1,8 @@
 #include "settings/Prefs.h"
 
-#include "app/Paths.h"
-#include "platform/AssignChanged.h"
-#include "platform/DefaultsStore.h"
+#include "paths/Paths.h"
+#include "platform/model/AssignChanged.h"
+#include "platform/settings/DefaultsStore.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -3,8 +3,8 @@
 #include "app/AppDelegate.h"
 #include "cabinet/model/CabinetModel.h"
 #include "locker/Locker.h"
-#include "platform/ManualModelClock.h"
-#include "platform/MemoryDefaultsStore.h"
+#include "platform/model/ManualModelClock.h"
+#include "platform/settings/MemoryDefaultsStore.h"
 #include "settings/Prefs.h"
 
 #include "../locker/MemorySecretStore.h"

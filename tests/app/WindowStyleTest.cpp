@@ -1,6 +1,6 @@
 #include "app/WindowStyle.h"
 
-#include "platform/ColorScheme.h"
+#include "platform/desktop/ColorScheme.h"
 
 #include "PaletteSwap.h"
 

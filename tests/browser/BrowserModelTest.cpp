@@ -6,7 +6,7 @@
 
 #include "../cabinet/model/ModelFixture.h"
 #include "../files/FakePromiseReceiver.h"
-#include "../platform/TickWait.h"
+#include "../platform/files/TickWait.h"
 #include "ScopedEnv.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopWindowing.h"
+#include "platform/x11/DesktopWindowing.h"
 
 // The window system played by a test on the offscreen platform, which has no stacking or input
 // regions: what was asked of it.

@@ -1,8 +1,8 @@
 #include "dev/E2ERun.h"
 
 #include "../locker/MemorySecretStore.h"
-#include "app/Paths.h"
-#include "platform/DefaultsStore.h"
+#include "paths/Paths.h"
+#include "platform/settings/DefaultsStore.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "dev/Runner.h"
-#include "platform/UserError.h"
+#include "platform/model/UserError.h"
 
 #include <QAction>
 #include <QCoroTask>

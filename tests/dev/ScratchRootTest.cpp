@@ -1,5 +1,5 @@
 #include "dev/ScratchRoot.h"
-#include "platform/ScratchTree.h"
+#include "platform/files/ScratchTree.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "draw/AnimatedValue.h"
 #include "draw/Animator.h"
-#include "platform/ManualClock.h"
+#include "platform/model/ManualClock.h"
 
 #include <QSignalSpy>
 #include <QTest>

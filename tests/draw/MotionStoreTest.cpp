@@ -1,6 +1,6 @@
 #include "draw/Animator.h"
 #include "draw/MotionStore.h"
-#include "platform/ManualClock.h"
+#include "platform/model/ManualClock.h"
 
 #include <gtest/gtest.h>
 

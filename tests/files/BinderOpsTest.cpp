@@ -1,9 +1,9 @@
 #include "files/BinderOps.h"
-#include "platform/AddedDate.h"
+#include "platform/files/AddedDate.h"
 
 #include "files/FileName.h"
 #include "files/ShelfStore.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
 #include "Scratch.h"
 #include "ScopedEnv.h"

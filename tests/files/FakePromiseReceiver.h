@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PromiseReceiver.h"
+#include "platform/drops/PromiseReceiver.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "Scratch.h"
 #include "ScopedEnv.h"
-#include "platform/ManualModelClock.h"
+#include "Scratch.h"
 #include "files/Handoff.h"
+#include "platform/model/ManualModelClock.h"
 
 #include <gtest/gtest.h>
 

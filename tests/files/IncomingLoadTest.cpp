@@ -1,7 +1,7 @@
 #include "ScopedEnv.h"
 #include "files/Incoming.h"
-#include "platform/ItemProvider.h"
-#include "platform/MimeItemProvider.h"
+#include "platform/drops/ItemProvider.h"
+#include "platform/drops/MimeItemProvider.h"
 
 #include <QBuffer>
 #include <QCoroTask>

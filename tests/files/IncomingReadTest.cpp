@@ -2,7 +2,7 @@
 #include "files/FileDrop.h"
 #include "files/Incoming.h"
 #include "files/IncomingOffer.h"
-#include "platform/Pasteboard.h"
+#include "platform/drops/Pasteboard.h"
 
 #include <QBuffer>
 #include <QImage>

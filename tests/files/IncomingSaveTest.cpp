@@ -1,12 +1,12 @@
 #include "FakePromiseReceiver.h"
-#include "Scratch.h"
 #include "ScopedEnv.h"
+#include "Scratch.h"
 #include "files/Incoming.h"
 #include "files/IncomingSave.h"
-#include "platform/AddedDate.h"
-#include "platform/ItemProvider.h"
-#include "platform/MimeItemProvider.h"
-#include "platform/Pasteboard.h"
+#include "platform/drops/ItemProvider.h"
+#include "platform/drops/MimeItemProvider.h"
+#include "platform/drops/Pasteboard.h"
+#include "platform/files/AddedDate.h"
 
 #include <QBuffer>
 #include <QCoroTask>

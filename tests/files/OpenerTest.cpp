@@ -1,8 +1,8 @@
 #include "FifoGuard.h"
 #include "RecordingWorkspace.h"
 #include "files/Opener.h"
-#include "platform/Webloc.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/files/Webloc.h"
 
 #include <QDir>
 #include <QFile>

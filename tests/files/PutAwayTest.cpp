@@ -1,10 +1,10 @@
 #include "files/PutAway.h"
 
 #include "files/FileName.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
 
+#include "../platform/files/ChildProcess.h"
 #include "Scratch.h"
-#include "../platform/ChildProcess.h"
 
 #include <QCoro/QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>

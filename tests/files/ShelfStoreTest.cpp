@@ -1,7 +1,7 @@
 #include "files/ShelfStore.h"
 
 #include "files/PutAway.h"
-#include "platform/AddedDate.h"
+#include "platform/files/AddedDate.h"
 
 #include "FifoGuard.h"
 #include "HeldReadings.h"

@@ -5,8 +5,8 @@
 #include "files/Handoff.h"
 #include "locker/AutoLock.h"
 #include "locker/Locker.h"
-#include "platform/ManualIdleSource.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/ManualIdleSource.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QFile>
 #include <QTemporaryDir>

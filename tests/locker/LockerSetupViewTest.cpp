@@ -1,5 +1,4 @@
 #include "LockerSandbox.h"
-#include "platform/ManualClock.h"
 #include "SoftwareEnclave.h"
 #include "WindowProbe.h"
 #include "draw/Fonts.h"
@@ -8,6 +7,7 @@
 #include "locker/LockerSetupFlow.h"
 #include "locker/LockerSetupView.h"
 #include "locker/RecoveryKey.h"
+#include "platform/model/ManualClock.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "locker/Ticker.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 
 // A beat that moves only when the test moves time on: the real beat on a clock moved by hand.
 class ManualTicker final : public Ticker {

@@ -1,5 +1,5 @@
 #include "locker/Ticker.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 
 #include <gtest/gtest.h>
 

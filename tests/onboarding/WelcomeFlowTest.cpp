@@ -9,8 +9,8 @@
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "onboarding/Onboarding.h"
-#include "platform/ManualModelClock.h"
-#include "platform/MemoryDefaultsStore.h"
+#include "platform/model/ManualModelClock.h"
+#include "platform/settings/MemoryDefaultsStore.h"
 #include "settings/Prefs.h"
 
 #include "ScopedEnv.h"

@@ -2,8 +2,8 @@
 
 #include "draw/Animator.h"
 #include "onboarding/WelcomeFlow.h"
-#include "platform/ManualClock.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualClock.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "GoldenImage.h"

@@ -1,16 +1,16 @@
 #include "onboarding/WelcomeStage.h"
 
 #include "cabinet/layout/CabinetFrames.h"
-#include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetDoors.h"
+#include "cabinet/model/CabinetDrops.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "draw/Color.h"
-#include "platform/ManualModelClock.h"
 #include "locker/Locker.h"
 #include "onboarding/SamplePaper.h"
 #include "onboarding/StageView.h"
 #include "onboarding/WelcomeFlow.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "../draw/Pixels.h"

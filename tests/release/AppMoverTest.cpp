@@ -1,7 +1,7 @@
 #include "ScopedEnv.h"
 
-#include "platform/MemoryDefaultsStore.h"
-#include "platform/UserError.h"
+#include "platform/model/UserError.h"
+#include "platform/settings/MemoryDefaultsStore.h"
 #include "release/AppMover.h"
 
 #include <QDir>

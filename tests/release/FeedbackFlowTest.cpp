@@ -1,5 +1,5 @@
 #include "LocalHttpServer.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 #include "release/FeedbackFlow.h"
 
 #include "../locker/AwaitTask.h"

@@ -1,6 +1,6 @@
 #include "release/LoginItem.h"
 
-#include "platform/DesktopEntry.h"
+#include "platform/settings/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
 
-#include "platform/MemoryDefaultsStore.h"
+#include "platform/settings/MemoryDefaultsStore.h"
 #include "release/Updater.h"
 #include "release/Updates.h"
 

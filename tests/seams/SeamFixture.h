@@ -3,13 +3,13 @@
 #include "../cabinet/model/HitGrid.h"
 #include "../platform/system/DiesWithTest.h"
 
-#include "app/Paths.h"
 #include "cabinet/model/CabinetModel.h"
 #include "desktop/DesktopContentView.h"
 #include "dev/ScratchRoot.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/MemoryDefaultsStore.h"
+#include "paths/Paths.h"
+#include "platform/settings/MemoryDefaultsStore.h"
 #include "settings/CabinetSize.h"
 #include "settings/Prefs.h"
 

@@ -1,5 +1,5 @@
 #include "RecordingStore.h"
-#include "platform/JsonDefaultsStore.h"
+#include "platform/settings/JsonDefaultsStore.h"
 #include "settings/Prefs.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MemoryDefaultsStore.h"
+#include "platform/settings/MemoryDefaultsStore.h"
 
 #include <QStringList>
 

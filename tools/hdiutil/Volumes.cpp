@@ -1,10 +1,10 @@
 #include "Volumes.h"
 
 #include "ToolFailure.h"
-#include "platform/ChildProcess.h"
-#include "platform/GocryptfsDetach.h"
-#include "platform/MountTable.h"
-#include "platform/PlistPtr.h"
+#include "platform/files/PlistPtr.h"
+#include "platform/processes/ChildProcess.h"
+#include "platform/volumes/GocryptfsDetach.h"
+#include "platform/volumes/MountTable.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "cabinet/model/CabinetBubbles.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 CabinetBubbles::CabinetBubbles(std::shared_ptr<ModelClock> clock, QObject* parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cabinet/model/Bubble.h"
-#include "platform/ModelClock.h"
+#include "platform/model/ModelClock.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "cabinet/model/CabinetDoors.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 void CabinetDoors::setState(DoorState state)
 {

@@ -11,8 +11,8 @@
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
 #include "locker/LockerPlaces.h"
-#include "platform/AssignChanged.h"
-#include "platform/FileOps.h"
+#include "platform/files/FileOps.h"
+#include "platform/model/AssignChanged.h"
 #include "settings/Prefs.h"
 
 #include <QPointer>

@@ -13,7 +13,7 @@
 #include "files/QuickLookController.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/DesktopWorkspace.h"
+#include "platform/desktop/DesktopWorkspace.h"
 #include "settings/Prefs.h"
 
 #include <QUrl>

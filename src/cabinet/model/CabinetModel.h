@@ -5,7 +5,7 @@
 #include "cabinet/model/Hit.h"
 #include "cabinet/model/HoverLabel.h"
 #include "files/IncomingItem.h"
-#include "platform/ModelClock.h"
+#include "platform/model/ModelClock.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "cabinet/model/CabinetPointer.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 void CabinetPointer::setOver(bool over)
 {

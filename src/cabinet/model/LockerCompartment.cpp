@@ -3,7 +3,7 @@
 #include "locker/Locker.h"
 #include "locker/LockerKey.h"
 #include "locker/Unlock.h"
-#include "platform/UserError.h"
+#include "platform/model/UserError.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "files/FileName.h"
 #include "files/PutAway.h"
-#include "platform/FileError.h"
+#include "platform/files/FileError.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>

@@ -1,6 +1,6 @@
 #include "cabinet/model/PlantMotion.h"
 
-#include "platform/AssignChanged.h"
+#include "platform/model/AssignChanged.h"
 
 #include <cmath>
 

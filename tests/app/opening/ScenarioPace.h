@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dev/Runner.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 
 #include <QCoroTimer>
 

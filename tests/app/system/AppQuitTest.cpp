@@ -8,9 +8,9 @@
 #include "locker/Hdiutil.h"
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
-#include "platform/ManualIdleSource.h"
-#include "platform/ProcessTable.h"
-#include "platform/ShutdownWatcher.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/session/ManualIdleSource.h"
+#include "platform/session/ShutdownWatcher.h"
 
 #include "platform/system/DbusMock.h"
 #include "platform/system/PrivateBus.h"

@@ -1,9 +1,9 @@
-#include "ScopedEnv.h"
 #include "SampleKey.h"
+#include "ScopedEnv.h"
 #include "locker/AwaitTask.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
-#include "platform/SingleInstance.h"
+#include "platform/processes/SingleInstance.h"
 
 #include "platform/system/DiesWithTest.h"
 #include "platform/system/Xvfb.h"

@@ -7,7 +7,7 @@
 #include "locker/LockerPlaces.h"
 #include "locker/MemorySecretStore.h"
 #include "locker/system/LockerImage.h"
-#include "platform/MountTable.h"
+#include "platform/volumes/MountTable.h"
 
 #include <QDir>
 #include <QFile>

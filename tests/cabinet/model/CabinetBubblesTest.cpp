@@ -1,5 +1,5 @@
 #include "cabinet/model/CabinetBubbles.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 
 #include <QSignalSpy>
 

@@ -6,10 +6,10 @@
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/CabinetPointer.h"
 #include "cabinet/model/PlantMotion.h"
-#include "platform/ManualModelClock.h"
 #include "files/FileKind.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "cabinet/model/PlantMotion.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/ManualModelClock.h"
-#include "platform/Workspace.h"
+#include "platform/desktop/Workspace.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "../../files/Scratch.h"

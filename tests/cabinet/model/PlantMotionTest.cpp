@@ -1,5 +1,5 @@
 #include "cabinet/model/PlantMotion.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 
 #include <QSignalSpy>
 

@@ -5,7 +5,7 @@
 #include "locker/LockerKey.h"
 #include "locker/LockerPlaces.h"
 
-#include "platform/MountProbe.h"
+#include "platform/volumes/MountProbe.h"
 
 #include "../../locker/AwaitTask.h"
 #include "../../locker/ManualTicker.h"

@@ -11,8 +11,8 @@
 #include "draw/Animator.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/ManualClock.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualClock.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 #include "settings/RawEnum.h"
 

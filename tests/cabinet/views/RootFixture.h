@@ -10,7 +10,7 @@
 #include "files/FileKind.h"
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include "CabinetPixels.h"

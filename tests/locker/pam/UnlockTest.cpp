@@ -6,7 +6,7 @@
 #include "locker/PasswordFlow.h"
 #include "locker/PasswordView.h"
 #include "locker/Unlock.h"
-#include "platform/PamAuthenticator.h"
+#include "platform/keyring/PamAuthenticator.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "LockerImage.h"
 #include "SampleKey.h"
 #include "locker/Hdiutil.h"
-#include "platform/ChildProcess.h"
-#include "platform/MountTable.h"
+#include "platform/processes/ChildProcess.h"
+#include "platform/volumes/MountTable.h"
 
 #include "AwaitTask.h"
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #include "AwaitTask.h"
-#include "app/Paths.h"
 #include "locker/LockerKey.h"
-#include "platform/LibsecretLibrary.h"
-#include "platform/LibsecretStore.h"
+#include "paths/Paths.h"
+#include "platform/keyring/LibsecretLibrary.h"
+#include "platform/keyring/LibsecretStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

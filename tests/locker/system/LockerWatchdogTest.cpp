@@ -4,9 +4,9 @@
 #include "locker/Hdiutil.h"
 #include "locker/LockerPlaces.h"
 #include "locker/LockerWatchdog.h"
-#include "platform/Pidfd.h"
-#include "platform/ProcessTable.h"
-#include "platform/SessionProcess.h"
+#include "platform/processes/Pidfd.h"
+#include "platform/processes/ProcessTable.h"
+#include "platform/processes/SessionProcess.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,8 +15,8 @@
 #include "locker/RecoveryEntryFlow.h"
 #include "locker/RecoveryEntryView.h"
 #include "locker/RecoveryKey.h"
-#include "platform/ManualIdleSource.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/ManualIdleSource.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "MemorySecretStore.h"
-#include "app/Paths.h"
 #include "locker/Hdiutil.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerPlaces.h"
+#include "paths/Paths.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "cabinet/model/CabinetModel.h"
 #include "onboarding/StageView.h"
 #include "onboarding/WelcomeFlow.h"
-#include "platform/ManualModelClock.h"
+#include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
 #include <QGuiApplication>

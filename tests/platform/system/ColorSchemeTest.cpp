@@ -3,7 +3,7 @@
 #include "WatcherOnPrivateBus.h"
 #include "PaletteSwap.h"
 
-#include "platform/ColorScheme.h"
+#include "platform/desktop/ColorScheme.h"
 
 #include <QDBusVariant>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "DbusMock.h"
 #include "PrivateBus.h"
 
-#include "platform/DbusIdleSource.h"
+#include "platform/session/DbusIdleSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DbusMock.h"
 #include "WatcherOnPrivateBus.h"
 
-#include "platform/DisplaySleepWatcher.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/DisplaySleepWatcher.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QDBusVariant>
 

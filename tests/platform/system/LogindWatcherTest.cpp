@@ -2,8 +2,8 @@
 #include "FakeLogind.h"
 #include "WatcherOnPrivateBus.h"
 
-#include "platform/LogindWatcher.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/LogindWatcher.h"
+#include "platform/session/SystemEvents.h"
 
 
 #include <gtest/gtest.h>

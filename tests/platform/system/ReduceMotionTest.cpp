@@ -2,7 +2,7 @@
 #include "PrivateBus.h"
 #include "WatcherOnPrivateBus.h"
 
-#include "platform/ReduceMotion.h"
+#include "platform/desktop/ReduceMotion.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
 #include "DbusMock.h"
 #include "WatcherOnPrivateBus.h"
 
-#include "platform/ScreenSaverWatcher.h"
-#include "platform/SystemEvents.h"
+#include "platform/session/ScreenSaverWatcher.h"
+#include "platform/session/SystemEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "FakeLogind.h"
 #include "WatcherOnPrivateBus.h"
 
-#include "platform/ShutdownWatcher.h"
+#include "platform/session/ShutdownWatcher.h"
 
 
 #include <gtest/gtest.h>

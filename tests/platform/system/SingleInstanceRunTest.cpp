@@ -1,6 +1,6 @@
 #include "DiesWithTest.h"
-#include "platform/OwnedFd.h"
-#include "platform/SingleInstance.h"
+#include "platform/files/OwnedFd.h"
+#include "platform/processes/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

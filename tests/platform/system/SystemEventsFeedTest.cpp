@@ -3,10 +3,10 @@
 #include "WatcherOnPrivateBus.h"
 #include "Xvfb.h"
 
-#include "platform/DbusIdleSource.h"
-#include "platform/LogindWatcher.h"
-#include "platform/SystemEvents.h"
-#include "platform/SystemEventsFeed.h"
+#include "platform/session/DbusIdleSource.h"
+#include "platform/session/LogindWatcher.h"
+#include "platform/session/SystemEvents.h"
+#include "platform/session/SystemEventsFeed.h"
 
 #include <QDBusVariant>
 

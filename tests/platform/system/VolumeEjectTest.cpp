@@ -3,7 +3,7 @@
 #include "PrivateBus.h"
 #include "ScopedEnv.h"
 
-#include "platform/VolumeEject.h"
+#include "platform/volumes/VolumeEject.h"
 
 #include <QFile>
 #include <QJsonDocument>

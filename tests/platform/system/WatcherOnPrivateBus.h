@@ -2,7 +2,7 @@
 
 #include "PrivateBus.h"
 
-#include "platform/SystemEvents.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QDBusConnection>
 #include <QObject>

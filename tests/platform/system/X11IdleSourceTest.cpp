@@ -1,6 +1,6 @@
 #include "Xvfb.h"
 
-#include "platform/X11IdleSource.h"
+#include "platform/x11/X11IdleSource.h"
 
 #include <QTest>
 

@@ -13,8 +13,8 @@
 #include "locker/LockerContext.h"
 #include "locker/LockerPlaces.h"
 #include "locker/RecoveryKey.h"
-#include "platform/LibsecretLibrary.h"
-#include "platform/PamAuthenticator.h"
+#include "platform/keyring/LibsecretLibrary.h"
+#include "platform/keyring/PamAuthenticator.h"
 
 #include <QCoroTask>
 #include <QDir>

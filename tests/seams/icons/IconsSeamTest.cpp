@@ -5,8 +5,8 @@
 #include "BuildConfig.h"
 #include "cabinet/model/Hit.h"
 #include "desktop/MenuContent.h"
-#include "platform/AutostartEntry.h"
-#include "platform/DesktopEntry.h"
+#include "platform/settings/AutostartEntry.h"
+#include "platform/settings/DesktopEntry.h"
 #include "release/AppMover.h"
 
 #include <QPainter>

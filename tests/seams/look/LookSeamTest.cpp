@@ -2,7 +2,7 @@
 #include "ScreenPicture.h"
 
 #include "cabinet/model/Hit.h"
-#include "platform/DesktopWindowing.h"
+#include "platform/x11/DesktopWindowing.h"
 
 #include <QGuiApplication>
 #include <QProcess>

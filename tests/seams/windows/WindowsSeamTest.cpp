@@ -3,8 +3,8 @@
 #include "SeamFixture.h"
 
 #include "cabinet/model/Hit.h"
-#include "platform/ColorScheme.h"
-#include "platform/PortalSetting.h"
+#include "platform/desktop/ColorScheme.h"
+#include "platform/desktop/PortalSetting.h"
 
 #include <QDBusVariant>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
-#include "app/Paths.h"
 #include "locker/Locker.h"
 #include "locker/LockerContext.h"
 #include "locker/LockerWatchdog.h"
-#include "platform/LibsecretLibrary.h"
-#include "platform/LibsecretStore.h"
-#include "platform/UserError.h"
+#include "paths/Paths.h"
+#include "platform/keyring/LibsecretLibrary.h"
+#include "platform/keyring/LibsecretStore.h"
+#include "platform/model/UserError.h"
 
 #include "../../MemorySecretStore.h"
 

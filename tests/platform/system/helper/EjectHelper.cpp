@@ -1,5 +1,5 @@
-#include "platform/MountTable.h"
-#include "platform/VolumeEject.h"
+#include "platform/volumes/MountTable.h"
+#include "platform/volumes/VolumeEject.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

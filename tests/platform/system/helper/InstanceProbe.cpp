@@ -1,4 +1,4 @@
-#include "platform/SingleInstance.h"
+#include "platform/processes/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QThread>
