@@ -58,11 +58,21 @@ function(tavelin_area_library name)
   tavelin_precompile(${name} ${ARG_LINKS})
 endfunction()
 
-# One test executable per area of tests/: every .cpp of the folder, run through ctest. The unit
+# One test executable per area of tests/: every .cpp of the folder, run through ctest; with RECURSE
+# those of its sub-folders too, but for a sub-folder with a CMakeLists.txt of its own. The unit
 # tests are also gathered under the target tavelin_unit_tests, all the sanitizer build needs.
 function(tavelin_area_tests name)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "LINKS;LABELS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own_list IN LISTS own_lists)
+      get_filename_component(folder ${own_list} DIRECTORY)
+      list(FILTER sources EXCLUDE REGEX "^${folder}/")
+    endforeach()
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${name} ${sources})
   tavelin_test_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
