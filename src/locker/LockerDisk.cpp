@@ -14,6 +14,21 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// One plain detach of the mount point; false when the tool refused or failed.
+QCoro::Task<bool> detachedPlainly(DiskImageTool tool, QString path)
+{
+    try {
+        co_await Hdiutil::detach(tool, path, false);
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+} // namespace
+
 LockerDisk::LockerDisk(LockerContext context)
     : context_(std::move(context))
     , watchdog_(context_.watchdog)
@@ -151,24 +166,12 @@ QCoro::Task<> LockerDisk::unmount() const
     const DiskImageTool tool = context_.tool;
     const Paths::Root root = context_.root;
     const QString path = LockerPlaces::mountPoint(root);
-    try {
-        co_await Hdiutil::detach(tool, path, false);
-        co_return;
-    } catch (...) {
-        // Busy for a moment, most likely: tried again below, unless nothing is left to detach.
-    }
-    if (!LockerPlaces::isMounted(root))
+    // Busy for a moment, most likely, when the first try fails: tried again after a pause, then
+    // forced, unless nothing is left to detach by then.
+    if (co_await detachedPlainly(tool, path) || !LockerPlaces::isMounted(root))
         co_return;
     co_await QCoro::sleepFor(300ms);
-    if (!LockerPlaces::isMounted(root))
-        co_return;
-    try {
-        co_await Hdiutil::detach(tool, path, false);
-        co_return;
-    } catch (...) {
-        // Still busy: forced below.
-    }
-    if (!LockerPlaces::isMounted(root))
+    if (!LockerPlaces::isMounted(root) || co_await detachedPlainly(tool, path) || !LockerPlaces::isMounted(root))
         co_return;
     co_await Hdiutil::detach(tool, path, true);
 }
