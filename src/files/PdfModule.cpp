@@ -6,6 +6,12 @@
 
 #include <cstdio>
 
+PdfModule::PdfModule(QString name)
+    : loading_(std::make_shared<Loading>())
+{
+    loading_->name = std::move(name);
+}
+
 std::variant<const PdfPageReader*, QString> PdfModule::load(const QString& module)
 {
     // Never unloaded: the reader stays valid for the rest of the process.
@@ -22,16 +28,17 @@ std::variant<const PdfPageReader*, QString> PdfModule::load(const QString& modul
     return reader;
 }
 
-const PdfPageReader* PdfModule::shared()
+const PdfPageReader* PdfModule::reader() const
 {
-    static const PdfPageReader* const reader = [] {
-        const std::variant<const PdfPageReader*, QString> loaded = load(QString::fromLatin1(name));
+    Loading& loading = *loading_;
+    std::call_once(loading.once, [&loading] {
+        const std::variant<const PdfPageReader*, QString> loaded = load(loading.name);
         if (const auto* failure = std::get_if<QString>(&loaded)) {
             // Said once: every PDF is shown by its details from now on.
             std::fprintf(stderr, "%s\n", failure->toLocal8Bit().constData());
-            return static_cast<const PdfPageReader*>(nullptr);
+            return;
         }
-        return std::get<const PdfPageReader*>(loaded);
-    }();
-    return reader;
+        loading.reader = std::get<const PdfPageReader*>(loaded);
+    });
+    return loading.reader;
 }

@@ -48,9 +48,9 @@ QImage readImage(const QString& path)
 
 // The first page, drawn on white at the size that fits; none when the bytes are no PDF or the
 // module that reads PDFs cannot be loaded.
-bool readPdf(const QString& path, PreviewContent& content)
+bool readPdf(const QString& path, const PdfModule& pdf, PreviewContent& content)
 {
-    const PdfPageReader* reader = PdfModule::shared();
+    const PdfPageReader* reader = pdf.reader();
     if (!reader)
         return false;
     const std::optional<QByteArray> bytes = readBytes(path, PreviewContent::maxDocumentBytes);
@@ -100,7 +100,7 @@ QMimeType typeOf(const QFileInfo& info)
 
 } // namespace
 
-PreviewContent PreviewContent::load(const QString& path)
+PreviewContent PreviewContent::load(const QString& path, const PdfModule& pdf)
 {
     PreviewContent content;
     content.path = path;
@@ -119,7 +119,7 @@ PreviewContent PreviewContent::load(const QString& path)
         if (!content.image.isNull())
             content.kind = Kind::image;
     } else if (type.inherits(QStringLiteral("application/pdf"))) {
-        if (readPdf(path, content))
+        if (readPdf(path, pdf, content))
             content.kind = Kind::pdf;
     } else if (type.inherits(QStringLiteral("text/plain")) && readText(path, content)) {
         content.kind = Kind::text;

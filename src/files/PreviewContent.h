@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+class PdfModule;
+
 // What the preview window shows for one paper: the picture (scaled to fit), the first page of a
 // PDF, the start of a plain-text file, or else its icon, name, kind and size. Loaded off the main
 // thread, straight from where the paper lies (a locker paper from inside the open locker), into
@@ -28,6 +30,6 @@ struct PreviewContent {
     bool textCut = false; // the text is longer than what was read
 
     // Never fails and never blocks on what is not an ordinary file: what cannot be read as a
-    // picture, a PDF or a text is shown by its details.
-    static PreviewContent load(const QString& path);
+    // picture, a PDF (through the module handed in) or a text is shown by its details.
+    static PreviewContent load(const QString& path, const PdfModule& pdf);
 };

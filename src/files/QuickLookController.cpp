@@ -68,13 +68,13 @@ void QuickLookController::loadContent()
     const QString path = *path_;
     QPointer<QuickLookController> self(this);
     // A later load or a later paper wins; an answer for an earlier one is dropped.
-    [](QPointer<QuickLookController> self, QString path, quint64 load) -> QCoro::Task<> {
+    [](QPointer<QuickLookController> self, QString path, PdfModule pdf, quint64 load) -> QCoro::Task<> {
         // Named before it is awaited: GCC 12 destroys a temporary inside co_await twice.
-        QFuture<PreviewContent> loading = QtConcurrent::run(&PreviewContent::load, path);
+        QFuture<PreviewContent> loading = QtConcurrent::run(&PreviewContent::load, path, pdf);
         PreviewContent content = co_await loading;
         if (!self || self->loads_ != load)
             co_return;
         self->content_ = std::move(content);
         Q_EMIT self->contentChanged();
-    }(self, path, load);
+    }(self, path, pdf_, load);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/PdfModule.h"
 #include "files/PreviewContent.h"
 
 #include <QObject>
@@ -50,4 +51,6 @@ private:
     bool shown_ = false;
     PreviewContent content_;
     quint64 loads_ = 0;
+    // Loaded with the first PDF shown, so that no start-up pays for it.
+    PdfModule pdf_;
 };

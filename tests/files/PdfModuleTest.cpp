@@ -8,9 +8,10 @@
 
 namespace {
 
-TEST(PdfModule, TheSharedReaderComesFromTheModuleAndDrawsTheFirstPageToFit)
+TEST(PdfModule, TheReaderComesFromTheModuleAndDrawsTheFirstPageToFit)
 {
-    const PdfPageReader* reader = PdfModule::shared();
+    const PdfModule module;
+    const PdfPageReader* reader = module.reader();
     ASSERT_NE(reader, nullptr);
     Scratch folder;
     const QByteArray pdf = Scratch::read(folder.pdf(QStringLiteral("three pages.pdf"), 3));
@@ -22,12 +23,12 @@ TEST(PdfModule, TheSharedReaderComesFromTheModuleAndDrawsTheFirstPageToFit)
     EXPECT_EQ(page->image.height(), 80);
     EXPECT_LT(page->image.width(), 100);
     EXPECT_EQ(QColor(page->image.pixel(1, 1)), QColor(Qt::white)) << "drawn on white paper";
-    EXPECT_EQ(PdfModule::shared(), reader) << "loaded once for the process";
+    EXPECT_EQ(PdfModule(module).reader(), reader) << "a copy shares the loading";
 }
 
 TEST(PdfModule, BytesThatAreNoPdfHaveNoPage)
 {
-    const PdfPageReader* reader = PdfModule::shared();
+    const PdfPageReader* reader = PdfModule().reader();
     ASSERT_NE(reader, nullptr);
     for (const QByteArray& bytes : {QByteArray(), QByteArray("%PDF-1.4\n") + QByteArray(2039, 'x'), QByteArray("plain text")})
         EXPECT_FALSE(reader->firstPage(bytes, QSize(100, 100))) << bytes.left(16).toStdString();
@@ -48,6 +49,7 @@ TEST(PdfModule, AMissingModuleOrOneOfAnotherKindIsRefusedWithASentence)
         const std::variant<const PdfPageReader*, QString> loaded = PdfModule::load(c.module);
         ASSERT_TRUE(std::holds_alternative<QString>(loaded)) << c.module.toStdString();
         EXPECT_TRUE(std::get<QString>(loaded).contains(c.says)) << std::get<QString>(loaded).toStdString();
+        EXPECT_EQ(PdfModule(c.module).reader(), nullptr) << c.module.toStdString();
     }
 }
 

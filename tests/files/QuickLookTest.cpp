@@ -1,3 +1,4 @@
+#include "files/PdfModule.h"
 #include "files/PreviewContent.h"
 #include "files/QuickLookController.h"
 
@@ -20,6 +21,9 @@ namespace {
 class PreviewTest : public ::testing::Test {
 protected:
     Scratch folder;
+    const PdfModule pdf;
+
+    PreviewContent load(const QString& path) const { return PreviewContent::load(path, pdf); }
 };
 
 int darkPixels(const QImage& image)
@@ -33,39 +37,39 @@ int darkPixels(const QImage& image)
 
 TEST_F(PreviewTest, LoadsPicturesTextsAndDetails)
 {
-    const PreviewContent image = PreviewContent::load(folder.picture(QStringLiteral("small.png"), {40, 30}, Qt::red));
+    const PreviewContent image = load(folder.picture(QStringLiteral("small.png"), {40, 30}, Qt::red));
     EXPECT_EQ(image.kind, PreviewContent::Kind::image);
     EXPECT_EQ(image.image.size(), QSize(40, 30));
 
-    const PreviewContent large = PreviewContent::load(folder.picture(QStringLiteral("large.png"), {4000, 1000}, Qt::blue));
+    const PreviewContent large = load(folder.picture(QStringLiteral("large.png"), {4000, 1000}, Qt::blue));
     EXPECT_EQ(large.kind, PreviewContent::Kind::image);
     EXPECT_EQ(large.image.size(), QSize(1600, 400));
 
-    const PreviewContent text = PreviewContent::load(folder.write(QStringLiteral("note.txt"), "Shopping list\nmilk\n"));
+    const PreviewContent text = load(folder.write(QStringLiteral("note.txt"), "Shopping list\nmilk\n"));
     EXPECT_EQ(text.kind, PreviewContent::Kind::text);
     EXPECT_EQ(text.text, QStringLiteral("Shopping list\nmilk\n"));
     EXPECT_FALSE(text.textCut);
 
-    const PreviewContent huge = PreviewContent::load(folder.write(QStringLiteral("huge.txt"), QByteArray(PreviewContent::maxTextBytes * 3, 'a')));
+    const PreviewContent huge = load(folder.write(QStringLiteral("huge.txt"), QByteArray(PreviewContent::maxTextBytes * 3, 'a')));
     EXPECT_EQ(huge.kind, PreviewContent::Kind::text);
     EXPECT_TRUE(huge.textCut);
     EXPECT_EQ(huge.text.size(), PreviewContent::maxTextBytes);
 
-    const PreviewContent fake = PreviewContent::load(folder.write(QStringLiteral("fake.png"), "not a picture at all"));
+    const PreviewContent fake = load(folder.write(QStringLiteral("fake.png"), "not a picture at all"));
     EXPECT_EQ(fake.kind, PreviewContent::Kind::info);
 
-    const PreviewContent other = PreviewContent::load(folder.write(QStringLiteral("report.pdf"), "%PDF-1.4\n" + QByteArray(2039, 'x')));
+    const PreviewContent other = load(folder.write(QStringLiteral("report.pdf"), "%PDF-1.4\n" + QByteArray(2039, 'x')));
     EXPECT_EQ(other.kind, PreviewContent::Kind::info);
     EXPECT_EQ(other.name, QStringLiteral("report.pdf"));
     EXPECT_EQ(other.size, 2048);
     EXPECT_FALSE(other.kindName.isEmpty());
     EXPECT_FALSE(other.iconName.isEmpty());
 
-    const PreviewContent folderContent = PreviewContent::load(folder.path());
+    const PreviewContent folderContent = load(folder.path());
     EXPECT_EQ(folderContent.kind, PreviewContent::Kind::info);
     EXPECT_EQ(folderContent.size, -1);
 
-    const PreviewContent missing = PreviewContent::load(folder.path(QStringLiteral("gone.txt")));
+    const PreviewContent missing = load(folder.path(QStringLiteral("gone.txt")));
     EXPECT_EQ(missing.kind, PreviewContent::Kind::info);
     EXPECT_EQ(missing.name, QStringLiteral("gone.txt"));
 }
@@ -115,7 +119,7 @@ TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
     const QString two = folder.pdf(QStringLiteral("two pages.pdf"), 2);
     const QString one = folder.pdf(QStringLiteral("one page.pdf"), 1);
 
-    const PreviewContent content = PreviewContent::load(two);
+    const PreviewContent content = load(two);
     EXPECT_EQ(content.kind, PreviewContent::Kind::pdf);
     EXPECT_EQ(content.pageCount, 2);
     ASSERT_FALSE(content.image.isNull());
@@ -124,7 +128,7 @@ TEST_F(PreviewTest, APdfShowsItsFirstPageFromMemoryAndLeavesNothingOnDisk)
     EXPECT_EQ(QColor(content.image.pixel(2, 2)), QColor(Qt::white)) << "drawn on white paper";
     EXPECT_EQ(QColor(content.image.pixel(content.image.rect().center())), QColor(Qt::black)) << "the page's own drawing";
     EXPECT_GT(darkPixels(content.image), 20);
-    EXPECT_EQ(PreviewContent::load(one).pageCount, 1);
+    EXPECT_EQ(load(one).pageCount, 1);
 
     for (const QString& place : places)
         EXPECT_EQ(QDir(elsewhere.filePath(place)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -142,7 +146,7 @@ TEST_F(PreviewTest, WhatIsNoOrdinaryFileIsShownByItsDetailsWithoutWaitingOnIt)
         const QString path = folder.path(name);
         const FifoGuard fifo(path, std::chrono::milliseconds(1500));
         ASSERT_TRUE(fifo.made());
-        const PreviewContent content = PreviewContent::load(path);
+        const PreviewContent content = load(path);
         EXPECT_EQ(content.kind, PreviewContent::Kind::info);
         EXPECT_EQ(content.name, name);
         EXPECT_EQ(content.size, -1);
