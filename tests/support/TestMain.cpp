@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -24,5 +25,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The modules the application loads on first use lie beside its executable, not beside the tests'.
     QCoreApplication::addLibraryPath(QStringLiteral(TAVELIN_MODULE_DIR));
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The pool's threads end before the leak check at exit, and with them what their libraries
+    // keep for each thread (OpenSSL's error state), which a thread still ending would show as lost.
+    QThreadPool::globalInstance()->waitForDone(10000);
+    return status;
 }
