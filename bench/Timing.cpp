@@ -1,5 +1,7 @@
 #include "Timing.h"
 
+#include "platform/files/OwnedFd.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -105,11 +107,9 @@ std::string native(const QString& path)
 
 void settle(const QString& path)
 {
-    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return;
-    ::syncfs(folder);
-    ::close(folder);
+    const OwnedFd folder(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        ::syncfs(folder.get());
 }
 
 void writeFile(const QString& path, qint64 size)
