@@ -29,9 +29,40 @@ set(TAVELIN_PCH_QCoro6_Core <QCoroFuture> <QCoroTask>)
 set(TAVELIN_PCH_GTest_gtest <gtest/gtest.h>)
 set(TAVELIN_PCH_GTest_gmock <gmock/gmock.h>)
 
-# Precompiles the standard headers and those of each listed library the target links.
+# The precompiled header every library and tool of Tavelin shares: the standard headers and those
+# of every Qt module they use, compiled once per build (a header of its own per library took a fifth
+# of the build). The tests share one of their own, compiled as they are.
+function(tavelin_shared_precompiled_header)
+  set(headers ${TAVELIN_PCH_STD} ${TAVELIN_PCH_Qt6_Core} ${TAVELIN_PCH_Qt6_Gui} ${TAVELIN_PCH_Qt6_Widgets}
+    ${TAVELIN_PCH_Qt6_DBus} ${TAVELIN_PCH_Qt6_Concurrent} ${TAVELIN_PCH_QCoro6_Core})
+  set(source ${CMAKE_BINARY_DIR}/generated/tavelin_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "")
+  add_library(tavelin_pch STATIC ${source})
+  tavelin_target_defaults(tavelin_pch)
+  target_link_libraries(tavelin_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus Qt6::Concurrent QCoro6::Core)
+  target_precompile_headers(tavelin_pch PRIVATE ${headers})
+  tavelin_shared_pch_definitions(tavelin_pch)
+endfunction()
+
+# A precompiled header is used only where the same macros are defined: those the Qt modules define
+# for the targets that link them are defined alike for every target that shares it.
+function(tavelin_shared_pch_definitions target)
+  target_compile_definitions(${target} PRIVATE QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_DBUS_LIB QT_NETWORK_LIB
+    QT_CONCURRENT_LIB)
+endfunction()
+
+# Precompiles the standard headers and those of each listed library the target links; a library
+# or tool of Tavelin (no list) reuses the one they share.
 function(tavelin_precompile target)
   if(NOT TAVELIN_PCH)
+    return()
+  endif()
+  if(NOT ARGN)
+    if(NOT TARGET tavelin_pch)
+      tavelin_shared_precompiled_header()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM tavelin_pch)
+    tavelin_shared_pch_definitions(${target})
     return()
   endif()
   set(headers ${TAVELIN_PCH_STD} ${TAVELIN_PCH_Qt6_Core})
@@ -55,14 +86,14 @@ function(tavelin_area_library name)
   add_library(${name} STATIC ${sources})
   tavelin_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  tavelin_precompile(${name} ${ARG_LINKS})
+  tavelin_precompile(${name})
 endfunction()
 
 # One test executable per area of tests/: every .cpp of the folder, run through ctest; with RECURSE
 # those of its sub-folders too, but for a sub-folder with a CMakeLists.txt of its own. The unit
 # tests are also gathered under the target tavelin_unit_tests, all the sanitizer build needs.
 function(tavelin_area_tests name)
-  cmake_parse_arguments(ARG "RECURSE" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "LINKS;LABELS;PARTS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -82,7 +113,8 @@ function(tavelin_area_tests name)
   if(unit IN_LIST ARG_LABELS)
     add_dependencies(tavelin_unit_tests ${name})
   endif()
-  tavelin_register_tests(${name} LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  tavelin_register_tests(${name} LABELS ${ARG_LABELS} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PARTS ${ARG_PARTS})
 endfunction()
 
 # Registers a googletest executable with ctest: each test on its own by default, so that a failure
@@ -90,12 +122,27 @@ endfunction()
 # start costs most: in the sanitizer build, which reruns what the release build ran, and for the unit
 # tests with TAVELIN_WHOLE_TESTS (CI), whose tests take less than Qt's start. A failure in a whole run
 # shows under its test's name in the executable's output, which stays far below what ctest keeps.
-#   tavelin_register_tests(<target> LABELS <labels...> ENVIRONMENT <variable=value...>)
+# An executable whose few long tests would hold up the end of a whole run is split by PARTS, filters
+# of googletest's tests: one entry for each (<target>.0 and on) and one for every other test, all
+# started first, which the cores run side by side.
+#   tavelin_register_tests(<target> LABELS <labels...> ENVIRONMENT <variable=value...> [PARTS <filters...>])
 function(tavelin_register_tests target)
-  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT;PARTS" ${ARGN})
   if(TAVELIN_SANITIZE OR (TAVELIN_WHOLE_TESTS AND unit IN_LIST ARG_LABELS))
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)
+    if(NOT ARG_PARTS)
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 1200)
+      return()
+    endif()
+    list(JOIN ARG_PARTS ":" taken)
+    set(filters ${ARG_PARTS} "-${taken}")
+    set(index 0)
+    foreach(filter IN LISTS filters)
+      add_test(NAME ${target}.${index} COMMAND ${target} --gtest_filter=${filter})
+      set_tests_properties(${target}.${index} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${ARG_ENVIRONMENT}"
+        TIMEOUT 1200 COST 1000)
+      math(EXPR index "${index} + 1")
+    endforeach()
   else()
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
