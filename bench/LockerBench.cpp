@@ -186,6 +186,14 @@ double cpuOf(std::optional<qint64> pid)
     return total;
 }
 
+// The watchdog's executable: the one built beside the benchmark, or another build named by
+// TAVELIN_BENCH_EXECUTABLE (for a figure before a change), as the start-up benchmarks take it.
+QString watchdogExecutable()
+{
+    const QString other = qEnvironmentVariable("TAVELIN_BENCH_EXECUTABLE");
+    return other.isEmpty() ? QStringLiteral(TAVELIN_EXECUTABLE) : other;
+}
+
 // An application's locker over a real image in a root of its own, with a few papers in it and the
 // application's own executable as its watchdog, told that root (it would clean up the user's own
 // locker otherwise, were the benchmark to end without closing this one).
@@ -198,7 +206,7 @@ public:
         LockerContext context;
         context.root = root_.path();
         context.tool = builtTool;
-        context.watchdog = QStringLiteral(TAVELIN_EXECUTABLE);
+        context.watchdog = watchdogExecutable();
         qputenv("TAVELIN_ROOT", QFile::encodeName(root_.path()));
         Paths::makeSupport(context.root);
         ok_ = root_.isValid() && finish(Hdiutil::create(builtTool, LockerPlaces::bundle(context.root), key));

@@ -75,11 +75,17 @@ function(tavelin_precompile target)
 endfunction()
 
 # One static library per area of src/: every .cpp of the folder is part of it, and with RECURSE
-# those of its sub-folders too (groups of one library, not layers of their own).
+# those of its sub-folders too (groups of one library, not layers of their own), but for a
+# sub-folder with a CMakeLists.txt of its own (a module built apart).
 function(tavelin_area_library name)
   cmake_parse_arguments(ARG "RECURSE" "" "LINKS" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own_list IN LISTS own_lists)
+      get_filename_component(folder ${own_list} DIRECTORY)
+      list(FILTER sources EXCLUDE REGEX "^${folder}/")
+    endforeach()
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()

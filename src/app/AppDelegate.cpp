@@ -8,6 +8,7 @@
 #include "browser/BrowserController.h"
 #include "browser/BrowserPanel.h"
 #include "cabinet/model/CabinetModel.h"
+#include "cabinet/model/LockerCompartment.h"
 #include "desktop/DesktopContentView.h"
 #include "desktop/DesktopController.h"
 #include "desktop/PreviewWindow.h"
@@ -33,6 +34,7 @@
 #include "platform/desktop/DesktopWorkspace.h"
 #include "platform/desktop/ReduceMotion.h"
 #include "platform/files/FileOps.h"
+#include "platform/model/UserError.h"
 #include "platform/processes/TerminationSignals.h"
 #include "platform/session/ShutdownWatcher.h"
 #include "platform/session/SystemEvents.h"
@@ -603,7 +605,13 @@ void AppDelegate::showLockerSetup()
         return;
     }
     if (!setupWindow_) {
-        setupFlow_ = std::make_unique<LockerSetupFlow>(locker);
+        try {
+            setupFlow_ = std::make_unique<LockerSetupFlow>(locker);
+        } catch (const UserError& failure) {
+            // No recovery key could be made (no random source, no crypto module): nothing was set up.
+            model_->say(failure.message, LockerCompartment::failureSeconds);
+            return;
+        }
         QPointer<AppDelegate> self(this);
         setupWindow_ = std::make_unique<LockerSetupView>(*setupFlow_, [self](bool made) {
             if (!self)

@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 
-typedef struct evp_pkey_st EVP_PKEY;
+class AgreementKey;
 
-// A P-256 key for key agreement (OpenSSL): a fresh key pair, or a public key read from its ANSI
-// X9.63 uncompressed form (0x04, X, Y: 65 bytes).
+// A P-256 key for key agreement (held by the crypto module): a fresh key pair, or a public key
+// read from its ANSI X9.63 uncompressed form (0x04, X, Y: 65 bytes). Without the crypto module
+// no key is made or read, as when the library fails.
 class P256Key {
 public:
+    // Throws std::runtime_error when no key can be made.
     static P256Key generate();
     // None when the bytes are not a point on the curve.
     static std::optional<P256Key> fromPublic(const QByteArray& x963);
@@ -18,16 +20,18 @@ public:
     // a valid pair.
     static std::optional<P256Key> fromPrivate(const QByteArray& scalar, const QByteArray& x963);
 
+    P256Key(P256Key&&) noexcept;
+    P256Key& operator=(P256Key&&) noexcept;
+    ~P256Key();
+
     QByteArray publicKey() const;
     // The private scalar, 32 bytes (empty for a public key).
     QByteArray privateScalar() const;
-    // ECDH: the shared secret (32 bytes) of this private key with the peer's public key.
+    // ECDH: the shared secret (32 bytes) of this private key with the peer's public key; throws
+    // std::runtime_error when there is none.
     QByteArray agree(const P256Key& peer) const;
 
 private:
-    struct Free {
-        void operator()(EVP_PKEY* key) const;
-    };
-    explicit P256Key(EVP_PKEY* key);
-    std::unique_ptr<EVP_PKEY, Free> key_;
+    explicit P256Key(std::unique_ptr<AgreementKey> key);
+    std::unique_ptr<AgreementKey> key_;
 };

@@ -1,5 +1,6 @@
 #include "locker/RecoveryKey.h"
 
+#include "platform/crypto/CryptoModule.h"
 #include "platform/model/ModelClock.h"
 #include "platform/model/UserError.h"
 
@@ -7,8 +8,6 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QPointer>
-
-#include <openssl/rand.h>
 
 namespace RecoveryKey {
 namespace {
@@ -41,13 +40,16 @@ void clearIfStillOurs(QClipboard* clipboard, QClipboard::Mode mode, const QPoint
 
 QString generate()
 {
+    const CryptoEngine* engine = CryptoModule::engine();
+    if (!engine)
+        throw UserError(QStringLiteral("Tavelin's crypto module could not be loaded: no recovery key was made."));
     unsigned char bytes[symbols];
-    if (RAND_bytes(bytes, symbols) != 1)
+    if (!engine->randomBytes(bytes))
         throw UserError(QStringLiteral("The system's random source failed: no recovery key was made."));
     QString text;
     for (unsigned char byte : bytes)
         text.append(alphabet.at(byte & 31));
-    OPENSSL_cleanse(bytes, sizeof bytes);
+    engine->cleanse(bytes);
     return joined(text);
 }
 

@@ -15,8 +15,8 @@ namespace RecoveryKey {
 // A to Z without I and O, then 2 to 9: no symbol looks like another.
 inline const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
 
-// A new key from the system's secure random source; throws std::runtime_error when that source
-// fails, so no key is ever made of bytes it did not fill.
+// A new key from the system's secure random source; throws UserError when that source fails or
+// the crypto module that reads it cannot be loaded, so no key is ever made of bytes it did not fill.
 QString generate();
 
 // The canonical key of what the user typed (any case, white space and dashes anywhere), or none

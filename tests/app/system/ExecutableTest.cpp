@@ -174,9 +174,9 @@ TEST_F(ExecutableTest, AHeadlessStartEndsWithAStatusAndOneSentence)
     EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
 }
 
-// Qt's PDF library is left to the module beside the executable, loaded with the first PDF preview:
-// a start never loads it, nor the engine under it.
-TEST_F(ExecutableTest, TheExecutableNeedsNoPdfLibraryAndItsModuleLiesBesideIt)
+// Libraries used only later are left to modules beside the executable, loaded on first use: a
+// start never loads Qt's PDF library (nor the engine under it) or OpenSSL's libcrypto.
+TEST_F(ExecutableTest, TheExecutableNeedsNoLibraryOfItsModulesAndEachLiesBesideIt)
 {
     const auto libraries = [](const QString& file) {
         QProcess ldd;
@@ -185,9 +185,20 @@ TEST_F(ExecutableTest, TheExecutableNeedsNoPdfLibraryAndItsModuleLiesBesideIt)
     };
     const QString ours = libraries(executable);
     ASSERT_TRUE(ours.contains(QStringLiteral("libQt6Widgets.so"))) << ours.toStdString();
-    EXPECT_FALSE(ours.contains(QStringLiteral("libQt6Pdf"))) << ours.toStdString();
-    const QString module = QFileInfo(executable).absolutePath() + QStringLiteral("/tavelin-pdf.so");
-    EXPECT_TRUE(libraries(module).contains(QStringLiteral("libQt6Pdf.so"))) << module.toStdString();
+    const struct {
+        const char* module;
+        const char* library;
+    } modules[] = {
+        {"tavelin-pdf.so", "libQt6Pdf.so"},
+        {"tavelin-crypto.so", "libcrypto.so"},
+    };
+    for (const auto& m : modules) {
+        SCOPED_TRACE(m.module);
+        // "libk5crypto.so" is Kerberos's, not OpenSSL's: the name is matched from its start.
+        EXPECT_FALSE(ours.contains(u'\t' + QLatin1String(m.library))) << ours.toStdString();
+        const QString module = QFileInfo(executable).absolutePath() + u'/' + QLatin1String(m.module);
+        EXPECT_TRUE(libraries(module).contains(QLatin1String(m.library))) << module.toStdString();
+    }
 }
 
 TEST_F(ExecutableTest, ASecondLaunchReachesTheFirstAndEndsWithSuccess)
