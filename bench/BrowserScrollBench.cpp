@@ -1,6 +1,6 @@
 #include "FrameTimes.h"
 #include "PapersCabinet.h"
-#include "Timing.h"
+#include "Measure.h"
 
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserModel.h"
@@ -100,7 +100,7 @@ void scrollPlainView(int count, QSize size, QSize grid, FrameTimes& frames)
 // Text papers only, beside a plain list view of as many by turns.
 void browserScrollRowByRow(benchmark::State& state)
 {
-    const int count = Timing::scaled(1000, 50);
+    const int count = Measure::scaled(1000, 50);
     PapersCabinet cabinet(count);
     QSize viewport;
     QSize grid;
@@ -114,11 +114,11 @@ void browserScrollRowByRow(benchmark::State& state)
     FrameTimes ours;
     FrameTimes plain;
     // Each whole scroll too, wall and CPU of all threads, timed the same way for both sides.
-    Timing::Sample oursTotal{0, 0};
-    Timing::Sample plainTotal{0, 0};
-    const auto add = [](Timing::Sample& total, const Timing::Sample& run) { total = {total.wall + run.wall, total.cpu + run.cpu}; };
-    const auto scrollOurs = [&] { add(oursTotal, Timing::here([&] { return scrollBrowser(*cabinet.model, ours, false), true; })); };
-    const auto scrollPlain = [&] { add(plainTotal, Timing::here([&] { return scrollPlainView(count, viewport, grid, plain), true; })); };
+    Measure::Sample oursTotal{0, 0};
+    Measure::Sample plainTotal{0, 0};
+    const auto add = [](Measure::Sample& total, const Measure::Sample& run) { total = {total.wall + run.wall, total.cpu + run.cpu}; };
+    const auto scrollOurs = [&] { add(oursTotal, Measure::here([&] { return scrollBrowser(*cabinet.model, ours, false), true; })); };
+    const auto scrollPlain = [&] { add(plainTotal, Measure::here([&] { return scrollPlainView(count, viewport, grid, plain), true; })); };
     bool oursFirst = true;
     for (auto _ : state) {
         if (oursFirst)
@@ -144,11 +144,11 @@ void browserScrollRowByRow(benchmark::State& state)
 // go on until every picture asked for has arrived.
 void browserScrollWhilePicturesArrive(benchmark::State& state)
 {
-    PapersCabinet cabinet(Timing::scaled(1000, 50), 5);
+    PapersCabinet cabinet(Measure::scaled(1000, 50), 5);
     FrameTimes frames;
     double cpuAllThreads = 0;
     for (auto _ : state) {
-        const Timing::Sample run = Timing::here([&] {
+        const Measure::Sample run = Measure::here([&] {
             scrollBrowser(*cabinet.model, frames, true);
             return true;
         });
@@ -162,5 +162,5 @@ void browserScrollWhilePicturesArrive(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(browserScrollRowByRow)->UseManualTime()->Iterations(Timing::scaled(4, 1))->Unit(benchmark::kMillisecond);
-BENCHMARK(browserScrollWhilePicturesArrive)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(browserScrollRowByRow)->UseManualTime()->Iterations(Measure::scaled(4, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(browserScrollWhilePicturesArrive)->UseManualTime()->Iterations(Measure::scaled(3, 1))->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "FrameTimes.h"
 #include "PapersCabinet.h"
-#include "Timing.h"
+#include "Measure.h"
 
 #include "browser/BrowserGrid.h"
 #include "browser/BrowserModel.h"
@@ -22,12 +22,12 @@ namespace {
 
 void browserOnAFolder(benchmark::State& state)
 {
-    PapersCabinet cabinet(Timing::scaled(1000, 50));
+    PapersCabinet cabinet(Measure::scaled(1000, 50));
     double firstPaint = 0;
     FrameTimes frames;
     double cpuAllThreads = 0; // seconds, the pool's thumbnail work included
     for (auto _ : state) {
-        const Timing::Sample run = Timing::here([&] {
+        const Measure::Sample run = Measure::here([&] {
             QElapsedTimer wall;
             wall.start();
             BrowserModel browser(*cabinet.model);
@@ -58,4 +58,4 @@ void browserOnAFolder(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(browserOnAFolder)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(browserOnAFolder)->UseManualTime()->Iterations(Measure::scaled(3, 1))->Unit(benchmark::kMillisecond);

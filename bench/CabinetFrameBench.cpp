@@ -44,7 +44,7 @@ ImageCache& frameBenchCache()
 constexpr double frameSeconds = 1.0 / 60;
 constexpr double goalSeconds = 0.0042;
 
-QList<ShelfFile> papers(const QString& folder, int n)
+QList<ShelfFile> mixedPapers(const QString& folder, int n)
 {
     QList<ShelfFile> files;
     const FileKind kinds[] = {FileKind::pdf, FileKind::text, FileKind::image, FileKind::spreadsheet, FileKind::link, FileKind::folder};
@@ -55,12 +55,12 @@ QList<ShelfFile> papers(const QString& folder, int n)
     return files;
 }
 
-QList<Binder> binders(int n)
+QList<Binder> mixedBinders(int n)
 {
     QList<Binder> list;
     for (int i = 0; i < n; ++i) {
         const QString path = QStringLiteral("/papers/Binder %1").arg(i);
-        list.append({path, QStringLiteral("Binder %1").arg(i), i, {}, papers(path, 3)});
+        list.append({path, QStringLiteral("Binder %1").arg(i), i, {}, mixedPapers(path, 3)});
     }
     return list;
 }
@@ -68,8 +68,8 @@ QList<Binder> binders(int n)
 struct OpenCabinet {
     OpenCabinet()
     {
-        auto shelf = std::make_unique<ShelfStore>(papers(QStringLiteral("/papers"), 36), binders(8));
-        auto locker = std::make_unique<Locker>(Locker::State::unlocked, papers(QStringLiteral("/locker"), 10));
+        auto shelf = std::make_unique<ShelfStore>(mixedPapers(QStringLiteral("/papers"), 36), mixedBinders(8));
+        auto locker = std::make_unique<Locker>(Locker::State::unlocked, mixedPapers(QStringLiteral("/locker"), 10));
         model = std::make_unique<CabinetModel>(prefs, std::move(shelf), std::move(locker), clock);
         model->setReduceMotion([] { return false; });
         model->doors().setState(DoorState::open);
@@ -100,7 +100,7 @@ void paintFrame(QImage& image, const std::function<void(Canvas&)>& paint)
 
 enum class Frame { scene, wholeView, panelCut };
 
-void frames(benchmark::State& state, bool turning, Frame kind)
+void cabinetFrames(benchmark::State& state, bool turning, Frame kind)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         state.SkipWithError("n/a: painting needs a QGuiApplication");
@@ -158,32 +158,32 @@ void frames(benchmark::State& state, bool turning, Frame kind)
 
 void cabinetFrameAtRest(benchmark::State& state)
 {
-    frames(state, false, Frame::wholeView);
+    cabinetFrames(state, false, Frame::wholeView);
 }
 
 void cabinetFrameTurning(benchmark::State& state)
 {
-    frames(state, true, Frame::wholeView);
+    cabinetFrames(state, true, Frame::wholeView);
 }
 
 void sceneFrameAtRest(benchmark::State& state)
 {
-    frames(state, false, Frame::scene);
+    cabinetFrames(state, false, Frame::scene);
 }
 
 void sceneFrameTurning(benchmark::State& state)
 {
-    frames(state, true, Frame::scene);
+    cabinetFrames(state, true, Frame::scene);
 }
 
 void panelCutFrameAtRest(benchmark::State& state)
 {
-    frames(state, false, Frame::panelCut);
+    cabinetFrames(state, false, Frame::panelCut);
 }
 
 void panelCutFrameTurning(benchmark::State& state)
 {
-    frames(state, true, Frame::panelCut);
+    cabinetFrames(state, true, Frame::panelCut);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "Timing.h"
+#include "Measure.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@ void cabinetShotsPerPicture(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir scratch;
         const QString folder = scratch.filePath(QStringLiteral("shots"));
-        const Timing::Sample sample = Timing::tool({TAVELIN_EXECUTABLE, "--cabinet-shots", Timing::native(folder)});
+        const Measure::Sample sample = Measure::tool({TAVELIN_EXECUTABLE, "--cabinet-shots", Measure::native(folder)});
         pictures = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files).size();
         if (!sample.ok() || pictures == 0) {
             state.SkipWithError("the run failed");
@@ -36,4 +36,4 @@ void cabinetShotsPerPicture(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(cabinetShotsPerPicture)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(cabinetShotsPerPicture)->UseManualTime()->Iterations(Measure::scaled(3, 1))->Unit(benchmark::kMillisecond);

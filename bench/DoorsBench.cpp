@@ -1,3 +1,5 @@
+#include "Measure.h"
+
 #include "cabinet/views/View.h"
 #include "cabinet/views/door/LeftDoorFront.h"
 #include "cabinet/views/door/LeftDoorInside.h"
@@ -6,7 +8,6 @@
 #include "cabinet/views/door/SwingDoor.h"
 #include "draw/Canvas.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -23,11 +24,6 @@ ImageCache& doorsCache()
 {
     static ImageCache cache;
     return cache;
-}
-
-bool haveGuiApplication()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 void paintDoors(QImage& image, double angle)
@@ -48,7 +44,7 @@ void paintDoors(QImage& image, double angle)
 
 void doors(benchmark::State& state, bool cached)
 {
-    if (!haveGuiApplication()) {
+    if (!Measure::haveGuiApplication()) {
         state.SkipWithError("n/a: painting needs a QGuiApplication");
         return;
     }

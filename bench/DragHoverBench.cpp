@@ -1,6 +1,6 @@
 #include "DragHoverScene.h"
 #include "SideBySide.h"
-#include "Timing.h"
+#include "Measure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,8 @@ void dragHover(benchmark::State& state)
     // The goal: the large picture's hover takes at most half as long again as the one-pixel one's.
     SideBySide sides("large", "tiny", 1.5);
     sides.run(
-        state, [&] { return Timing::here([&] { return scene.hover(true); }); },
-        [&] { return Timing::here([&] { return scene.hover(false); }); });
+        state, [&] { return Measure::here([&] { return scene.hover(true); }); },
+        [&] { return Measure::here([&] { return scene.hover(false); }); });
     if (state.error_occurred())
         return;
     state.counters["large_move_ms"] = state.counters["large_s"] * 1e3 / DragHoverScene::moves;
@@ -34,4 +34,4 @@ void dragHover(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(dragHover)->UseManualTime()->Iterations(Timing::scaled(50, 2))->Unit(benchmark::kMillisecond);
+BENCHMARK(dragHover)->UseManualTime()->Iterations(Measure::scaled(50, 2))->Unit(benchmark::kMillisecond);

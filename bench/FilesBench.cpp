@@ -1,5 +1,5 @@
 #include "SideBySide.h"
-#include "Timing.h"
+#include "Measure.h"
 
 #include "files/PutAway.h"
 #include "files/ShelfStore.h"
@@ -21,16 +21,16 @@
 // accept). A benchmark that cannot run here says "n/a".
 namespace {
 
-using Timing::native;
-using Timing::Sample;
-using Timing::writeFile;
+using Measure::native;
+using Measure::Sample;
+using Measure::writeFile;
 
 // A user's folders under a temporary root: sources in home/user/Downloads, the papers folder
 // home/user/Tavelin. "deep" puts the home folder 16 levels further down; the depth counter says
 // how many components the papers folder's path has.
-class Home {
+class FilingHome {
 public:
-    explicit Home(int extraLevels)
+    explicit FilingHome(int extraLevels)
     {
         QString root = temp_.path();
         for (int level = 0; level < extraLevels; ++level)
@@ -76,7 +76,7 @@ QString paperName(int i)
 
 Sample putAway(const QStringList& files, const QString& into, bool copy)
 {
-    return Timing::here([&] { return PutAway::put(files, into, copy).placed.size() == files.size(); });
+    return Measure::here([&] { return PutAway::put(files, into, copy).placed.size() == files.size(); });
 }
 
 // 10,000 small files moved within one file system, against mv -n (which never replaces either),
@@ -84,8 +84,8 @@ Sample putAway(const QStringList& files, const QString& into, bool copy)
 // the file system written out.
 void putAwaySmallFiles(benchmark::State& state, int extraLevels)
 {
-    const Home home(extraLevels);
-    const int count = Timing::scaled(10000, 100);
+    const FilingHome home(extraLevels);
+    const int count = Measure::scaled(10000, 100);
     const QString downloads = home.folder(QStringLiteral("Downloads"));
     const QString ours = home.folder(QStringLiteral("Tavelin"));
     const QString theirs = home.folder(QStringLiteral("Moved"));
@@ -95,44 +95,44 @@ void putAwaySmallFiles(benchmark::State& state, int extraLevels)
             [&] {
                 const QStringList files = sources(downloads, count, false, paperName);
                 emptyFolder(ours);
-                Timing::settle(ours);
+                Measure::settle(ours);
                 return putAway(files, ours, false);
             },
             [&] {
                 const QStringList files = sources(downloads, count, false, paperName);
                 emptyFolder(theirs);
-                Timing::settle(theirs);
+                Measure::settle(theirs);
                 std::vector<std::string> command{"mv", "-n", "-t", native(theirs)};
                 for (const QString& file : files)
                     command.push_back(native(file));
-                return Timing::tool(command);
+                return Measure::tool(command);
             });
     state.counters["files"] = count;
     state.counters["depth"] = home.depth();
 }
-BENCHMARK_CAPTURE(putAwaySmallFiles, home, 0)->UseManualTime()->Iterations(Timing::scaled(9, 1))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(putAwaySmallFiles, deep, 16)->UseManualTime()->Iterations(Timing::scaled(9, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putAwaySmallFiles, home, 0)->UseManualTime()->Iterations(Measure::scaled(9, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(putAwaySmallFiles, deep, 16)->UseManualTime()->Iterations(Measure::scaled(9, 1))->Unit(benchmark::kMillisecond);
 
 // Finding free names: 1,000 files all named "report.pdf" put away into an empty folder, against
 // 1,000 distinct names (goal: at most twice as long).
 void putAwaySameNames(benchmark::State& state)
 {
-    const Home home(0);
-    const int count = Timing::scaled(1000, 100);
+    const FilingHome home(0);
+    const int count = Measure::scaled(1000, 100);
     const QString downloads = home.folder(QStringLiteral("Downloads"));
     const QString papers = home.folder(QStringLiteral("Tavelin"));
     const auto side = [&](const std::function<QString(int)>& name) {
         return [&, name] {
             const QStringList files = sources(downloads, count, true, name);
             emptyFolder(papers);
-            Timing::settle(papers);
+            Measure::settle(papers);
             return putAway(files, papers, false);
         };
     };
     SideBySide("same", "distinct", 2.0).run(state, side([](int) { return QStringLiteral("report.pdf"); }), side(paperName));
     state.counters["files"] = count;
 }
-BENCHMARK(putAwaySameNames)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(putAwaySameNames)->UseManualTime()->Iterations(Measure::scaled(3, 1))->Unit(benchmark::kMillisecond);
 
 // 100 files named "report.pdf" put away into a folder that holds "report.pdf" and "report 2.pdf"
 // to "report 10000.pdf", against 100 distinct names into the same folder (goal: at most half as
@@ -140,9 +140,9 @@ BENCHMARK(putAwaySameNames)->UseManualTime()->Iterations(Timing::scaled(3, 1))->
 // the others for a ratio that holds from one run to the next.
 void putAwayIntoFullFolder(benchmark::State& state)
 {
-    const Home home(0);
-    const int count = Timing::scaled(100, 10);
-    const int taken = Timing::scaled(10000, 1000);
+    const FilingHome home(0);
+    const int count = Measure::scaled(100, 10);
+    const int taken = Measure::scaled(10000, 1000);
     const QString downloads = home.folder(QStringLiteral("Downloads"));
     const QString papers = home.folder(QStringLiteral("Tavelin"));
     emptyFolder(papers);
@@ -152,9 +152,9 @@ void putAwayIntoFullFolder(benchmark::State& state)
     const auto side = [&](const std::function<QString(int)>& name) {
         return [&, name] {
             const QStringList files = sources(downloads, count, true, name);
-            Timing::settle(papers);
+            Measure::settle(papers);
             PutAway::Outcome outcome;
-            const Sample sample = Timing::here([&] {
+            const Sample sample = Measure::here([&] {
                 outcome = PutAway::put(files, papers, false);
                 return outcome.placed.size() == files.size();
             });
@@ -167,7 +167,7 @@ void putAwayIntoFullFolder(benchmark::State& state)
     state.counters["files"] = count;
     state.counters["taken"] = taken;
 }
-BENCHMARK(putAwayIntoFullFolder)->UseManualTime()->Iterations(Timing::scaled(15, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(putAwayIntoFullFolder)->UseManualTime()->Iterations(Measure::scaled(15, 1))->Unit(benchmark::kMillisecond);
 
 dev_t deviceOf(const QString& path)
 {
@@ -185,7 +185,7 @@ void moveLargeFileAcross(benchmark::State& state)
         state.SkipWithError("n/a: /var/tmp and /dev/shm are not two file systems here");
         return;
     }
-    const qint64 size = qint64(Timing::scaled(1024, 16)) << 20;
+    const qint64 size = qint64(Measure::scaled(1024, 16)) << 20;
     const QString source = near.filePath(QStringLiteral("big.iso"));
     const QString ours = far.filePath(QStringLiteral("ours"));
     const QString theirs = far.filePath(QStringLiteral("theirs"));
@@ -202,13 +202,13 @@ void moveLargeFileAcross(benchmark::State& state)
             [&] {
                 writeFile(source, size);
                 emptyFolder(theirs);
-                const Sample sample = Timing::tool({"mv", native(source), native(theirs)});
+                const Sample sample = Measure::tool({"mv", native(source), native(theirs)});
                 QDir(theirs).removeRecursively();
                 return sample;
             });
     state.counters["MiB"] = double(size >> 20);
 }
-BENCHMARK(moveLargeFileAcross)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(moveLargeFileAcross)->UseManualTime()->Iterations(Measure::scaled(3, 1))->Unit(benchmark::kMillisecond);
 
 // A folder of count papers, a third of them pictures.
 void fillFolder(const QString& folder, int count)
@@ -221,16 +221,16 @@ void fillFolder(const QString& folder, int count)
 void scanLargeFolder(benchmark::State& state)
 {
     QTemporaryDir temp;
-    const int count = Timing::scaled(10000, 1000);
+    const int count = Measure::scaled(10000, 1000);
     fillFolder(temp.path(), count);
     ShelfStore::scan(temp.path()); // the MIME database loads once per process
     SideBySide("ours", "find", 1.2)
         .run(
-            state, [&] { return Timing::here([&] { return ShelfStore::scan(temp.path()).size() == count; }); },
-            [&] { return Timing::tool({"find", native(temp.path()), "-maxdepth", "1", "-printf", "%C@ %f\n"}); });
+            state, [&] { return Measure::here([&] { return ShelfStore::scan(temp.path()).size() == count; }); },
+            [&] { return Measure::tool({"find", native(temp.path()), "-maxdepth", "1", "-printf", "%C@ %f\n"}); });
     state.counters["papers"] = count;
 }
-BENCHMARK(scanLargeFolder)->UseManualTime()->Iterations(Timing::scaled(20, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(scanLargeFolder)->UseManualTime()->Iterations(Measure::scaled(20, 1))->Unit(benchmark::kMillisecond);
 
 // What a reload of the papers folder holding 10,000 papers costs the main thread (its own CPU time,
 // however the reload shares out the work), beside the wall time until the store shows the change.
@@ -238,7 +238,7 @@ BENCHMARK(scanLargeFolder)->UseManualTime()->Iterations(Timing::scaled(20, 1))->
 void reloadLargeFolder(benchmark::State& state)
 {
     QTemporaryDir temp;
-    const int count = Timing::scaled(10000, 1000);
+    const int count = Measure::scaled(10000, 1000);
     fillFolder(temp.path(), count);
     ShelfStore store(temp.path(), ShelfStore::Options{.organizesBinders = true});
     const QString extra = temp.filePath(QStringLiteral("one more.pdf"));
@@ -254,7 +254,7 @@ void reloadLargeFolder(benchmark::State& state)
             QFile::remove(extra);
         const qsizetype expected = count + (present ? 1 : 0);
         state.ResumeTiming();
-        const double cpu = Timing::threadCpu();
+        const double cpu = Measure::threadCpu();
         store.reload(false);
         QElapsedTimer waited;
         waited.start();
@@ -264,7 +264,7 @@ void reloadLargeFolder(benchmark::State& state)
         beat.start(100);
         while (store.files().size() != expected && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        mainCpu += Timing::threadCpu() - cpu;
+        mainCpu += Measure::threadCpu() - cpu;
         if (store.files().size() != expected) {
             state.SkipWithError("the store did not show the change");
             return;
@@ -273,6 +273,6 @@ void reloadLargeFolder(benchmark::State& state)
     state.counters["main_cpu_ms"] = mainCpu / double(state.iterations()) * 1000;
     state.counters["papers"] = count;
 }
-BENCHMARK(reloadLargeFolder)->Iterations(Timing::scaled(10, 2))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(reloadLargeFolder)->Iterations(Measure::scaled(10, 2))->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

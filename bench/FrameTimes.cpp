@@ -1,6 +1,6 @@
 #include "FrameTimes.h"
 
-#include "Timing.h"
+#include "Measure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@ void FrameTimes::frame(const std::function<void()>& work)
 
 void FrameTimes::begin()
 {
-    cpu_ = Timing::threadCpu();
+    cpu_ = Measure::threadCpu();
     wall_.start();
 }
 
@@ -23,7 +23,7 @@ void FrameTimes::end()
     if (!wall_.isValid())
         return;
     walls_.push_back(double(wall_.nsecsElapsed()) / 1e6);
-    cpus_.push_back((Timing::threadCpu() - cpu_) * 1e3);
+    cpus_.push_back((Measure::threadCpu() - cpu_) * 1e3);
     wall_.invalidate();
 }
 

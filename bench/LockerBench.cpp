@@ -1,5 +1,5 @@
 #include "SideBySide.h"
-#include "Timing.h"
+#include "Measure.h"
 
 #include "files/ShelfStore.h"
 #include "locker/Hdiutil.h"
@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Timing::Sample;
+using Measure::Sample;
 
 const QString key = QStringLiteral("ABCDE-FGHJK-LMNPQ-RSTUV-WXYZ2-34567");
 
@@ -40,13 +40,13 @@ const DiskImageTool builtTool{QStringLiteral(TAVELIN_HDIUTIL_TOOL), std::nullopt
 // gocryptfs and fusermount3 run directly, each as one whole process.
 bool mountBare(const QString& bundle, const QString& mountPoint)
 {
-    return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", Timing::native(bundle), Timing::native(mountPoint)}, key.toStdString(), 60s)
+    return ChildProcess::run({"/usr/bin/gocryptfs", "-q", "--", Measure::native(bundle), Measure::native(mountPoint)}, key.toStdString(), 60s)
         .succeeded();
 }
 
 bool unmountBare(const QString& mountPoint)
 {
-    return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", Timing::native(mountPoint)}, std::nullopt, 60s).succeeded();
+    return ChildProcess::run({"/usr/bin/fusermount3", "-u", "--", Measure::native(mountPoint)}, std::nullopt, 60s).succeeded();
 }
 
 class Image {
@@ -56,7 +56,7 @@ public:
         QDir(folder_.path()).mkpath(QStringLiteral("Locker"));
         QDir(folder_.path()).mkpath(QStringLiteral("Locker.sparsebundle"));
         ok_ = folder_.isValid()
-            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", Timing::native(bundle())}, key.toStdString(), 60s).succeeded();
+            && ChildProcess::run({"/usr/bin/gocryptfs", "-init", "-q", "--", Measure::native(bundle())}, key.toStdString(), 60s).succeeded();
     }
     ~Image() { Hdiutil::detachNow(builtTool, mountPoint()); }
     Image(const Image&) = delete;
@@ -68,7 +68,7 @@ public:
 
     Sample attachWithTool() const
     {
-        return Timing::here([&] {
+        return Measure::here([&] {
             Hdiutil::runSync(builtTool, {"attach", "-stdinpass", "-nobrowse", "-noautoopen", "-noverify", "-owners", "on", "-mountpoint",
                               mountPoint(), bundle()},
                              key);
@@ -77,18 +77,18 @@ public:
     }
     Sample detachWithTool() const
     {
-        return Timing::here([&] {
+        return Measure::here([&] {
             Hdiutil::runSync(builtTool, {"detach", "-quiet", mountPoint()});
             return true;
         });
     }
     Sample mountBare() const
     {
-        return Timing::here([&] { return ::mountBare(bundle(), mountPoint()); });
+        return Measure::here([&] { return ::mountBare(bundle(), mountPoint()); });
     }
     Sample unmountBare() const
     {
-        return Timing::here([&] { return ::unmountBare(mountPoint()); });
+        return Measure::here([&] { return ::unmountBare(mountPoint()); });
     }
 
 private:
@@ -97,7 +97,7 @@ private:
 };
 
 // Runs the comparison; a failing tool run (it throws) ends the benchmark with its sentence.
-void compare(benchmark::State& state, std::optional<double> goal, const SideBySide::Side& tool, const SideBySide::Side& bare)
+void compareLocking(benchmark::State& state, std::optional<double> goal, const SideBySide::Side& tool, const SideBySide::Side& bare)
 {
     if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
         state.SkipWithError("n/a: no FUSE here");
@@ -117,7 +117,7 @@ void lockerUnlock(benchmark::State& state)
         state.SkipWithError("n/a: gocryptfs cannot make an image here");
         return;
     }
-    compare(
+    compareLocking(
         state, 1.2,
         [&] {
             const Sample sample = image.attachWithTool();
@@ -130,7 +130,7 @@ void lockerUnlock(benchmark::State& state)
             return sample;
         });
 }
-BENCHMARK(lockerUnlock)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(lockerUnlock)->UseManualTime()->Iterations(Measure::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 void lockerLock(benchmark::State& state)
 {
@@ -139,7 +139,7 @@ void lockerLock(benchmark::State& state)
         state.SkipWithError("n/a: gocryptfs cannot make an image here");
         return;
     }
-    compare(
+    compareLocking(
         state, std::nullopt,
         [&] {
             image.attachWithTool();
@@ -150,7 +150,7 @@ void lockerLock(benchmark::State& state)
             return image.unmountBare();
         });
 }
-BENCHMARK(lockerLock)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(lockerLock)->UseManualTime()->Iterations(Measure::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 // Runs the task to its end in a nested event loop; false when it threw.
 bool finish(QCoro::Task<>&& task)
@@ -174,7 +174,7 @@ bool finish(QCoro::Task<>&& task)
 }
 
 // The CPU time all threads of a running process have used so far, in seconds; 0 for none.
-double cpuOf(std::optional<qint64> pid)
+double processCpu(std::optional<qint64> pid)
 {
     double total = 0;
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid.value_or(0));
@@ -213,7 +213,7 @@ public:
         locker_ = std::make_unique<Locker>(std::move(context));
         if (ok_ && finish(locker_->unlock(key))) {
             for (int i = 0; i < papers; ++i)
-                Timing::writeFile(locker_->mountPoint() + QStringLiteral("/paper %1.pdf").arg(i), 4096);
+                Measure::writeFile(locker_->mountPoint() + QStringLiteral("/paper %1.pdf").arg(i), 4096);
             ok_ = lock().ok();
         } else {
             ok_ = false;
@@ -245,7 +245,7 @@ public:
         double lastCpu = -1;
         while (waited.elapsed() < 10000) {
             QCoreApplication::processEvents();
-            const double cpu = cpuOf(locker_->watchdog()->childPid());
+            const double cpu = processCpu(locker_->watchdog()->childPid());
             if (locker_->store().files().size() == papers && cpu == lastCpu)
                 return true;
             lastCpu = cpu;
@@ -258,9 +258,9 @@ public:
     // it spent since the opening.
     Sample lock()
     {
-        const double watchdogCpu = cpuOf(locker_->watchdog()->childPid());
-        Sample sample = Timing::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
-        const Sample reaping = Timing::here([] {
+        const double watchdogCpu = processCpu(locker_->watchdog()->childPid());
+        Sample sample = Measure::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
+        const Sample reaping = Measure::here([] {
             QThreadPool::globalInstance()->waitForDone();
             Inotify::awaitClosing();
             return true;
@@ -284,15 +284,15 @@ void lockerLockWhole(benchmark::State& state)
         state.SkipWithError("n/a: the locker cannot be made and opened here");
         return;
     }
-    compare(
+    compareLocking(
         state, 1.5,
         [&] { return locker.open() ? locker.lock() : Sample{}; },
         [&] {
             if (!mountBare(locker.bundle(), locker.mountPoint()))
                 return Sample{};
-            return Timing::here([&] { return unmountBare(locker.mountPoint()); });
+            return Measure::here([&] { return unmountBare(locker.mountPoint()); });
         });
 }
-BENCHMARK(lockerLockWhole)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(lockerLockWhole)->UseManualTime()->Iterations(Measure::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "Measure.h"
+
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/model/PlantMotion.h"
 #include "cabinet/views/View.h"
@@ -13,7 +15,6 @@
 #include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -35,11 +36,6 @@ ImageCache& lockerPlantCache()
     return cache;
 }
 
-bool haveGuiApplication()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 QList<ShelfFile> lockerPapers(int n)
 {
     QList<ShelfFile> files;
@@ -58,9 +54,9 @@ struct Scene {
                        std::make_unique<Locker>(Locker::State::unlocked, lockerPapers(6)), clock};
 };
 
-void frames(benchmark::State& state, QSizeF size, const std::function<void(Canvas&)>& paint)
+void paintFrames(benchmark::State& state, QSizeF size, const std::function<void(Canvas&)>& paint)
 {
-    if (!haveGuiApplication()) {
+    if (!Measure::haveGuiApplication()) {
         state.SkipWithError("n/a: painting needs a QGuiApplication");
         return;
     }
@@ -88,7 +84,7 @@ void lockerAtRest(benchmark::State& state)
 {
     Scene scene;
     const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
-    frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass, pass.frame.locker, pass.frame.pointer}.paint(d); }); });
+    paintFrames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass, pass.frame.locker, pass.frame.pointer}.paint(d); }); });
 }
 
 void lockerLocked(benchmark::State& state)
@@ -96,7 +92,7 @@ void lockerLocked(benchmark::State& state)
     Scene scene;
     scene.model.locker().setPreviewState(Locker::State::locked);
     const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
-    frames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass, pass.frame.locker, pass.frame.pointer}.paint(d); }); });
+    paintFrames(state, {172, 110}, [&](Canvas& c) { c.moved({60, 0}, [&](Canvas& d) { LockerView{pass, pass.frame.locker, pass.frame.pointer}.paint(d); }); });
 }
 
 void lockerDoorTurning(benchmark::State& state)
@@ -104,7 +100,7 @@ void lockerDoorTurning(benchmark::State& state)
     Scene scene;
     const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
     const double angle = double(state.range(0));
-    frames(state, {172, 110}, [&](Canvas& c) {
+    paintFrames(state, {172, 110}, [&](Canvas& c) {
         c.moved({60, 0}, [&](Canvas& d) {
             LockerView{pass, pass.frame.locker, pass.frame.pointer, true, false, true}.paint(d);
             const SwingDoor door{angle,
@@ -124,7 +120,7 @@ void plantSwaying(benchmark::State& state)
     scene.model.wakePlant(6);
     scene.clock->advance(3);
     const DrawPass pass{CabinetFrame::of(scene.model), scene.motion, scene.clock->now()};
-    frames(state, {100, 100}, [&](Canvas& c) { Plant{pass, pass.frame.plant}.paint(c); });
+    paintFrames(state, {100, 100}, [&](Canvas& c) { Plant{pass, pass.frame.plant}.paint(c); });
 }
 
 } // namespace

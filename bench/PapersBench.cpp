@@ -1,3 +1,5 @@
+#include "Measure.h"
+
 #include "cabinet/layout/ShelfLayout.h"
 #include "cabinet/model/CabinetModel.h"
 #include "cabinet/views/DrawPass.h"
@@ -11,7 +13,6 @@
 #include "platform/model/ManualModelClock.h"
 #include "settings/Prefs.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -30,11 +31,6 @@ ImageCache& papersCache()
 {
     static ImageCache cache;
     return cache;
-}
-
-bool haveGuiApplication()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 QList<ShelfFile> papers(int n, const QString& folder)
@@ -69,7 +65,7 @@ struct Papers {
 
 void papersFrame(benchmark::State& state)
 {
-    if (!haveGuiApplication()) {
+    if (!Measure::haveGuiApplication()) {
         state.SkipWithError("n/a: painting needs a QGuiApplication");
         return;
     }

@@ -1,6 +1,6 @@
 #include "PapersCabinet.h"
 
-#include "Timing.h"
+#include "Measure.h"
 
 #include "files/ShelfStore.h"
 #include "locker/Locker.h"
@@ -39,7 +39,7 @@ PapersCabinet::PapersCabinet(int count, int pictureEvery)
             if (file.open(QIODevice::WriteOnly))
                 file.write(picture);
         } else {
-            Timing::writeFile(stem + QStringLiteral(".txt"), 400);
+            Measure::writeFile(stem + QStringLiteral(".txt"), 400);
         }
     }
     auto shelf = std::make_unique<ShelfStore>(folder, ShelfStore::Options{.createIfMissing = true, .organizesBinders = true});

@@ -25,12 +25,12 @@ SideBySide::SideBySide(std::string first, std::string second, std::optional<doub
 
 void SideBySide::run(benchmark::State& state, const Side& first, const Side& second)
 {
-    std::vector<Timing::Sample> firsts;
-    std::vector<Timing::Sample> seconds;
+    std::vector<Measure::Sample> firsts;
+    std::vector<Measure::Sample> seconds;
     bool firstGoesFirst = true;
     for (auto _ : state) {
-        Timing::Sample a;
-        Timing::Sample b;
+        Measure::Sample a;
+        Measure::Sample b;
         if (firstGoesFirst) {
             a = first();
             b = second();
@@ -59,16 +59,16 @@ void SideBySide::run(benchmark::State& state, const Side& first, const Side& sec
         if (seconds[turn].cpu > 0)
             cpuRatios.push_back(firsts[turn].cpu / seconds[turn].cpu);
     }
-    const auto medianOf = [](const std::vector<Timing::Sample>& samples, double Timing::Sample::*part) {
+    const auto medianOf = [](const std::vector<Measure::Sample>& samples, double Measure::Sample::*part) {
         std::vector<double> values;
-        for (const Timing::Sample& sample : samples)
+        for (const Measure::Sample& sample : samples)
             values.push_back(sample.*part);
         return median(values);
     };
-    state.counters[firstName_ + "_s"] = medianOf(firsts, &Timing::Sample::wall);
-    state.counters[firstName_ + "_cpu_s"] = medianOf(firsts, &Timing::Sample::cpu);
-    state.counters[secondName_ + "_s"] = medianOf(seconds, &Timing::Sample::wall);
-    state.counters[secondName_ + "_cpu_s"] = medianOf(seconds, &Timing::Sample::cpu);
+    state.counters[firstName_ + "_s"] = medianOf(firsts, &Measure::Sample::wall);
+    state.counters[firstName_ + "_cpu_s"] = medianOf(firsts, &Measure::Sample::cpu);
+    state.counters[secondName_ + "_s"] = medianOf(seconds, &Measure::Sample::wall);
+    state.counters[secondName_ + "_cpu_s"] = medianOf(seconds, &Measure::Sample::cpu);
     state.counters["ratio"] = median(wallRatios);
     state.counters["ratio_min"] = *std::min_element(wallRatios.begin(), wallRatios.end());
     state.counters["ratio_max"] = *std::max_element(wallRatios.begin(), wallRatios.end());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timing.h"
+#include "Measure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
 // first side's wall time.
 class SideBySide {
 public:
-    using Side = std::function<Timing::Sample()>;
+    using Side = std::function<Measure::Sample()>;
 
     // Names the sides in the counters ("ours", "mv"); the goal is the largest wall-time ratio we
     // accept, when there is one.

@@ -1,5 +1,5 @@
 #include "SideBySide.h"
-#include "Timing.h"
+#include "Measure.h"
 
 #include "paths/Paths.h"
 #include "settings/Prefs.h"
@@ -136,9 +136,9 @@ double cpuSoFar(pid_t process)
 
 // A Tavelin of its own: a scratch root with the tour and its questions done and a papers folder
 // of the given size.
-class Home {
+class PapersHome {
 public:
-    explicit Home(int papers)
+    explicit PapersHome(int papers)
     {
         QDir(root()).mkpath(QStringLiteral("."));
         QFile(root() + QStringLiteral("/.tavelin-scratch")).open(QIODevice::WriteOnly);
@@ -147,7 +147,7 @@ public:
         const QString folder = Paths::tavelinFolder(root());
         QDir().mkpath(folder);
         for (int i = 0; i < papers; ++i)
-            Timing::writeFile(folder + QStringLiteral("/Paper %1.txt").arg(i), 64);
+            Measure::writeFile(folder + QStringLiteral("/Paper %1.txt").arg(i), 64);
         Prefs prefs(Paths::defaults(root()));
         prefs.setWelcomeDone(true);
         prefs.setFirstRunDone(true);
@@ -164,7 +164,7 @@ public:
             result.emplace_back(*variable);
         const auto set = [&](const std::string& name, const QString& value) {
             std::erase_if(result, [&](const std::string& entry) { return entry.starts_with(name + '='); });
-            result.push_back(name + '=' + Timing::native(value));
+            result.push_back(name + '=' + Measure::native(value));
         };
         set("TAVELIN_ROOT", root());
         set("XDG_RUNTIME_DIR", runtime());
@@ -184,7 +184,7 @@ private:
 
 // Starts a program, waits for its first window, then ends it: the time to the window and the
 // process's CPU time by then. Failed when no window came.
-Timing::Sample startUntilShown(MapWatch& watch, const std::string& program, const std::vector<std::string>& environment)
+Measure::Sample startUntilShown(MapWatch& watch, const std::string& program, const std::vector<std::string>& environment)
 {
     std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
     std::vector<char*> envp;
@@ -207,7 +207,7 @@ Timing::Sample startUntilShown(MapWatch& watch, const std::string& program, cons
     ::kill(child, SIGTERM);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return shown ? Timing::Sample{wall, cpu} : Timing::Sample{};
+    return shown ? Measure::Sample{wall, cpu} : Measure::Sample{};
 }
 
 // The executable measured: the one built beside the benchmark, or another build named by
@@ -218,30 +218,30 @@ std::string tavelin()
     return other.isEmpty() ? std::string(TAVELIN_EXECUTABLE) : other.toStdString();
 }
 
-void compare(benchmark::State& state, double goal, const std::string& reference, const std::function<Timing::Sample(MapWatch&)>& other)
+void compareStart(benchmark::State& state, double goal, const std::string& reference, const std::function<Measure::Sample(MapWatch&)>& other)
 {
     MapWatch watch;
     if (!watch.ok()) {
         state.SkipWithError("n/a: no X server");
         return;
     }
-    const Home full(Timing::scaled(10000, 1000));
+    const PapersHome full(Measure::scaled(10000, 1000));
     SideBySide("ours", reference, goal).run(state, [&] { return startUntilShown(watch, tavelin(), full.environment()); },
                                             [&] { return other(watch); });
 }
 
 void startupBigFolder(benchmark::State& state)
 {
-    const Home empty(0);
-    compare(state, 1.1, "empty", [&](MapWatch& watch) { return startUntilShown(watch, tavelin(), empty.environment()); });
+    const PapersHome empty(0);
+    compareStart(state, 1.1, "empty", [&](MapWatch& watch) { return startUntilShown(watch, tavelin(), empty.environment()); });
 }
-BENCHMARK(startupBigFolder)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(startupBigFolder)->UseManualTime()->Iterations(Measure::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 void startupAgainstBareWindow(benchmark::State& state)
 {
-    const Home empty(0);
-    compare(state, 1.3, "bare", [&](MapWatch& watch) { return startUntilShown(watch, TAVELIN_BARE_WINDOW, empty.environment()); });
+    const PapersHome empty(0);
+    compareStart(state, 1.3, "bare", [&](MapWatch& watch) { return startUntilShown(watch, TAVELIN_BARE_WINDOW, empty.environment()); });
 }
-BENCHMARK(startupAgainstBareWindow)->UseManualTime()->Iterations(Timing::scaled(10, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(startupAgainstBareWindow)->UseManualTime()->Iterations(Measure::scaled(10, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace

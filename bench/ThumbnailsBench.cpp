@@ -1,4 +1,4 @@
-#include "Timing.h"
+#include "Measure.h"
 
 #include "browser/Thumbnails.h"
 
@@ -32,7 +32,7 @@ public:
             if (isPicture)
                 picture.save(path, "JPEG", 80);
             else
-                Timing::writeFile(path, 400);
+                Measure::writeFile(path, 400);
             paths_.append(path);
         }
     }
@@ -46,7 +46,7 @@ private:
 
 void thumbnailsOfAFolder(benchmark::State& state)
 {
-    const PaperFolder folder(Timing::scaled(1000, 50));
+    const PaperFolder folder(Measure::scaled(1000, 50));
     double loadCalls = 0;
     double longestStall = 0;
     for (auto _ : state) {
@@ -69,10 +69,10 @@ void thumbnailsOfAFolder(benchmark::State& state)
 
         QElapsedTimer wall;
         wall.start();
-        const double cpu = Timing::threadCpu();
+        const double cpu = Measure::threadCpu();
         for (const QString& path : folder.paths())
             thumbnails.load(path);
-        loadCalls = (Timing::threadCpu() - cpu) * 1e3;
+        loadCalls = (Measure::threadCpu() - cpu) * 1e3;
         sinceTick.start();
         ticker.start();
         loop.exec();
@@ -85,4 +85,4 @@ void thumbnailsOfAFolder(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(thumbnailsOfAFolder)->UseManualTime()->Iterations(Timing::scaled(3, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(thumbnailsOfAFolder)->UseManualTime()->Iterations(Measure::scaled(3, 1))->Unit(benchmark::kMillisecond);

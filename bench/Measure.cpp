@@ -1,8 +1,9 @@
-#include "Timing.h"
+#include "Measure.h"
 
 #include "platform/files/OwnedFd.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +17,7 @@
 
 extern char** environ;
 
-namespace Timing {
+namespace Measure {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -122,4 +123,9 @@ void writeFile(const QString& path, qint64 size)
         file.write(chunk.constData(), std::min<qint64>(chunk.size(), size - written));
 }
 
-} // namespace Timing
+bool haveGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace Measure

@@ -9,7 +9,7 @@
 // Measuring both sides of a comparison the same way: wall time, and CPU time across all threads of
 // every process that did the work (ours in this process and the children it waited for; a tool's
 // as a whole process less the start of a process that does nothing).
-namespace Timing {
+namespace Measure {
 
 struct Sample {
     double wall = -1; // seconds; negative when the work failed
@@ -42,4 +42,7 @@ std::string native(const QString& path);
 void settle(const QString& path);
 void writeFile(const QString& path, qint64 size);
 
-} // namespace Timing
+// Whether the benchmark runs under a Qt GUI application: those that draw need one.
+bool haveGuiApplication();
+
+} // namespace Measure
