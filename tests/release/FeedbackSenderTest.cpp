@@ -227,4 +227,14 @@ TEST_F(FeedbackSenderFailureTest, NoServerOrNoEndpointIsUnreachable)
     EXPECT_EQ(awaitTask(senderTo(QUrl()).send(samplePost)), FeedbackError::unreachable());
 }
 
+TEST_F(FeedbackSenderFailureTest, WithoutTheNetworkModuleThePostIsUnreachable)
+{
+    testing::internal::CaptureStderr();
+    const FeedbackSender sender{server.url(), std::make_shared<NetworkSession>(NetworkModule(QStringLiteral("tavelin-no-such-module"))),
+                                clock};
+    EXPECT_EQ(awaitTask(sender.send(samplePost)), FeedbackError::unreachable());
+    EXPECT_TRUE(QString::fromStdString(testing::internal::GetCapturedStderr()).contains(QStringLiteral("The network module could not be loaded")));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 } // namespace

@@ -174,8 +174,8 @@ TEST_F(ExecutableTest, AHeadlessStartEndsWithAStatusAndOneSentence)
     EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
 }
 
-// Qt's PDF library is left to the module beside the executable, loaded with the first PDF preview:
-// a start never loads it, nor the engine under it.
+// Libraries most runs never use are left to modules beside the executable, each loaded on first
+// use: a start loads none of them.
 TEST_F(ExecutableTest, TheExecutableNeedsNoPdfLibraryAndItsModuleLiesBesideIt)
 {
     const auto libraries = [](const QString& file) {
@@ -183,11 +183,23 @@ TEST_F(ExecutableTest, TheExecutableNeedsNoPdfLibraryAndItsModuleLiesBesideIt)
         ldd.start(QStringLiteral("ldd"), {file});
         return ldd.waitForFinished(60000) && ldd.exitCode() == 0 ? QString::fromUtf8(ldd.readAllStandardOutput()) : QString();
     };
+    const struct {
+        const char* module;
+        // Each without ".so"; the first is the one the module links, the rest come with it.
+        const char* libraries;
+    } modules[] = {
+        {"tavelin-pdf", "libQt6Pdf"},
+        {"tavelin-network", "libQt6Network libgssapi_krb5 libkrb5 libk5crypto libcom_err libkrb5support libkeyutils libresolv libproxy"},
+    };
     const QString ours = libraries(executable);
     ASSERT_TRUE(ours.contains(QStringLiteral("libQt6Widgets.so"))) << ours.toStdString();
-    EXPECT_FALSE(ours.contains(QStringLiteral("libQt6Pdf"))) << ours.toStdString();
-    const QString module = QFileInfo(executable).absolutePath() + QStringLiteral("/tavelin-pdf.so");
-    EXPECT_TRUE(libraries(module).contains(QStringLiteral("libQt6Pdf.so"))) << module.toStdString();
+    for (const auto& m : modules) {
+        const QStringList theirs = QString::fromLatin1(m.libraries).split(u' ');
+        for (const QString& library : theirs)
+            EXPECT_FALSE(ours.contains(library + QStringLiteral(".so"))) << library.toStdString() << "\n" << ours.toStdString();
+        const QString module = QFileInfo(executable).absolutePath() + u'/' + QString::fromLatin1(m.module) + QStringLiteral(".so");
+        EXPECT_TRUE(libraries(module).contains(theirs.first() + QStringLiteral(".so"))) << module.toStdString();
+    }
 }
 
 TEST_F(ExecutableTest, ASecondLaunchReachesTheFirstAndEndsWithSuccess)
