@@ -117,7 +117,7 @@ SingleInstance::~SingleInstance() = default;
 bool SingleInstance::listen()
 {
     if (!listener_)
-        listener_ = new UnixSocketListener([this](OwnedFd connection) { accept(std::move(connection)); }, this);
+        listener_ = std::make_unique<UnixSocketListener>([this](OwnedFd connection) { accept(std::move(connection)); });
     // Whoever holds the lock listens: a socket here was left by a copy that ended.
     ::unlink(QFile::encodeName(place_.socket).constData());
     return listener_->listen(place_.socket, backlog);

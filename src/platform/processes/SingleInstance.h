@@ -76,5 +76,6 @@ private:
 
     Place place_;
     OwnedFd lock_;
-    UnixSocketListener* listener_ = nullptr;
+    // Goes first, removing its socket while the lock is still held.
+    std::unique_ptr<UnixSocketListener> listener_;
 };

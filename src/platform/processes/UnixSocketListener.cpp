@@ -2,12 +2,14 @@
 
 #include "platform/processes/UnixSocket.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 UnixSocketListener::UnixSocketListener(Accepted accepted, QObject* parent)
     : QObject(parent)
@@ -15,17 +17,30 @@ UnixSocketListener::UnixSocketListener(Accepted accepted, QObject* parent)
 {
 }
 
-UnixSocketListener::~UnixSocketListener() = default;
+UnixSocketListener::~UnixSocketListener()
+{
+    stop();
+}
 
 bool UnixSocketListener::listen(const QString& path, int backlog)
 {
-    notifier_.reset();
+    stop();
     socket_ = UnixSocket::listenAt(path, backlog);
     if (!socket_)
         return false;
+    path_ = path;
     notifier_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &UnixSocketListener::acceptWaiting);
     return true;
+}
+
+void UnixSocketListener::stop()
+{
+    notifier_.reset();
+    if (!socket_)
+        return;
+    socket_.reset();
+    ::unlink(QFile::encodeName(path_).constData());
 }
 
 void UnixSocketListener::acceptWaiting()

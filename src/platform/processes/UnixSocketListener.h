@@ -12,7 +12,7 @@
 class QSocketNotifier;
 
 // A Unix-domain socket listening at a path, handing each connection over as it comes (close-on-exec
-// and non-blocking). Main thread only.
+// and non-blocking). Its file is removed when it stops. Main thread only.
 class UnixSocketListener final : public QObject {
     Q_OBJECT
 
@@ -22,8 +22,8 @@ public:
     explicit UnixSocketListener(Accepted accepted, QObject* parent = nullptr);
     ~UnixSocketListener() override;
 
-    // Listens at path, which must be free, in place of any earlier listening; the socket's file is
-    // open to this user alone. False when it cannot.
+    // Listens at path, which must be free, in place of any earlier listening (whose file goes);
+    // the socket's file is open to this user alone. False when it cannot.
     bool listen(const QString& path, int backlog);
 
     // With no descriptor left to take a connection with, connections wait this long in the queue
@@ -32,8 +32,10 @@ public:
 
 private:
     void acceptWaiting();
+    void stop();
 
     Accepted accepted_;
+    QString path_;
     OwnedFd socket_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -207,6 +207,20 @@ TEST_F(SingleInstanceTest, AStaleSocketIsReplacedByTheLaunchThatTakesTheLock)
     EXPECT_EQ(first(place), nullptr) << "the lock is held while the first runs";
 }
 
+// Only a copy that crashed leaves its socket behind.
+TEST_F(SingleInstanceTest, ACopyThatEndsTakesItsSocketWithIt)
+{
+    const Place place = placeOf(QStringLiteral("/tmp/ending"));
+    {
+        const auto running = first(place);
+        ASSERT_NE(running, nullptr);
+        ASSERT_TRUE(running->listen());
+        EXPECT_TRUE(QFileInfo::exists(place.socket));
+    }
+    EXPECT_FALSE(QFileInfo::exists(place.socket));
+    EXPECT_NE(first(place), nullptr);
+}
+
 // A copy that crashed leaves a real socket nobody listens on, and its lock free.
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedCopyIsReplacedAndTheNewCopyAnswers)
 {
