@@ -1,26 +1,25 @@
 #include "release/FeedbackSender.h"
 
-#include "release/ReplyBody.h"
+#include "release/NetworkSession.h"
 
+#include <QCoroFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QCoroSignal>
 
 namespace {
 
-QNetworkRequest requestFor(const QUrl& endpoint, double limitSeconds)
+HttpTransport::Request requestFor(const FeedbackSender& sender, QByteArray body)
 {
-    QNetworkRequest request(endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Also an idle limit inside the transfer; the clock's limit below bounds the whole of it.
-    request.setTransferTimeout(static_cast<int>(limitSeconds * 1000));
-    return request;
+    return HttpTransport::Request{
+        .method = HttpTransport::Request::Method::post,
+        .url = sender.endpoint,
+        .headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+                    {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}},
+        .body = std::move(body),
+        // Also an idle limit inside the transfer; the clock's limit below bounds the whole of it.
+        .idleLimit = std::chrono::milliseconds(static_cast<int>(sender.limit * 1000)),
+        .bodyLimit = FeedbackSender::bodyLimit,
+    };
 }
 
 FeedbackError refusal(const QByteArray& body)
@@ -32,19 +31,18 @@ FeedbackError refusal(const QByteArray& body)
     return FeedbackError::refused(error.toString());
 }
 
-std::optional<FeedbackError> outcome(const QNetworkReply& reply, const ReplyBody& body)
+std::optional<FeedbackError> outcome(const HttpTransport::Response& response)
 {
     // Without a status nothing answered: no network, refused, timed out, TLS failed, aborted. A
     // reply cut short (the time limit, the cap, a dropped connection) is no answer either, whatever
     // status it began with.
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || !body.complete())
+    if (!response.status || !response.complete)
         return FeedbackError::unreachable();
-    const int code = status.toInt();
+    const int code = *response.status;
     if (code >= 200 && code <= 299)
         return std::nullopt;
     if (code == 400 || code == 413)
-        return refusal(body.bytes());
+        return refusal(response.body);
     if (code == 429)
         return FeedbackError::busy();
     return FeedbackError::unreachable();
@@ -54,29 +52,19 @@ QCoro::Task<std::optional<FeedbackError>> post(FeedbackSender sender, QByteArray
 {
     if (!sender.endpoint.isValid() || sender.endpoint.isEmpty() || !sender.network)
         co_return FeedbackError::unreachable();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        sender.network->post(requestFor(sender.endpoint, sender.limit), body),
-        [](QNetworkReply* r) { r->deleteLater(); });
-    ReplyBody replyBody(*reply, FeedbackSender::bodyLimit);
-    QPointer<QNetworkReply> watched(reply.get());
-    const auto limit = sender.clock->start(sender.limit, [watched] {
-        if (watched)
-            watched->abort();
+    const std::shared_ptr<HttpTransport::Exchange> exchange = sender.network->send(requestFor(sender, std::move(body)));
+    const auto limit = sender.clock->start(sender.limit, [watched = std::weak_ptr(exchange)] {
+        if (const auto running = watched.lock())
+            running->abort();
     });
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
-    co_return outcome(*reply, replyBody);
+    co_return outcome(co_await exchange->response());
 }
 
 } // namespace
 
 FeedbackSender FeedbackSender::ephemeral(const QUrl& endpoint)
 {
-    auto network = std::make_shared<QNetworkAccessManager>();
-    // No cache is set, so nothing is kept on disk; the cookie jar a manager starts with lives only
-    // in memory; TLS peers are verified by default and nothing here lowers that.
-    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    return FeedbackSender{endpoint, std::move(network)};
+    return FeedbackSender{endpoint, std::make_shared<NetworkSession>()};
 }
 
 QCoro::Task<std::optional<FeedbackError>> FeedbackSender::send(FeedbackPost post) const

@@ -3,13 +3,11 @@
 #include "BuildConfig.h"
 #include "paths/Paths.h"
 #include "platform/settings/DefaultsStore.h"
-#include "release/ReplyBody.h"
+#include "release/NetworkSession.h"
 #include "release/Updates.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 
@@ -37,9 +35,18 @@ Updater::Updater(Setup setup, Updates& delegate, QObject* parent)
     : QObject(parent)
     , setup_(std::move(setup))
     , delegate_(delegate)
+    , network_(setup_.network ? setup_.network : std::make_shared<NetworkSession>())
 {
-    network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    network_.setTransferTimeout(int(setup_.limit.count()));
+    pendingLimit_.setSingleShot(true);
+    connect(&pendingLimit_, &QTimer::timeout, this, [this] {
+        if (pending_)
+            pending_->abort();
+    });
+    connect(&pendingResponse_, &QFutureWatcher<HttpTransport::Response>::finished, this, [this] {
+        pendingLimit_.stop();
+        pending_.reset();
+        finished(pendingResponse_.result(), pendingBy_);
+    });
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
         checkInBackground();
@@ -47,10 +54,10 @@ Updater::Updater(Setup setup, Updates& delegate, QObject* parent)
     });
 }
 
+// A check under way is dropped, which aborts it, and never reported.
 Updater::~Updater()
 {
-    if (pending_)
-        pending_->abort();
+    pendingResponse_.disconnect(this);
 }
 
 void Updater::startUpdater()
@@ -101,27 +108,21 @@ void Updater::fetch(Initiated by)
 {
     if (pending_)
         return; // one check at a time
-    QNetworkRequest request(setup_.feed);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply* reply = network_.get(request);
-    pending_ = reply;
     // The body is capped while it is read, and the whole exchange is timed, so a server that
     // sends slowly or without end is cut off.
-    auto* body = new ReplyBody(*reply, UpdateFeed::sizeLimit);
-    body->setParent(reply);
-    QTimer::singleShot(setup_.limit, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, body, by] { finished(*reply, *body, by); });
+    pending_ = network_->send(HttpTransport::Request{
+        .url = setup_.feed,
+        .idleLimit = setup_.limit,
+        .bodyLimit = UpdateFeed::sizeLimit,
+    });
+    pendingBy_ = by;
+    pendingLimit_.start(setup_.limit);
+    pendingResponse_.setFuture(pending_->response());
 }
 
-void Updater::finished(QNetworkReply& reply, const ReplyBody& replyBody, Initiated by)
+void Updater::finished(const HttpTransport::Response& response, Initiated by)
 {
-    reply.deleteLater();
-    pending_ = nullptr;
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = replyBody.complete() && reply.error() == QNetworkReply::NoError && status == 200
-        ? replyBody.bytes()
-        : QByteArray();
+    const QByteArray body = response.complete && response.status == 200 ? response.body : QByteArray();
     const UpdateFeed::Result result = body.isEmpty()
         ? UpdateFeed::Result(UpdateFeed::Failure{QStringLiteral("Tavelin couldn’t reach its update information.")})
         : UpdateFeed::read(body, setup_.publicKey);

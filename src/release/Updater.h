@@ -1,10 +1,10 @@
 #pragma once
 
+#include "release/HttpTransport.h"
 #include "release/UpdateFeed.h"
 
-#include <QNetworkAccessManager>
+#include <QFutureWatcher>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -14,8 +14,6 @@
 #include <optional>
 
 class DefaultsStore;
-class QNetworkReply;
-class ReplyBody;
 class Updates;
 
 // The small updater: reads the signed feed now and then, tells the delegate of a newer release,
@@ -37,6 +35,9 @@ public:
         std::function<void(const QString&)> tell;
         std::chrono::milliseconds interval = std::chrono::hours(24);
         std::chrono::milliseconds limit = std::chrono::seconds(20);
+        // Where the feed is read; the network module's own session, loaded with the first check,
+        // when none is given.
+        std::shared_ptr<HttpTransport::Session> network = {};
 
         // The build's feed and key, the standard settings, the browser and a message box.
         static Setup application();
@@ -65,14 +66,18 @@ private:
     enum class Initiated { user, schedule };
 
     void fetch(Initiated by);
-    void finished(QNetworkReply& reply, const ReplyBody& body, Initiated by);
+    void finished(const HttpTransport::Response& response, Initiated by);
     void install(const UpdateFeed::Release& release);
     void schedule();
 
     Setup setup_;
     Updates& delegate_;
-    QNetworkAccessManager network_;
+    std::shared_ptr<HttpTransport::Session> network_;
     QTimer timer_;
-    QPointer<QNetworkReply> pending_;
+    // The check under way, its time limit, and who asked for it.
+    std::unique_ptr<HttpTransport::Exchange> pending_;
+    QTimer pendingLimit_;
+    QFutureWatcher<HttpTransport::Response> pendingResponse_;
+    Initiated pendingBy_ = Initiated::schedule;
     std::optional<UpdateFeed::Release> found_;
 };

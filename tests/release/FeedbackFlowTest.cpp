@@ -4,7 +4,6 @@
 
 #include "../locker/AwaitTask.h"
 
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -1,16 +1,18 @@
 #include "LocalHttpServer.h"
 #include "platform/model/ManualModelClock.h"
 #include "release/FeedbackSender.h"
+#include "release/NetworkSession.h"
 
 #include "../locker/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -31,12 +33,51 @@ QCoro::Task<> keep(QCoro::Task<std::optional<FeedbackError>> sending, std::optio
     outcome = co_await std::move(sending);
 }
 
+// The network module's session, with a look at the exchanges under way.
+class WatchedSession final : public HttpTransport::Session {
+public:
+    std::unique_ptr<HttpTransport::Exchange> send(const HttpTransport::Request& request) override
+    {
+        return std::make_unique<WatchedExchange>(network_.send(request), running_);
+    }
+
+    // Whether an exchange under way has had its status.
+    bool answered() const
+    {
+        return std::any_of(running_->begin(), running_->end(), [](const auto* exchange) { return exchange->status(); });
+    }
+
+private:
+    using Running = std::set<const HttpTransport::Exchange*>;
+
+    class WatchedExchange final : public HttpTransport::Exchange {
+    public:
+        WatchedExchange(std::unique_ptr<HttpTransport::Exchange> exchange, std::shared_ptr<Running> running)
+            : exchange_(std::move(exchange))
+            , running_(std::move(running))
+        {
+            running_->insert(exchange_.get());
+        }
+        ~WatchedExchange() override { running_->erase(exchange_.get()); }
+        QFuture<HttpTransport::Response> response() const override { return exchange_->response(); }
+        std::optional<int> status() const override { return exchange_->status(); }
+        void abort() override { exchange_->abort(); }
+
+    private:
+        std::unique_ptr<HttpTransport::Exchange> exchange_;
+        std::shared_ptr<Running> running_;
+    };
+
+    NetworkSession network_;
+    std::shared_ptr<Running> running_ = std::make_shared<Running>();
+};
+
 class FeedbackSenderTest : public ::testing::TestWithParam<Reply> {
 protected:
     FeedbackSender senderTo(const QUrl& endpoint) const { return FeedbackSender{endpoint, network, clock}; }
 
     LocalHttpServer server;
-    std::shared_ptr<QNetworkAccessManager> network = FeedbackSender::ephemeral({}).network;
+    std::shared_ptr<WatchedSession> network = std::make_shared<WatchedSession>();
     std::shared_ptr<ManualModelClock> clock = std::make_shared<ManualModelClock>();
 };
 
@@ -168,11 +209,8 @@ TEST_F(FeedbackSenderFailureTest, ASuccessCutShortByTheTimeLimitWasNotSent)
     server.answerAndStall("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"ok\"");
     std::optional<std::optional<FeedbackError>> outcome;
     QCoro::Task<> sending = keep(senderTo(server.url()).send(samplePost), outcome);
-    // The reply (a child of the sender's network access) has its status before time runs out.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QList<QNetworkReply*> replies = network->findChildren<QNetworkReply*>();
-        return !replies.isEmpty() && replies.first()->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    }, 10000));
+    // The exchange has its status before time runs out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return network->answered(); }, 10000));
     clock->advance(20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
     EXPECT_EQ(*outcome, FeedbackError::unreachable());
@@ -187,6 +225,16 @@ TEST_F(FeedbackSenderFailureTest, NoServerOrNoEndpointIsUnreachable)
     }
     EXPECT_EQ(awaitTask(senderTo(closed).send(samplePost)), FeedbackError::unreachable());
     EXPECT_EQ(awaitTask(senderTo(QUrl()).send(samplePost)), FeedbackError::unreachable());
+}
+
+TEST_F(FeedbackSenderFailureTest, WithoutTheNetworkModuleThePostIsUnreachable)
+{
+    testing::internal::CaptureStderr();
+    const FeedbackSender sender{server.url(), std::make_shared<NetworkSession>(NetworkModule(QStringLiteral("tavelin-no-such-module"))),
+                                clock};
+    EXPECT_EQ(awaitTask(sender.send(samplePost)), FeedbackError::unreachable());
+    EXPECT_TRUE(QString::fromStdString(testing::internal::GetCapturedStderr()).contains(QStringLiteral("The network module could not be loaded")));
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "LocalHttpServer.h"
 
 #include "platform/settings/MemoryDefaultsStore.h"
+#include "release/NetworkSession.h"
 #include "release/Updater.h"
 #include "release/Updates.h"
 
@@ -110,7 +111,7 @@ const std::vector<FeedCase> feedCases{
 
 class UpdaterTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Updater> make(const QUrl& feed)
+    std::unique_ptr<Updater> make(const QUrl& feed, std::shared_ptr<HttpTransport::Session> network = {})
     {
         return std::make_unique<Updater>(
             Updater::Setup{
@@ -120,6 +121,7 @@ protected:
                 .defaults = defaults,
                 .open = [this](const QUrl& page) { opened.append(page); },
                 .tell = [this](const QString& sentence) { told.append(sentence); },
+                .network = std::move(network),
             },
             delegate);
     }
@@ -181,6 +183,19 @@ TEST_F(UpdaterTest, AnEndlessFeedIsCutOffSoonAfterItsCap)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.allClosed(); }, 10000));
     // What the socket buffers held, not what an unread stream piles up.
     EXPECT_LT(server.streamed(), 16 * 1024 * 1024);
+}
+
+TEST_F(UpdaterTest, WithoutTheNetworkModuleACheckCannotReachTheFeed)
+{
+    LocalHttpServer server;
+    testing::internal::CaptureStderr();
+    const auto updater = make(server.url(QStringLiteral("/feed.json")),
+                              std::make_shared<NetworkSession>(NetworkModule(QStringLiteral("tavelin-no-such-module"))));
+    ASSERT_TRUE(finish(*updater, [&] { updater->checkForUpdates(); }));
+    EXPECT_TRUE(QString::fromStdString(testing::internal::GetCapturedStderr()).contains(QStringLiteral("The network module could not be loaded")));
+    EXPECT_EQ(told, QStringList{QStringLiteral("Tavelin couldn’t reach its update information.")});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(UpdaterTest, TheAutomaticCheckSettingIsOnUntilTurnedOffAndIsKept)

@@ -2,23 +2,21 @@
 
 #include "platform/files/FileError.h"
 #include "platform/files/RuntimeFolder.h"
+#include "platform/processes/SingleInstanceCall.h"
+#include "platform/processes/UnixSocket.h"
+#include "platform/processes/UnixSocketListener.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -26,38 +24,12 @@ namespace {
 // Between two tries of a later launch while the first copy starts or is busy.
 constexpr int retryPauseMs = 50;
 
-// Whether the peer of the connected socket runs as this user.
-bool sameUser(const QLocalSocket& socket)
-{
-    struct ucred credentials {};
-    socklen_t length = sizeof credentials;
-    const int fd = int(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
-        && credentials.uid == ::getuid();
-}
-
-// A connected socket to the copy listening at path; none when nobody listens there or its queue is
-// full for now.
-OwnedFd connectTo(const QString& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (name.size() >= qsizetype(sizeof address.sun_path))
-        return {};
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    OwnedFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return {};
-    return fd;
-}
-
 // Asks the copy listening at path to show itself; true when it answered before the deadline. Waits
 // on one connection, so that a busy copy answers it once it is free; a connection refused or
 // closed (that copy ended) answers false at once.
 bool askToShow(const QString& path, const QDeadlineTimer& deadline)
 {
-    const OwnedFd fd = connectTo(path);
+    const OwnedFd fd = UnixSocket::connectTo(path);
     const QByteArray& message = SingleInstance::showMessage;
     if (!fd || ::send(fd.get(), message.constData(), size_t(message.size()), MSG_NOSIGNAL) != message.size())
         return false;
@@ -144,48 +116,17 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::listen()
 {
-    if (!server_) {
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        server_->setListenBacklogSize(backlog);
-        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
-    }
+    if (!listener_)
+        listener_ = std::make_unique<UnixSocketListener>([this](OwnedFd connection) { accept(std::move(connection)); });
     // Whoever holds the lock listens: a socket here was left by a copy that ended.
-    QLocalServer::removeServer(place_.socket);
-    return server_->listen(place_.socket);
+    ::unlink(QFile::encodeName(place_.socket).constData());
+    return listener_->listen(place_.socket, backlog);
 }
 
-void SingleInstance::accept()
+void SingleInstance::accept(OwnedFd connection)
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!sameUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        QTimer::singleShot(silenceLimit, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-        read(socket);
-    }
-}
-
-void SingleInstance::read(QLocalSocket* socket)
-{
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > showMessage.size())
-            socket->abort();
-        return;
-    }
-    const bool asked = socket->readLine() == showMessage;
-    if (asked) {
-        socket->write(answer);
-        socket->flush();
-    }
-    socket->disconnectFromServer();
-    if (asked)
-        Q_EMIT activated();
+    if (!UnixSocket::peerIsThisUser(connection.get()))
+        return; // closed unheard
+    auto* call = new SingleInstanceCall(std::move(connection), showMessage, answer, silenceLimit, this);
+    connect(call, &SingleInstanceCall::asked, this, &SingleInstance::activated);
 }

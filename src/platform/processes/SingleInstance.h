@@ -11,8 +11,7 @@
 #include <optional>
 #include <variant>
 
-class QLocalServer;
-class QLocalSocket;
+class UnixSocketListener;
 
 // One running copy per user and per development root. The first copy takes a lock file and holds it
 // for as long as it runs, then listens on a local socket beside it; a later launch finds the lock
@@ -73,10 +72,10 @@ Q_SIGNALS:
 private:
     SingleInstance(Place place, OwnedFd lock);
 
-    void accept();
-    void read(QLocalSocket* socket);
+    void accept(OwnedFd connection);
 
     Place place_;
     OwnedFd lock_;
-    QLocalServer* server_ = nullptr;
+    // Goes first, removing its socket while the lock is still held.
+    std::unique_ptr<UnixSocketListener> listener_;
 };

@@ -174,8 +174,8 @@ TEST_F(ExecutableTest, AHeadlessStartEndsWithAStatusAndOneSentence)
     EXPECT_EQ(headless.errorOutput.count(u'\n'), 1) << headless.errorOutput.toStdString();
 }
 
-// Libraries used only later are left to modules beside the executable, loaded on first use: a
-// start never loads Qt's PDF library (nor the engine under it) or OpenSSL's libcrypto.
+// Libraries most runs never use are left to modules beside the executable, each loaded on first
+// use: a start loads none of them (Qt's PDF library, OpenSSL's libcrypto, Qt's network library).
 TEST_F(ExecutableTest, TheExecutableNeedsNoLibraryOfItsModulesAndEachLiesBesideIt)
 {
     const auto libraries = [](const QString& file) {
@@ -183,21 +183,24 @@ TEST_F(ExecutableTest, TheExecutableNeedsNoLibraryOfItsModulesAndEachLiesBesideI
         ldd.start(QStringLiteral("ldd"), {file});
         return ldd.waitForFinished(60000) && ldd.exitCode() == 0 ? QString::fromUtf8(ldd.readAllStandardOutput()) : QString();
     };
-    const QString ours = libraries(executable);
-    ASSERT_TRUE(ours.contains(QStringLiteral("libQt6Widgets.so"))) << ours.toStdString();
     const struct {
         const char* module;
-        const char* library;
+        // Each without ".so"; the first is the one the module links, the rest come with it.
+        const char* libraries;
     } modules[] = {
-        {"tavelin-pdf.so", "libQt6Pdf.so"},
-        {"tavelin-crypto.so", "libcrypto.so"},
+        {"tavelin-pdf", "libQt6Pdf"},
+        {"tavelin-crypto", "libcrypto"},
+        {"tavelin-network", "libQt6Network libgssapi_krb5 libkrb5 libk5crypto libcom_err libkrb5support libkeyutils libresolv libproxy"},
     };
+    const QString ours = libraries(executable);
+    ASSERT_TRUE(ours.contains(QStringLiteral("libQt6Widgets.so"))) << ours.toStdString();
     for (const auto& m : modules) {
-        SCOPED_TRACE(m.module);
-        // "libk5crypto.so" is Kerberos's, not OpenSSL's: the name is matched from its start.
-        EXPECT_FALSE(ours.contains(u'\t' + QLatin1String(m.library))) << ours.toStdString();
-        const QString module = QFileInfo(executable).absolutePath() + u'/' + QLatin1String(m.module);
-        EXPECT_TRUE(libraries(module).contains(QLatin1String(m.library))) << module.toStdString();
+        const QStringList theirs = QString::fromLatin1(m.libraries).split(u' ');
+        for (const QString& library : theirs)
+            // Matched from the name's start: "libk5crypto.so" is not "libcrypto.so".
+            EXPECT_FALSE(ours.contains(u'\t' + library + QStringLiteral(".so"))) << library.toStdString() << "\n" << ours.toStdString();
+        const QString module = QFileInfo(executable).absolutePath() + u'/' + QString::fromLatin1(m.module) + QStringLiteral(".so");
+        EXPECT_TRUE(libraries(module).contains(theirs.first() + QStringLiteral(".so"))) << module.toStdString();
     }
 }
 

@@ -1,15 +1,20 @@
 #include "ScopedEnv.h"
 #include "platform/processes/SingleInstance.h"
+#include "platform/processes/UnixSocket.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +42,22 @@ protected:
         return std::holds_alternative<std::unique_ptr<SingleInstance>>(claim)
             ? std::move(std::get<std::unique_ptr<SingleInstance>>(claim))
             : nullptr;
+    }
+
+    // Whether a later launch, in a thread of its own as it would be in a process of its own,
+    // reaches the copy at place while this thread's event loop answers.
+    static bool laterLaunchReaches(const Place& place)
+    {
+        bool reached = false;
+        QEventLoop loop;
+        std::unique_ptr<QThread> later(QThread::create([&] {
+            reached = std::holds_alternative<SingleInstance::Reached>(SingleInstance::claim(place, 10s));
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }));
+        later->start();
+        loop.exec();
+        later->wait();
+        return reached;
     }
 };
 
@@ -185,5 +206,89 @@ TEST_F(SingleInstanceTest, AStaleSocketIsReplacedByTheLaunchThatTakesTheLock)
               QFile::Permissions());
     EXPECT_EQ(first(place), nullptr) << "the lock is held while the first runs";
 }
+
+// Only a copy that crashed leaves its socket behind.
+TEST_F(SingleInstanceTest, ACopyThatEndsTakesItsSocketWithIt)
+{
+    const Place place = placeOf(QStringLiteral("/tmp/ending"));
+    {
+        const auto running = first(place);
+        ASSERT_NE(running, nullptr);
+        ASSERT_TRUE(running->listen());
+        EXPECT_TRUE(QFileInfo::exists(place.socket));
+    }
+    EXPECT_FALSE(QFileInfo::exists(place.socket));
+    EXPECT_NE(first(place), nullptr);
+}
+
+// A copy that crashed leaves a real socket nobody listens on, and its lock free.
+TEST_F(SingleInstanceTest, ASocketLeftByACrashedCopyIsReplacedAndTheNewCopyAnswers)
+{
+    const Place place = placeOf(QStringLiteral("/tmp/crashed"));
+    ASSERT_TRUE(UnixSocket::listenAt(place.socket, 1));
+    ASSERT_TRUE(QFileInfo::exists(place.socket));
+    ASSERT_FALSE(UnixSocket::connectTo(place.socket)) << "nobody listens there any more";
+
+    const auto instance = first(place);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->listen());
+    QSignalSpy activated(instance.get(), &SingleInstance::activated);
+    EXPECT_TRUE(laterLaunchReaches(place));
+    EXPECT_EQ(activated.count(), 1);
+}
+
+struct Caller {
+    const char* name;
+    QByteArray says;
+    // Whether it closes its side once it has said it.
+    bool hangsUp;
+    // What it hears before the copy closes the connection, and whether the copy shows itself.
+    QByteArray hears;
+    bool shows;
+};
+
+class SingleInstanceCallerTest : public SingleInstanceTest, public ::testing::WithParamInterface<Caller> {};
+
+// Only the one line asks; whatever a caller says or keeps back, the copy closes its connection in
+// time and answers a later launch meanwhile.
+TEST_P(SingleInstanceCallerTest, OnlyTheRequestIsAnsweredAndNoCallerHoldsUpAnother)
+{
+    const Caller& caller = GetParam();
+    const Place place = placeOf(std::nullopt);
+    const auto running = first(place);
+    ASSERT_NE(running, nullptr);
+    ASSERT_TRUE(running->listen());
+    QSignalSpy activated(running.get(), &SingleInstance::activated);
+
+    const OwnedFd connection = UnixSocket::connectTo(place.socket);
+    ASSERT_TRUE(connection);
+    ASSERT_EQ(::send(connection.get(), caller.says.constData(), size_t(caller.says.size()), MSG_NOSIGNAL), caller.says.size());
+    if (caller.hangsUp)
+        ::shutdown(connection.get(), SHUT_WR);
+    EXPECT_TRUE(laterLaunchReaches(place));
+
+    QByteArray heard;
+    const auto closed = [&] {
+        char buffer[16];
+        const ssize_t got = ::recv(connection.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0)
+            heard.append(buffer, got);
+        return got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(closed, 30000)) << "the copy closes every connection";
+    EXPECT_EQ(heard, caller.hears);
+    EXPECT_EQ(activated.count(), caller.shows ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callers, SingleInstanceCallerTest,
+    ::testing::Values(Caller{"Show", "show\n", false, "ok\n", true},
+                      Caller{"ShowAndHangUp", "show\n", true, "ok\n", true},
+                      Caller{"TwoLines", "show\nshow\n", false, "ok\n", true},
+                      Caller{"AnotherLine", "hide\n", false, "", false},
+                      Caller{"TooLongForALine", "showshow", false, "", false},
+                      Caller{"HalfALineThenGone", "sho", true, "", false},
+                      Caller{"Nothing", "", false, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

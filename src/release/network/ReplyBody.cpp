@@ -1,4 +1,4 @@
-#include "release/ReplyBody.h"
+#include "release/network/ReplyBody.h"
 
 #include <QNetworkReply>
 
