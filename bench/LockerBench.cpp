@@ -173,19 +173,6 @@ bool finish(QCoro::Task<>&& task)
     return ok;
 }
 
-// The CPU time all threads of a running process have used so far, in seconds; 0 for none.
-double processCpu(std::optional<qint64> pid)
-{
-    double total = 0;
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid.value_or(0));
-    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(tasks + u'/' + task + QStringLiteral("/schedstat"));
-        if (pid && stat.open(QIODevice::ReadOnly))
-            total += stat.readAll().split(' ').value(0).toDouble() / 1e9;
-    }
-    return total;
-}
-
 // The watchdog's executable: the one built beside the benchmark, or another build named by
 // TAVELIN_BENCH_EXECUTABLE (for a figure before a change), as the start-up benchmarks take it.
 QString watchdogExecutable()
@@ -245,7 +232,7 @@ public:
         double lastCpu = -1;
         while (waited.elapsed() < 10000) {
             QCoreApplication::processEvents();
-            const double cpu = processCpu(locker_->watchdog()->childPid());
+            const double cpu = watchdogCpu();
             if (locker_->store().files().size() == papers && cpu == lastCpu)
                 return true;
             lastCpu = cpu;
@@ -258,7 +245,7 @@ public:
     // it spent since the opening.
     Sample lock()
     {
-        const double watchdogCpu = processCpu(locker_->watchdog()->childPid());
+        const double watchdogBefore = watchdogCpu();
         Sample sample = Measure::here([&] { return finish(locker_->lock()) && locker_->state() == Locker::State::locked; });
         const Sample reaping = Measure::here([] {
             QThreadPool::globalInstance()->waitForDone();
@@ -266,11 +253,14 @@ public:
             return true;
         });
         if (sample.ok())
-            sample.cpu += reaping.cpu - watchdogCpu;
+            sample.cpu += reaping.cpu - watchdogBefore;
         return sample;
     }
 
 private:
+    // What the running watchdog has used so far; 0 when none runs.
+    double watchdogCpu() const { return Measure::processCpu(pid_t(locker_->watchdog()->childPid().value_or(0))); }
+
     const QByteArray givenRoot_ = qgetenv("TAVELIN_ROOT");
     QTemporaryDir root_;
     std::unique_ptr<Locker> locker_;

@@ -91,6 +91,15 @@ double threadCpu()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+double processCpu(pid_t process)
+{
+    clockid_t clock {};
+    timespec used {};
+    if (process <= 0 || clock_getcpuclockid(process, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return 0;
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
 bool quick()
 {
     return !qEnvironmentVariableIsEmpty("TAVELIN_BENCH_QUICK");

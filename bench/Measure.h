@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ Sample tool(const std::vector<std::string>& arguments);
 
 // CPU time of the calling thread alone, in seconds.
 double threadCpu();
+// CPU time of every thread of another running process so far, ended threads included, in seconds
+// to the nanosecond; 0 when there is no such process.
+double processCpu(pid_t process);
 
 // Whether this is the short run of CI (TAVELIN_BENCH_QUICK set): fewer files, smaller files, one
 // iteration, so that every benchmark runs in seconds.

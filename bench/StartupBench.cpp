@@ -120,20 +120,6 @@ private:
     bool ok_ = false;
 };
 
-// The CPU time a running process has spent so far, all its threads.
-double cpuSoFar(pid_t process)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
-}
-
 // A Tavelin of its own: a scratch root with the tour and its questions done and a papers folder
 // of the given size.
 class PapersHome {
@@ -203,7 +189,7 @@ Measure::Sample startUntilShown(MapWatch& watch, const std::string& program, con
         return {};
     const bool shown = watch.waitForWindowOf(child, std::chrono::seconds(30));
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = cpuSoFar(child);
+    const double cpu = Measure::processCpu(child);
     ::kill(child, SIGTERM);
     int status = 0;
     ::waitpid(child, &status, 0);
