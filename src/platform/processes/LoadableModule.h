@@ -4,15 +4,16 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <variant>
 
 // The root object of the module found under that name, kept loaded and living on the main thread;
-// or the sentence saying why it could not be loaded ("<title> could not be loaded: <reason>").
-std::variant<QObject*, QString> loadModuleInstance(const QString& name, const QString& title);
-// The file a module's root object came from.
-QString moduleFileOf(const QObject* instance);
+// or the sentence saying why it could not be had: "<title> could not be loaded: <reason>", or
+// "<file> holds no <kind>." when the object is not what fits says.
+std::variant<QObject*, QString> loadModuleInstance(const QString& name, const QString& title, const QString& kind,
+                                                   const std::function<bool(QObject*)>& fits);
 
 // One of Tavelin's modules, found by Qt's plugin search (beside the running executable, or in a
 // folder added to QCoreApplication's library paths), holding one object of the given interface.
@@ -50,13 +51,11 @@ public:
     // The module's object, or the sentence saying why it could not be had. The module stays loaded.
     static std::variant<const Interface*, QString> load(const QString& name, const QString& title, const QString& kind)
     {
-        const std::variant<QObject*, QString> instance = loadModuleInstance(name, title);
+        const std::variant<QObject*, QString> instance =
+            loadModuleInstance(name, title, kind, [](QObject* object) { return qobject_cast<Interface*>(object) != nullptr; });
         if (const auto* failure = std::get_if<QString>(&instance))
             return *failure;
-        QObject* object = std::get<QObject*>(instance);
-        if (const auto* typed = qobject_cast<Interface*>(object))
-            return typed;
-        return QStringLiteral("%1 holds no %2.").arg(moduleFileOf(object), kind);
+        return qobject_cast<Interface*>(std::get<QObject*>(instance));
     }
 
 private:
