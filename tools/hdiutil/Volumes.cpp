@@ -1,7 +1,6 @@
 #include "Volumes.h"
 
 #include "ToolFailure.h"
-#include "platform/files/PlistPtr.h"
 #include "platform/processes/ChildProcess.h"
 #include "platform/volumes/GocryptfsDetach.h"
 #include "platform/volumes/MountTable.h"
@@ -43,6 +42,23 @@ void checkPassword(const std::string& verb, const std::string& password)
                           ToolFailure::refused);
 }
 
+// A path as the text of an XML element. The list is written here rather than by a property-list
+// library: none comes as a static library, and the tool, which starts at every lock and unlock,
+// is linked statically so as to start at the cost of a bare process.
+std::string xmlText(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
 
 } // namespace
 
@@ -106,26 +122,18 @@ void Volumes::detach(const std::string& path, bool force)
 
 std::string Volumes::infoPlist()
 {
-    PlistPtr root(plist_new_dict());
-    plist_t images = plist_new_array();
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                      "\t<key>images</key>\n\t<array>\n";
     for (const MountTable::Mount& mount : MountTable::read()) {
         if (mount.type != GocryptfsDetach::mountType)
             continue;
-        plist_t entity = plist_new_dict();
-        plist_dict_set_item(entity, "dev-entry", plist_new_string(mount.mountPoint.c_str()));
-        plist_dict_set_item(entity, "mount-point", plist_new_string(mount.mountPoint.c_str()));
-        plist_t entities = plist_new_array();
-        plist_array_append_item(entities, entity);
-        plist_t image = plist_new_dict();
-        plist_dict_set_item(image, "image-path", plist_new_string(mount.source.c_str()));
-        plist_dict_set_item(image, "system-entities", entities);
-        plist_array_append_item(images, image);
+        xml += "\t\t<dict>\n"
+               "\t\t\t<key>image-path</key>\n\t\t\t<string>" + xmlText(mount.source) + "</string>\n"
+               "\t\t\t<key>system-entities</key>\n\t\t\t<array>\n\t\t\t\t<dict>\n"
+               "\t\t\t\t\t<key>dev-entry</key>\n\t\t\t\t\t<string>" + xmlText(mount.mountPoint) + "</string>\n"
+               "\t\t\t\t\t<key>mount-point</key>\n\t\t\t\t\t<string>" + xmlText(mount.mountPoint) + "</string>\n"
+               "\t\t\t\t</dict>\n\t\t\t</array>\n"
+               "\t\t</dict>\n";
     }
-    plist_dict_set_item(root.get(), "images", images);
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    std::string text(xml ? xml : "", length);
-    plist_to_xml_free(xml);
-    return text;
+    return xml + "\t</array>\n</dict>\n</plist>\n";
 }

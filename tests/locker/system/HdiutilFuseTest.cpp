@@ -77,6 +77,14 @@ TEST(HdiutilFuse, CreateAttachWriteDetachAndAttachAgain)
     EXPECT_EQ(image.read(QStringLiteral("paper.txt")), QByteArray("kept inside"));
 }
 
+TEST(HdiutilFuse, TheListOfImagesCarriesPathsWithWhatXmlEscapesAsTheyAre)
+{
+    LockerImage image(QStringLiteral("a & <b> \"c\" 'd' \u00e9"));
+    awaitTask(Hdiutil::create(image.tool(), image.bundle(), sampleKey));
+    awaitTask(Hdiutil::attach(image.tool(), image.bundle(), image.mountPoint(), sampleKey));
+    EXPECT_EQ(Hdiutil::attachedDevices(image.tool(), image.bundle()), QStringList{image.mountPoint()});
+}
+
 TEST(HdiutilFuse, AWrongKeyIsRefusedAsTheWrongKey)
 {
     LockerImage image;

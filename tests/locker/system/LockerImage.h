@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// A real locker image and its mount point in a temporary folder whose path holds a space, driven
-// through the real disk-image tool. Whatever is still mounted is detached at the end.
+// A real locker image and its mount point in a temporary folder whose path holds a space (and the
+// name given, if any), driven through the real disk-image tool. Whatever is still mounted is
+// detached at the end.
 class LockerImage {
 public:
-    LockerImage()
+    explicit LockerImage(const QString& folderName = QStringLiteral("tavelin"))
+        : folder_(QDir::tempPath() + u'/' + folderName + QStringLiteral("-XXXXXX"))
     {
         QDir(folder_.path()).mkpath(QStringLiteral("Application Support/Locker"));
     }
