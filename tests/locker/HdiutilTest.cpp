@@ -239,18 +239,21 @@ TEST(Hdiutil, AttachedDevicesAsksTheToolForItsInfo)
     EXPECT_EQ(Hdiutil::attachedDevices(tool, ours), QStringList{"/mnt/locker"});
 }
 
-// The tool starts at every lock and unlock: loading Qt there would cost more than the unmount itself.
-// A build that batches its sources can pull Qt in unnoticed, so the built tool is read here.
-TEST(Hdiutil, TheToolLoadsNoQtLibrary)
+// The tool starts at every lock and unlock: linked statically, it maps no library, so that its start
+// costs what a bare process's does. The sanitizers cannot link statically; there it still loads no
+// Qt. A build that batches its sources could pull Qt in unnoticed, so the built tool is read here.
+TEST(Hdiutil, TheToolNeedsNoLibrary)
 {
     QProcess readelf;
     readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral(TAVELIN_HDIUTIL_TOOL)});
     ASSERT_TRUE(readelf.waitForFinished(30000));
     ASSERT_EQ(readelf.exitCode(), 0);
     const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
-    ASSERT_TRUE(dynamic.contains(QStringLiteral("(NEEDED)"))) << dynamic.toStdString();
+#if defined(__SANITIZE_ADDRESS__)
     EXPECT_FALSE(dynamic.contains(QStringLiteral("libQt6"))) << dynamic.toStdString();
-    EXPECT_FALSE(dynamic.contains(QStringLiteral("libstdc++"))) << dynamic.toStdString();
+#else
+    EXPECT_FALSE(dynamic.contains(QStringLiteral("(NEEDED)"))) << dynamic.toStdString();
+#endif
 }
 
 } // namespace

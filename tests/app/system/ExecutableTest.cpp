@@ -204,16 +204,6 @@ TEST_F(ExecutableTest, TheExecutableNeedsNoLibraryOfItsModulesAndEachLiesBesideI
     }
 }
 
-// Every lock and unlock starts the disk-image tool: it maps no library at all, so that its start
-// costs what a bare process's does.
-TEST_F(ExecutableTest, TheDiskImageToolIsLinkedStatically)
-{
-    QProcess ldd;
-    ldd.start(QStringLiteral("ldd"), {QStringLiteral(TAVELIN_HDIUTIL_TOOL)});
-    ASSERT_TRUE(ldd.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(ldd.readAllStandardOutput()).trimmed(), QStringLiteral("statically linked"));
-}
-
 TEST_F(ExecutableTest, ASecondLaunchReachesTheFirstAndEndsWithSuccess)
 {
     Xvfb x;
