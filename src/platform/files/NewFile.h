@@ -10,8 +10,11 @@
 // Writing a new file that must not replace anything.
 namespace NewFile {
 
-// Creates path exclusively (failing with EEXIST when anything, even a dangling link, has it),
-// writes the bytes and closes it. On failure removes the partial file it made, and nothing else.
+// Writes the bytes into a file of the path's folder that has no name yet and names it once it is
+// whole, so that no other program (a file manager, a sync client, the shelves' own watch) sees it
+// half written. The naming fails with EEXIST when anything, even a dangling link, has the name by
+// then. On a file system without unnamed files (FUSE volumes, for one) the file is made under its
+// name exclusively and written there. On failure nothing is left, and nothing else is touched.
 std::optional<FileError> write(const QString& path, const QByteArray& bytes);
 
 } // namespace NewFile
