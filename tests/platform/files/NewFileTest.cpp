@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
@@ -95,6 +96,8 @@ TEST(NewFile, AMissingFolderFailsAndMakesNothing)
 TEST(NewFile, ThePaperAppearsOnlyOnceWhole)
 {
     QTemporaryDir folder;
+    if (!OwnedFd(::open(QFile::encodeName(folder.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)))
+        GTEST_SKIP() << "the temporary folder's file system has no unnamed files";
     const OwnedFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_TRUE(watch);
     ASSERT_GE(::inotify_add_watch(watch.get(), QFile::encodeName(folder.path()).constData(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO), 0);
