@@ -96,10 +96,13 @@ endfunction()
 
 # One static library per area of src/: every .cpp of the folder is part of it, and with RECURSE
 # those of its sub-folders too (groups of one library, not layers of their own), but for a
-# sub-folder with a CMakeLists.txt of its own (a module built apart).
+# sub-folder with a CMakeLists.txt of its own (a module built apart) and the files named by EXCLUDE
+# (relative to the folder; compiled apart, and linked through LINKS).
 function(tavelin_area_library name)
-  cmake_parse_arguments(ARG "RECURSE" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "LINKS;EXCLUDE" ${ARGN})
   tavelin_area_sources(sources ${ARG_RECURSE} *.cpp *.h)
+  list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(REMOVE_ITEM sources ${ARG_EXCLUDE})
   add_library(${name} STATIC ${sources})
   tavelin_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
