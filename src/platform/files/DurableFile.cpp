@@ -1,5 +1,6 @@
 #include "platform/files/DurableFile.h"
 
+#include "platform/files/FullWrite.h"
 #include "platform/files/OwnedFd.h"
 
 #include <QFile>
@@ -40,15 +41,8 @@ void replace(const QString& path, const QString& temporaryPath, const QByteArray
         ::unlink(temporary.constData());
         fail(error, temporaryPath);
     };
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(file.get(), bytes.constData() + written, std::size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            abandon(n < 0 ? errno : EIO);
-        written += n;
-    }
+    if (const int error = FullWrite::write(file.get(), bytes.constData(), std::size_t(bytes.size())))
+        abandon(error);
     note(trace, Step::written);
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
         abandon(errno);

@@ -2,6 +2,7 @@
 
 #include "platform/files/AddedDate.h"
 #include "platform/files/FilePath.h"
+#include "platform/files/FullWrite.h"
 #include "platform/files/ItemIdentity.h"
 
 #include <QFile>
@@ -238,15 +239,8 @@ Failure pump(int in, int out)
                 continue;
             return FileError::last();
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t written = ::write(out, buffer.data() + done, size_t(n - done));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return FileError::last();
-            }
-            done += written;
-        }
+        if (const int error = FullWrite::write(out, buffer.data(), size_t(n)))
+            return FileError::fromErrno(error);
     }
 }
 

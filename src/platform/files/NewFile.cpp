@@ -1,5 +1,6 @@
 #include "platform/files/NewFile.h"
 
+#include "platform/files/FullWrite.h"
 #include "platform/files/OwnedFd.h"
 
 #include <QFile>
@@ -13,24 +14,6 @@
 namespace NewFile {
 namespace {
 
-// Writes every byte; the errno of the failure, or 0.
-int writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
-
 // Closes the file; the errno of a failure that may have lost bytes, or 0.
 int closeFile(OwnedFd& file)
 {
@@ -42,14 +25,13 @@ std::optional<FileError> writeInPlace(const QByteArray& name, const QByteArray& 
     OwnedFd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!file)
         return FileError::fromErrno(errno);
-    int failure = writeAll(file.get(), bytes);
+    const int writing = FullWrite::write(file.get(), bytes.constData(), std::size_t(bytes.size()));
     const int closing = closeFile(file);
-    if (failure == 0)
-        failure = closing;
-    if (failure == 0)
-        return std::nullopt;
-    ::unlink(name.constData());
-    return FileError::fromErrno(failure);
+    if (const int failure = writing ? writing : closing) {
+        ::unlink(name.constData());
+        return FileError::fromErrno(failure);
+    }
+    return std::nullopt;
 }
 
 // File systems without unnamed files say so in one of these ways.
@@ -70,7 +52,7 @@ std::optional<FileError> write(const QString& path, const QByteArray& bytes)
             return writeInPlace(name, bytes);
         return FileError::fromErrno(errno);
     }
-    if (const int failure = writeAll(unnamed.get(), bytes))
+    if (const int failure = FullWrite::write(unnamed.get(), bytes.constData(), std::size_t(bytes.size())))
         return FileError::fromErrno(failure);
     // Named only now, whole; linkat never replaces what has the name meanwhile (EEXIST).
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed.get());

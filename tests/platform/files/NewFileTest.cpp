@@ -77,8 +77,9 @@ TEST(NewFile, NeverReplacesWhatHasTheNameAndLeavesNothingBehind)
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code(), EEXIST);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
-        if (QFileInfo(path).isFile())
+        if (QFileInfo(path).isFile()) {
             EXPECT_EQ(contents(path), QByteArray("the user's own"));
+        }
     }
 }
 
