@@ -14,7 +14,6 @@ std::unique_ptr<HttpTransport::Exchange> QtHttpSession::send(const HttpTransport
     QNetworkRequest wire(request.url);
     for (const auto& [name, value] : request.headers)
         wire.setRawHeader(name, value);
-    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     wire.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     wire.setTransferTimeout(int(request.idleLimit.count()));
