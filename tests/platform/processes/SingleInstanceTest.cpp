@@ -149,8 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The later launch runs in a thread of its own, as it would in a process of its own, while the
-// first one's event loop answers.
 TEST_F(SingleInstanceTest, ALaterLaunchReachesTheFirstWhichIsAskedToShowItself)
 {
     const Place place = placeOf(std::nullopt);
@@ -159,17 +157,7 @@ TEST_F(SingleInstanceTest, ALaterLaunchReachesTheFirstWhichIsAskedToShowItself)
     ASSERT_TRUE(running->listen());
     QSignalSpy activated(running.get(), &SingleInstance::activated);
 
-    bool reached = false;
-    QEventLoop loop;
-    QThread* later = QThread::create([&] {
-        reached = std::holds_alternative<SingleInstance::Reached>(SingleInstance::claim(place, 10s));
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    later->start();
-    loop.exec();
-    later->wait();
-    delete later;
-    EXPECT_TRUE(reached);
+    EXPECT_TRUE(laterLaunchReaches(place));
     EXPECT_EQ(activated.count(), 1);
 }
 
