@@ -204,17 +204,29 @@ TEST_F(IconsSeamTest, EveryWindowCarriesTavelinsOwnIcon)
                 xdotool({QStringLiteral("windowminimize"), window});
         }
     };
+    // A window that has just come up may still be asking to be activated, which brings it back
+    // from the task list: it is set aside again until it stays there.
+    const auto onlyPanelInView = [&] {
+        return eventually([&] {
+            const QStringList shown = visibleWindows();
+            for (const QString& window : shown) {
+                if (window != panelId && seen.contains(window))
+                    xdotool({QStringLiteral("windowminimize"), window});
+            }
+            return shown == QStringList{panelId};
+        });
+    };
     checkNew();
     // The feedback window is left out: a build without a site to post to has no menu row for it.
     for (const QString& title : {QStringLiteral("Set Up Locker…"), QStringLiteral("Browse Papers…"), QStringLiteral("Settings…")}) {
-        ASSERT_TRUE(eventually([&] { return visibleWindows() == QStringList{panelId}; })) << "only the panel is left in view";
+        ASSERT_TRUE(onlyPanelInView()) << "only the panel is left in view, before " << title.toStdString();
         ASSERT_TRUE(chooseFromMenu(title)) << title.toStdString();
         // The menu has closed and the chosen window shows.
         ASSERT_TRUE(eventually([&] { return visibleWindows().size() == 2; })) << title.toStdString() << " opens a window";
         checkNew();
     }
     // The preview: Space on a paper clicked on the shelves.
-    ASSERT_TRUE(eventually([&] { return visibleWindows() == QStringList{panelId}; }));
+    ASSERT_TRUE(onlyPanelInView()) << "only the panel is left in view, before the preview";
     const auto isPaper = [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper(); };
     ASSERT_TRUE(selectInCabinet(isPaper));
     ASSERT_TRUE(pointTo(away()));
