@@ -216,17 +216,27 @@ TEST_F(IconsSeamTest, EveryWindowCarriesTavelinsOwnIcon)
             return shown == QStringList{panelId};
         });
     };
+    // What is in view, for a failure's message.
+    const auto inView = [&] {
+        QStringList named;
+        for (const QString& window : visibleWindows(false)) {
+            const QByteArray name = xdotool({QStringLiteral("getwindowname"), window}).value_or(QByteArray()).trimmed();
+            named << window + (window == panelId ? QStringLiteral(" (the panel)") : seen.contains(window) ? QStringLiteral(" (set aside)") : QString())
+                    + QStringLiteral(" \"") + QString::fromUtf8(name) + u'"';
+        }
+        return named.join(QStringLiteral(", ")).toStdString();
+    };
     checkNew();
     // The feedback window is left out: a build without a site to post to has no menu row for it.
     for (const QString& title : {QStringLiteral("Set Up Locker…"), QStringLiteral("Browse Papers…"), QStringLiteral("Settings…")}) {
-        ASSERT_TRUE(onlyPanelInView()) << "only the panel is left in view, before " << title.toStdString();
+        ASSERT_TRUE(onlyPanelInView()) << "only the panel is left in view, before " << title.toStdString() << "; in view: " << inView();
         ASSERT_TRUE(chooseFromMenu(title)) << title.toStdString();
         // The menu has closed and the chosen window shows.
         ASSERT_TRUE(eventually([&] { return visibleWindows().size() == 2; })) << title.toStdString() << " opens a window";
         checkNew();
     }
     // The preview: Space on a paper clicked on the shelves.
-    ASSERT_TRUE(onlyPanelInView()) << "only the panel is left in view, before the preview";
+    ASSERT_TRUE(onlyPanelInView()) << "only the panel is left in view, before the preview; in view: " << inView();
     const auto isPaper = [&](const Hit& hit) { return hit.kind == Hit::Kind::file && hit.path == paper(); };
     ASSERT_TRUE(selectInCabinet(isPaper));
     ASSERT_TRUE(pointTo(away()));
