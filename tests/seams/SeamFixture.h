@@ -75,6 +75,16 @@ inline std::optional<QString> windowIdOf(qint64 pid)
     return ids.isEmpty() ? std::nullopt : std::optional(ids.constFirst());
 }
 
+// The cabinet's panel of a Tavelin process, waiting for it to be mapped: found by its title, since
+// a first start maps the tour too, in no fixed order.
+inline std::optional<QString> panelIdOf(qint64 pid)
+{
+    const auto ids = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral("^Tavelin$")});
+    const QStringList found = ids ? QString::fromLatin1(ids->trimmed()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    return found.size() == 1 ? std::optional(found.constFirst()) : std::nullopt;
+}
+
 // Where a window is on the screen.
 inline std::optional<QRect> geometryOf(const QString& id)
 {
@@ -273,7 +283,7 @@ protected:
         tavelin.process().setProcessEnvironment(environment);
         tavelin.process().start(QStringLiteral(TAVELIN_EXECUTABLE));
         ASSERT_TRUE(tavelin.process().waitForStarted());
-        const auto id = windowIdOf(tavelin.pid());
+        const auto id = panelIdOf(tavelin.pid());
         ASSERT_TRUE(id);
         panelId = *id;
         const auto frame = geometryOf(panelId);

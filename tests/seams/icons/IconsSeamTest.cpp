@@ -224,7 +224,10 @@ TEST_F(IconsSeamTest, EveryWindowCarriesTavelinsOwnIcon)
             named << window + (window == panelId ? QStringLiteral(" (the panel)") : seen.contains(window) ? QStringLiteral(" (set aside)") : QString())
                     + QStringLiteral(" \"") + QString::fromUtf8(name) + u'"';
         }
-        return named.join(QStringLiteral(", ")).toStdString();
+        const bool managed = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                                 .value_or(QByteArray())
+                                 .contains("window id");
+        return (named.join(QStringLiteral(", ")) + (managed ? QString() : QStringLiteral("; no window manager"))).toStdString();
     };
     checkNew();
     // The feedback window is left out: a build without a site to post to has no menu row for it.
