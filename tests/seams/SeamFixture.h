@@ -59,14 +59,17 @@ inline std::optional<QByteArray> xdotool(const QStringList& arguments)
     return run(QStringLiteral("xdotool"), arguments);
 }
 
+// The windows an `xdotool search` with these conditions finds, one id each.
+inline QStringList searchWindows(const QStringList& conditions)
+{
+    const auto ids = xdotool(QStringList{QStringLiteral("search")} + conditions);
+    return ids ? QString::fromLatin1(ids->trimmed()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+}
+
 // The visible windows of a process, waiting for the first to be mapped.
 inline QStringList windowIdsOf(qint64 pid)
 {
-    const auto ids = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(pid)});
-    if (!ids)
-        return {};
-    return QString::fromLatin1(ids->trimmed()).split(u'\n', Qt::SkipEmptyParts);
+    return searchWindows({QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
 }
 
 inline std::optional<QString> windowIdOf(qint64 pid)
@@ -79,9 +82,8 @@ inline std::optional<QString> windowIdOf(qint64 pid)
 // a first start maps the tour too, in no fixed order.
 inline std::optional<QString> panelIdOf(qint64 pid)
 {
-    const auto ids = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral("^Tavelin$")});
-    const QStringList found = ids ? QString::fromLatin1(ids->trimmed()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+    const QStringList found = searchWindows({QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral("^Tavelin$")});
     return found.size() == 1 ? std::optional(found.constFirst()) : std::nullopt;
 }
 

@@ -109,12 +109,10 @@ protected:
     // Tavelin's mapped windows; only those with a title when named: a menu has none, and no icon.
     QStringList visibleWindows(bool named = true) const
     {
-        QStringList arguments{QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(tavelin.pid())};
+        QStringList conditions{QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(tavelin.pid())};
         if (named)
-            arguments << QStringLiteral("--name") << QStringLiteral(".");
-        const auto found = xdotool(arguments);
-        return found ? QString::fromUtf8(*found).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+            conditions << QStringLiteral("--name") << QStringLiteral(".");
+        return searchWindows(conditions);
     }
 
     // Opens a row of the cabinet's context menu by its title, from the keyboard: a right click on
@@ -180,8 +178,7 @@ TEST_F(IconsSeamTest, EveryWindowCarriesTavelinsOwnIcon)
     // Each window's own icon beside the one drawn by the render tool, for the report.
     QList<QImage> pairs;
     const auto checkIcon = [&](const QString& window) {
-        const QString name = QString::fromUtf8(xdotool({QStringLiteral("getwindowname"), window}).value_or(QByteArray()).trimmed());
-        SCOPED_TRACE(name.toStdString());
+        SCOPED_TRACE(windowName(window).toStdString());
         const std::optional<QByteArray> value = x.property(window, "_NET_WM_ICON");
         ASSERT_TRUE(value) << "the window has no icon";
         const QImage shown = largestIcon(*value);
@@ -220,9 +217,8 @@ TEST_F(IconsSeamTest, EveryWindowCarriesTavelinsOwnIcon)
     const auto inView = [&] {
         QStringList named;
         for (const QString& window : visibleWindows(false)) {
-            const QByteArray name = xdotool({QStringLiteral("getwindowname"), window}).value_or(QByteArray()).trimmed();
             named << window + (window == panelId ? QStringLiteral(" (the panel)") : seen.contains(window) ? QStringLiteral(" (set aside)") : QString())
-                    + QStringLiteral(" \"") + QString::fromUtf8(name) + u'"';
+                    + QStringLiteral(" \"") + windowName(window) + u'"';
         }
         const bool managed = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                                  .value_or(QByteArray())
