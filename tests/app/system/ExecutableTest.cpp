@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const QString executable = QStringLiteral(TAVELIN_EXECUTABLE);
@@ -97,7 +99,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
         process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // openbox says why it could not start on its standard output.
+        process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     }
     ~WindowManager()
@@ -108,11 +111,12 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    // Once it names itself the window manager on the root window.
+    // Once it names itself the window manager on the root window; false at once when it ended.
     bool ready() const
     {
-        return QTest::qWaitFor([this] { return property(QStringLiteral("-root"), "_NET_SUPPORTING_WM_CHECK").contains(u'#'); },
-                               30000);
+        const auto named = [this] { return property(QStringLiteral("-root"), "_NET_SUPPORTING_WM_CHECK").contains(u'#'); };
+        return QTest::qWaitFor([&] { return process_.state() == QProcess::NotRunning || named(); }, 30000)
+            && process_.state() != QProcess::NotRunning;
     }
 
     // The windows it manages.
@@ -133,6 +137,12 @@ public:
                 return window;
         }
         return {};
+    }
+
+    // What openbox has printed, for a test that found it not ready.
+    std::string output()
+    {
+        return process_.readAll().toStdString();
     }
 
     QStringList states(const QString& window) const
@@ -228,7 +238,7 @@ TEST_F(ExecutableTest, ASecondLaunchRaisesTheRunningCopysCabinetAboveAllWindows)
     Xvfb x;
     ASSERT_FALSE(x.display().isEmpty());
     WindowManager windowManager(x);
-    ASSERT_TRUE(windowManager.ready());
+    ASSERT_TRUE(windowManager.ready()) << "openbox: " << windowManager.output();
     QProcess first;
     ASSERT_TRUE(startFirst(first, executable, environment(x.display())));
     const auto below = QStringLiteral("_NET_WM_STATE_BELOW");

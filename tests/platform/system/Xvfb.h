@@ -9,7 +9,8 @@
 #include <QStringList>
 
 // An X server of our own for one test, on the first free display number (Xvfb picks it and
-// reports it on -displayfd).
+// reports it on -displayfd). It never resets: by default it does when its last client leaves, and
+// a test polling with xprop while a window manager connects would then drop the manager.
 class Xvfb {
 public:
     Xvfb()
@@ -17,7 +18,7 @@ public:
         dieWithTest(server_);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.start(QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                 QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24")});
         if (!server_.waitForStarted(5000))
             return;
