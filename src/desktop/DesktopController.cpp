@@ -54,6 +54,9 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
       motion_(std::make_unique<MotionStore>(animator_.get())),
       watch_(std::make_unique<FrameWatch>(model))
 {
+    geometryCheck_.setSingleShot(true);
+    geometryCheck_.setInterval(100);
+    connect(&geometryCheck_, &QTimer::timeout, this, &DesktopController::keepWindowGeometry);
     panel_ = std::make_unique<DesktopPanel>();
     content_ = new DesktopContentView(model, *motion_);
     content_->drawFrom(*watch_);
@@ -93,7 +96,12 @@ DesktopController::DesktopController(CabinetModel& model, std::unique_ptr<Deskto
     connect(animator_.get(), &Animator::frame, watch_.get(), &FrameWatch::tick);
 }
 
-DesktopController::~DesktopController() = default;
+// The window goes after the content it holds: its last events are not for this controller.
+DesktopController::~DesktopController()
+{
+    if (panel_->windowHandle())
+        panel_->windowHandle()->removeEventFilter(this);
+}
 
 QWidget* DesktopController::panel() const
 {
@@ -164,13 +172,26 @@ void DesktopController::show()
 }
 
 // A window manager that frames the panel can leave Qt's record of the window at the frame's
-// corner, so that drops would be placed off by the panel's position: the panel's own geometry,
-// which the X server holds, is handed back to the window then.
+// corner: Qt reads the window's place while the frame is still being put where the panel was, and
+// no notice follows when it gets there. Drops would then be placed off by the panel's position.
+// The record is handed the X server's place once the window stands where it was put, or after a
+// few looks when the window manager put it elsewhere; asked for while the frame is still on its
+// way, that place would move the panel.
 void DesktopController::keepWindowGeometry()
 {
     QWindow* window = panel_->windowHandle();
-    if (window && window->geometry() != panel_->geometry())
-        window->setGeometry(panel_->geometry());
+    const std::optional<QRect> shown = window ? shownFrame() : std::nullopt;
+    if (!shown || (window->position() - shown->topLeft()).manhattanLength() <= 1
+        || content_->interaction().isTracking()) {
+        geometryLooks_ = 0;
+        return;
+    }
+    if (shown->topLeft() == frame_.topLeft() || ++geometryLooks_ > maxGeometryLooks) {
+        geometryLooks_ = 0;
+        window->setGeometry(QRect(shown->topLeft(), window->size()));
+        return;
+    }
+    geometryCheck_.start();
 }
 
 void DesktopController::raise()
@@ -260,6 +281,10 @@ void DesktopController::pointerChanged()
 
 bool DesktopController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == panel_->windowHandle() && event->type() == QEvent::Move) {
+        keepWindowGeometry();
+        return false;
+    }
     if (watched == panel_->windowHandle() && event->type() == QEvent::Expose) {
         model_.plant().setVisible(panel_->windowHandle()->isExposed());
         keepWindowGeometry();

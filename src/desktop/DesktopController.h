@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -106,4 +107,8 @@ private:
     bool pointerVisitedWhileRaised_ = false;
     std::unique_ptr<ModelClock::Timer> lowering_;
     int openMenus_ = 0;
+    // Looks again at where the X server holds the window, while Qt's record of it differs.
+    QTimer geometryCheck_;
+    int geometryLooks_ = 0;
+    static constexpr int maxGeometryLooks = 10;
 };

@@ -1,6 +1,7 @@
 #include "DesktopFixture.h"
 
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QProcess>
 #include <QWindow>
 
@@ -89,6 +90,24 @@ public:
         return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
     }
 
+    // Tells the window that it stands at a place, as a window manager's notice does, while the
+    // window stays where it is.
+    void claimPlace(WId window, QPoint at, QSize size) const
+    {
+        xcb_configure_notify_event_t notice{};
+        notice.response_type = XCB_CONFIGURE_NOTIFY;
+        notice.event = xcb_window_t(window);
+        notice.window = xcb_window_t(window);
+        notice.x = qint16(at.x());
+        notice.y = qint16(at.y());
+        notice.width = quint16(size.width());
+        notice.height = quint16(size.height());
+        // With no mask the notice goes to the window's creator alone, not to the window manager.
+        xcb_send_event(connection_, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notice));
+        xcb_flush(connection_);
+    }
+
     QList<QRect> inputShape(WId window) const { return shape(window, XCB_SHAPE_SK_INPUT); }
 
     QList<QRect> shape(WId window, xcb_shape_kind_t kind) const
@@ -141,6 +160,21 @@ bool xdotool(const QStringList& arguments)
     const bool ended = DesktopFixture::eventually([&] { return process.state() == QProcess::NotRunning; }, 20000);
     return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
+
+// The places a window is told it moved to.
+class Moves final : public QObject {
+public:
+    explicit Moves(QWindow& window) { window.installEventFilter(this); }
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            places.append(static_cast<QMoveEvent*>(event)->pos());
+        return false;
+    }
+};
 
 // A window that counts the presses it gets.
 class Beneath final : public QWidget {
@@ -332,6 +366,27 @@ TEST_F(DesktopX11Test, ThePointerOverAWindowCoveringTheCabinetIsNotOverIt)
     EXPECT_TRUE(eventually([&] { return model->pointer().isOver(); })) << "on the uncovered cabinet";
     ASSERT_TRUE(xdotool({"mousemove", QString::number(left.x()), QString::number(left.y())}));
     EXPECT_TRUE(eventually([&] { return !model->pointer().isOver(); })) << "on the window over it";
+}
+
+// Drops are placed by Qt's record of where the panel stands, and a window manager framing the
+// panel can leave that record elsewhere than the X server holds the window (here a notice sent to
+// the panel while it stays put): the record goes back to the X server's place, and nothing moves.
+TEST_F(DesktopX11Test, QtsRecordOfThePanelsPlaceGoesBackToWhereTheXServerHoldsIt)
+{
+    QWindow& window = *panel().windowHandle();
+    ASSERT_TRUE(eventually([&] { return window.position() == x11.rootPosition(panel().winId()); }));
+    const QPoint place = window.position();
+    // Again and again, each notice of another place: the window manager's own last notices may
+    // still come as the panel is taken in.
+    for (int claim = 0; claim < 3; ++claim) {
+        const QPoint claimed = place + QPoint(-20 - 10 * claim, 30 + 10 * claim);
+        const Moves moves(window);
+        x11.claimPlace(panel().winId(), claimed, window.size() * window.devicePixelRatio());
+        ASSERT_TRUE(eventually([&] { return moves.places.contains(claimed); })) << "the notice never reached the window";
+        ASSERT_TRUE(eventually([&] { return window.position() == place; }))
+            << "after notice " << claim + 1 << " Qt holds the panel at " << window.position().x() << "," << window.position().y();
+    }
+    EXPECT_EQ(x11.rootPosition(panel().winId()), place) << "the panel moved";
 }
 
 TEST_F(DesktopX11Test, AFileDraggedFromAnotherProcessLandsAsAPaper)
