@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -219,28 +220,61 @@ TEST_F(DragSeamTest, APaperDraggedToTheFileManagerIsCopiedIntoItsFolder)
     EXPECT_EQ(read(paper), paperBytes) << "the paper stays where it was";
 }
 
-TEST_F(DragSeamTest, ALinkDraggedFromABrowserIsFiledUnderItsTitle)
+// A link from a web browser, a text from an editor and a picture from an image viewer, dropped on
+// the closed doors one after another, each become a paper of its own.
+TEST_F(DragSeamTest, ALinkATextAndAPictureDraggedFromOtherApplicationsAreEachFiledAsAPaper)
 {
+    QImage picture(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 5, y * 7, 200));
+    }
+    const QString pictureFile = temp.filePath(QStringLiteral("source.png"));
+    ASSERT_TRUE(picture.save(pictureFile));
+    const QString text = QStringLiteral("Café list ✓\nmilk, eggs");
+    const struct {
+        QStringList source; // drag_source.py's kind and what it drags
+        QString filed;      // the paper's name, as a wildcard
+        std::function<bool(const QString&)> holds;
+    } drops[] = {
+        {{QStringLiteral("link"), QStringLiteral("https://example.org/guide/page.html"), QStringLiteral("Plan: Q3 / Budget")},
+         QStringLiteral("Plan- Q3 - Budget.webloc"),
+         [](const QString& path) { return read(path).contains("https://example.org/guide/page.html"); }},
+        {{QStringLiteral("text"), text}, QStringLiteral("Café list ✓.txt"),
+         [&](const QString& path) { return read(path) == (text + u'\n').toUtf8(); }},
+        {{QStringLiteral("picture"), pictureFile}, QStringLiteral("Image *.png"),
+         [&](const QString& path) { return QImage(path).convertToFormat(QImage::Format_RGB32) == picture; }},
+    };
     launch();
     const QRect source = beside();
-    Child browser;
-    startHelper(browser, QStringLiteral("link_source.py"),
-                QStringList{QStringLiteral("https://example.org/guide/page.html"), QStringLiteral("Plan: Q3 / Budget")}
-                    + place(source));
     const QRect doors = areaOnScreen([](const Hit& hit) { return hit.kind == Hit::Kind::door; }, false);
     // The top of the doors, well clear of the pointer and the icon it drags, shows the cabinet's hover.
     const QRect doorTops(doors.topLeft(), QSize(doors.width(), doors.height() / 4));
-    const std::optional<QImage> closed = stillShown(doorTops);
-    ASSERT_TRUE(closed) << "the closed doors do not stand still";
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.source.constFirst().toStdString());
+        const QStringList before = QDir(papers()).entryList(QDir::Files);
+        Child application;
+        startHelper(application, QStringLiteral("drag_source.py"), drop.source + place(source));
+        const std::optional<QImage> closed = stillShown(doorTops);
+        ASSERT_TRUE(closed) << "the closed doors do not stand still";
+        ASSERT_TRUE(drag(source.center(), doors.center(),
+                         [&](int) { return application.hasSaid("accepted") && shown(doorTops) != *closed; }))
+            << "the cabinet did not take the drag: the source " << (application.hasSaid("accepted") ? "had" : "never had")
+            << " its answer, the doors " << (shown(doorTops) != *closed ? "showed" : "did not show") << " the hover, the panel "
+            << (geometryOf(panelId) == panel ? "stayed" : "moved");
 
-    ASSERT_TRUE(drag(source.center(), doors.center(),
-                     [&](int) { return browser.hasSaid("dragging") && shown(doorTops) != *closed; }))
-        << "the cabinet never showed the link's hover";
-
-    const QString filed = papers() + QStringLiteral("/Plan- Q3 - Budget.webloc");
-    EXPECT_TRUE(eventually([&] { return QFile::exists(filed); }))
-        << "filed as: " << QDir(papers()).entryList(QDir::Files).join(u", ").toStdString();
-    EXPECT_TRUE(read(filed).contains("https://example.org/guide/page.html"));
+        // Matched by name, so that a paper filed under another name shows as such.
+        QStringList added;
+        EXPECT_TRUE(eventually([&] {
+            added = QDir(papers()).entryList({drop.filed}, QDir::Files);
+            for (const QString& name : before)
+                added.removeAll(name);
+            return !added.isEmpty();
+        })) << "filed: " << QDir(papers()).entryList(QDir::Files).join(u", ").toStdString();
+        ASSERT_EQ(added.size(), 1) << added.join(u", ").toStdString();
+        EXPECT_TRUE(drop.holds(papers() + u'/' + added.constFirst())) << added.constFirst().toStdString();
+        EXPECT_TRUE(application.says("ended"));
+    }
 }
 
 // A real locker (gocryptfs over FUSE) of the scratch root holding one paper, its key in the
