@@ -379,12 +379,17 @@ TEST_F(DesktopX11Test, QtsRecordOfThePanelsPlaceGoesBackToWhereTheXServerHoldsIt
     // Again and again, each notice of another place: the window manager's own last notices may
     // still come as the panel is taken in.
     for (int claim = 0; claim < 3; ++claim) {
+        SCOPED_TRACE(claim);
         const QPoint claimed = place + QPoint(-20 - 10 * claim, 30 + 10 * claim);
         const Moves moves(window);
         x11.claimPlace(panel().winId(), claimed, window.size() * window.devicePixelRatio());
         ASSERT_TRUE(eventually([&] { return moves.places.contains(claimed); })) << "the notice never reached the window";
         ASSERT_TRUE(eventually([&] { return window.position() == place; }))
-            << "after notice " << claim + 1 << " Qt holds the panel at " << window.position().x() << "," << window.position().y();
+            << "Qt holds the panel at " << window.position().x() << "," << window.position().y();
+        // The window manager answers the place handed back with a notice of its own; Qt would take
+        // it and a next notice, arriving together, as one.
+        ASSERT_TRUE(eventually([&] { return moves.places.size() >= 2 && moves.places.constLast() == place; }))
+            << "the window manager never answered";
     }
     EXPECT_EQ(x11.rootPosition(panel().winId()), place) << "the panel moved";
 }
