@@ -180,9 +180,13 @@ void DesktopController::show()
 void DesktopController::keepWindowGeometry()
 {
     QWindow* window = panel_->windowHandle();
-    const std::optional<QRect> shown = window ? shownFrame() : std::nullopt;
-    if (!shown || (window->position() - shown->topLeft()).manhattanLength() <= 1
-        || content_->interaction().isTracking()) {
+    // A record at the place the panel was put, and every move of the user's, ask the X server nothing.
+    if (!window || window->position() == frame_.topLeft() || content_->interaction().isTracking()) {
+        geometryLooks_ = 0;
+        return;
+    }
+    const std::optional<QRect> shown = shownFrame();
+    if (!shown || (window->position() - shown->topLeft()).manhattanLength() <= 1) {
         geometryLooks_ = 0;
         return;
     }

@@ -90,10 +90,11 @@ public:
         return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
     }
 
-    // Tells the window that it stands at a place, as a window manager's notice does, while the
-    // window stays where it is.
-    void claimPlace(WId window, QPoint at, QSize size) const
+    // Tells the window that it stands at a place, as a window manager's notice does, from another
+    // client of the X server, while the window stays where it is.
+    static void claimPlace(WId window, QPoint at, QSize size)
     {
+        xcb_connection_t* other = xcb_connect(nullptr, nullptr);
         xcb_configure_notify_event_t notice{};
         notice.response_type = XCB_CONFIGURE_NOTIFY;
         notice.event = xcb_window_t(window);
@@ -103,9 +104,10 @@ public:
         notice.width = quint16(size.width());
         notice.height = quint16(size.height());
         // With no mask the notice goes to the window's creator alone, not to the window manager.
-        xcb_send_event(connection_, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notice));
-        xcb_flush(connection_);
+        xcb_send_event(other, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notice));
+        // Sent once the server has answered a later request.
+        std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+        xcb_disconnect(other);
     }
 
     QList<QRect> inputShape(WId window) const { return shape(window, XCB_SHAPE_SK_INPUT); }
@@ -382,7 +384,7 @@ TEST_F(DesktopX11Test, QtsRecordOfThePanelsPlaceGoesBackToWhereTheXServerHoldsIt
         SCOPED_TRACE(claim);
         const QPoint claimed = place + QPoint(-20 - 10 * claim, 30 + 10 * claim);
         const Moves moves(window);
-        x11.claimPlace(panel().winId(), claimed, window.size() * window.devicePixelRatio());
+        X11::claimPlace(panel().winId(), claimed, window.size() * window.devicePixelRatio());
         ASSERT_TRUE(eventually([&] { return moves.places.contains(claimed); })) << "the notice never reached the window";
         ASSERT_TRUE(eventually([&] { return window.position() == place; }))
             << "Qt holds the panel at " << window.position().x() << "," << window.position().y();
